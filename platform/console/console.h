@@ -1,0 +1,108 @@
+#pragma once
+// The 80 x 25 colour text console: two pages of cells, a cursor, colours, printing,
+// number forms, the keyboard and line input. Every operation changes cells and nothing
+// else; the backend shows the visible page (flush) before any wait for input.
+//
+// Rows and columns count from 1. A position, colour, page or character code out of range
+// raises RunError 5 "Illegal function call".
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/console/clock.h"
+#include "platform/console/console_backend.h"
+#include "platform/console/input_event.h"
+#include "platform/console/page.h"
+
+namespace bm {
+
+class Console {
+public:
+    Console(ConsoleBackend& backend, const Clock& clock);
+
+    // Pages 0 and 1; the active page is written to, the visible page is shown.
+    void setPages(int active, int visible);
+    void copyPage();  // all cells of page 1 onto page 0
+    int activePage() const { return active_; }
+    int visiblePage() const { return visible_; }
+    const Page& page(int number) const;
+    // Direct cell access for the windowing toolkit, which paints backgrounds up to 15.
+    Page& pageCells(int number);
+
+    // All 25 rows of the active page become blanks in the current colours; cursor to 1, 1.
+    void clear();
+    void locate(int row, int column);
+    void showCursor(int startLine = 0, int endLine = 13);  // a block from scan line 0 to 13
+    void hideCursor();
+    const CursorState& cursor() const { return cursor_; }
+    int cursorColumn() const;  // 1-80; 1 while the cursor is past the line's end
+    int cursorRow() const { return cursor_.row; }
+
+    // Foreground 0-31 (16-31 blink), background 0-7.
+    void setColor(int foreground);
+    void setColor(int foreground, int background);
+    int foreground() const { return foreground_; }
+    int background() const { return background_; }
+
+    // Printing CP437 bytes. Rows 1-24 scroll; output ending in column 80 leaves the cursor
+    // past the line's end and nothing wraps until a further character is printed.
+    void print(std::string_view text);                  // without ending the line
+    void printLine(std::string_view text = {});         // then the cursor goes to column 1 of the next row
+    void tab(int column);                               // blanks up to the column on this line
+    void printNumber(long value);                       // sign position, digits, one blank
+
+    // Keyboard. Key texts: "" (no key), one character, or character 0 and the scan code.
+    std::string pollKey();            // returns at once
+    std::string awaitKey();           // blocks until a key arrives (no CPU while waiting)
+    char waitKey();                   // one key, no echo: its character, 0 for an extended key
+    std::optional<InputEvent> pollEvent();
+    InputEvent waitEvent();           // every kind of event, for the toolkit
+
+    // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
+    // Backspace edits, ENTER ends it and moves the cursor to column 1 of the next row;
+    // Ctrl+C prints "*Break*" and throws ProgramEnd. Returns the one text item of the line:
+    // leading blanks and tabs skipped; a line beginning with a double quote gives the
+    // characters up to the closing quote; otherwise up to the end, trailing blanks removed.
+    // A line of several items (a comma outside quotes, or characters after the closing
+    // quote) prints "Redo from start" on the next row and is read again below it.
+    std::string readItem();
+
+    void tone(int hertz, int ticks);
+    std::string dateText() const;  // "mm-dd-yyyy"
+    std::string timeText() const;  // "hh:mm:ss"
+
+    // Shows the visible page now (done by every wait for input anyway).
+    void flush();
+    // Flushes, then pauses (the title animation).
+    void pause(std::chrono::milliseconds duration);
+
+private:
+    void putChar(std::uint8_t ch);
+    void newLine();
+    void scrollUp();
+
+    ConsoleBackend& backend_;
+    const Clock& clock_;
+    Page pages_[2]{};
+    int active_ = 0;
+    int visible_ = 0;
+    CursorState cursor_{};
+    int foreground_ = 7;
+    int background_ = 0;
+};
+
+// Number forms of the console.
+std::string numberText(long value);         // sign position ("" or "-" as a blank or minus) and digits: " 5", "-5"
+std::string twoColumnNumber(int value);     // the format "##_   ": right-aligned in two columns, three blanks
+// Numeric value of a text: blanks, tabs, CR and LF skipped anywhere; an optional sign, digits,
+// an optional decimal point and fraction; reading stops at the first character that cannot
+// continue the number; no number gives 0.
+double textToNumber(std::string_view text);
+// The key text of a key event: one character, or character 0 and the scan code.
+std::string keyText(const KeyEvent& key);
+// a-z to A-Z, other bytes unchanged.
+std::string upperCase(std::string_view text);
+
+}  // namespace bm

@@ -1,0 +1,29 @@
+#pragma once
+// Where the console's visible page goes and where its input comes from: the real terminal,
+// or the headless backend that tests script.
+
+#include <chrono>
+#include <optional>
+
+#include "platform/console/input_event.h"
+#include "platform/console/page.h"
+
+namespace bm {
+
+class ConsoleBackend {
+public:
+    virtual ~ConsoleBackend() = default;
+    // Show this page with this cursor. Called only when something may have changed.
+    virtual void present(const Page& page, const CursorState& cursor) = 0;
+    // Returns at once: the next input event, or nothing when none waits.
+    virtual std::optional<InputEvent> pollEvent() = 0;
+    // Blocks (without using the CPU) until an event arrives. Throws ProgramEnd when input
+    // has ended for good (a scripted stream ran dry, the terminal hung up).
+    virtual InputEvent waitEvent() = 0;
+    // The console's tone. A terminal cannot sound a frequency: it rings the bell once.
+    virtual void tone(int hertz, int ticks) = 0;
+    // A short pause (the title animation). Headless backends may return at once.
+    virtual void pause(std::chrono::milliseconds duration) = 0;
+};
+
+}  // namespace bm

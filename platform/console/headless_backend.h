@@ -1,0 +1,50 @@
+#pragma once
+// A backend without a terminal: input comes from a script, the presented page is kept for
+// inspection. When the script runs dry, waitEvent throws ProgramEnd, so no test can hang.
+
+#include <deque>
+#include <functional>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "platform/console/console_backend.h"
+
+namespace bm {
+
+class HeadlessBackend final : public ConsoleBackend {
+public:
+    // A step of the script: an event to deliver, or a check run when the program
+    // next waits for input at this point (it sees the page as presented then).
+    using Checkpoint = std::function<void()>;
+
+    void push(InputEvent event);
+    void pushKey(std::uint8_t ch);                          // a character key
+    void pushExtended(std::uint8_t code, std::uint8_t mods = 0);
+    void pushText(std::string_view cp437);                  // one key per byte
+    void pushCheckpoint(Checkpoint check);
+
+    void present(const Page& page, const CursorState& cursor) override;
+    std::optional<InputEvent> pollEvent() override;
+    InputEvent waitEvent() override;
+    void tone(int hertz, int ticks) override;
+    void pause(std::chrono::milliseconds) override {}
+
+    const Page& presentedPage() const { return presented_; }
+    const CursorState& presentedCursor() const { return presentedCursor_; }
+    int presentCount() const { return presentCount_; }
+    struct Tone { int hertz; int ticks; };
+    const std::vector<Tone>& tones() const { return tones_; }
+    bool scriptEmpty() const { return script_.empty(); }
+
+private:
+    std::optional<InputEvent> next(bool waiting);
+
+    std::deque<std::variant<InputEvent, Checkpoint>> script_;
+    Page presented_{};
+    CursorState presentedCursor_{};
+    int presentCount_ = 0;
+    std::vector<Tone> tones_;
+};
+
+}  // namespace bm

@@ -1,0 +1,55 @@
+#pragma once
+// Numbered run-time errors. Every failure the program reports to the user travels as a
+// RunError carrying its number; the text shown for it comes from the runtime error table.
+
+#include <exception>
+#include <string>
+#include <string_view>
+
+namespace bm {
+
+namespace err {
+inline constexpr int IllegalFunctionCall = 5;
+inline constexpr int Overflow = 6;
+inline constexpr int OutOfMemory = 7;
+inline constexpr int OutOfStringSpace = 14;
+inline constexpr int BadFileNameOrNumber = 52;
+inline constexpr int FileNotFound = 53;
+inline constexpr int BadFileMode = 54;
+inline constexpr int FileAlreadyOpen = 55;
+inline constexpr int DeviceIoError = 57;
+inline constexpr int FileAlreadyExists = 58;
+inline constexpr int BadRecordLength = 59;
+inline constexpr int DiskFull = 61;
+inline constexpr int InputPastEndOfFile = 62;
+inline constexpr int BadRecordNumber = 63;
+inline constexpr int BadFileName = 64;
+inline constexpr int TooManyFiles = 67;
+inline constexpr int DeviceUnavailable = 68;
+inline constexpr int PermissionDenied = 70;
+inline constexpr int DiskNotReady = 71;
+inline constexpr int DiskMediaError = 72;
+inline constexpr int RenameAcrossDisks = 74;
+inline constexpr int PathFileAccessError = 75;
+inline constexpr int PathNotFound = 76;
+}  // namespace err
+
+// The text of a run-time error number; "Unprintable error" for a number without one.
+std::string_view errorText(int number);
+
+class RunError : public std::exception {
+public:
+    explicit RunError(int number);
+    int number() const noexcept { return number_; }
+    const char* what() const noexcept override { return what_.c_str(); }
+
+private:
+    int number_;
+    std::string what_;
+};
+
+// Thrown to end the program on purpose (ESC, Ctrl+C at the line input, the end of a
+// scripted key stream). It is not an error and no error trap takes it.
+struct ProgramEnd {};
+
+}  // namespace bm

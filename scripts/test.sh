@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Builds every test with warnings as errors under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then runs them all with CTest.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/test"
+
+# What the tests need beyond a fresh machine: libvterm (a real terminal emulator) and tmux.
+needed=()
+pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
+command -v tmux >/dev/null || needed+=(tmux)
+command -v pkg-config >/dev/null || needed+=(pkg-config)
+if ((${#needed[@]})); then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
+  else
+    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
+    exit 1
+  fi
+fi
+
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
+  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON >/dev/null
+cmake --build "$build" -j"$(nproc)"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@"
