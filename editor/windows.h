@@ -1,0 +1,19 @@
+#pragma once
+// The program's two windows as definitions for the toolkit, with their handlers bound.
+
+#include "editor/editor_state.h"
+#include "platform/toolkit/toolkit.h"
+#include "platform/toolkit/window_definition.h"
+#include "store/message_store.h"
+
+namespace bm {
+
+inline constexpr const char* kMessageWindow = "frmSDINotePad";
+inline constexpr const char* kDatesWindow = "Msgdate";
+
+// The message window "Message Editor" with the handlers of its commands.
+WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& editor, Toolkit& toolkit);
+// The dates window "Dates" with its sorted list box List1; ESC in the list unloads it.
+WindowDefinition datesWindowDefinition(Toolkit& toolkit);
+
+}  // namespace bm

@@ -1,0 +1,32 @@
+#pragma once
+// The console shown on a real terminal: raw mode, the alternate screen, diffed output,
+// decoded keys, mouse and paste, resize handling, and restoring the terminal on every way out.
+
+#include <memory>
+
+#include "platform/console/console_backend.h"
+
+namespace bm {
+
+class TerminalBackend final : public ConsoleBackend {
+public:
+    // True when standard input and output are both terminals.
+    static bool available();
+    // Puts the terminal into raw mode and the alternate screen; the destructor restores it.
+    TerminalBackend();
+    ~TerminalBackend() override;
+    TerminalBackend(const TerminalBackend&) = delete;
+    TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+    void present(const Page& page, const CursorState& cursor) override;
+    std::optional<InputEvent> pollEvent() override;
+    InputEvent waitEvent() override;
+    void tone(int hertz, int ticks) override;
+    void pause(std::chrono::milliseconds duration) override;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace bm
