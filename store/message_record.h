@@ -26,4 +26,9 @@ struct MessageRecord {
     bool live() const { return static_cast<unsigned char>(bytes[0]) != kDeletedMark; }
 };
 
+static_assert(sizeof(MessageRecord) == kRecordLength, "records are read and written as raw bytes");
+
+// The reading rule on a field: trailing blanks (code 32 only) removed.
+std::string_view trimBlanks(std::string_view field);
+
 }  // namespace bm

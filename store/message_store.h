@@ -17,6 +17,8 @@ namespace bm {
 
 inline constexpr const char* kMessageFileName = "CAL.MSG";
 inline constexpr const char* kOldMessageFileName = "CAL.OLD";
+// The compressed copy while it is being written, beside CAL.MSG.
+inline constexpr const char* kNewMessageFileName = "CAL.NEW";
 
 struct MessageStore {
     std::unique_ptr<RecordFile> file;     // CAL.MSG, open (and locked) for the whole run

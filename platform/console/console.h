@@ -82,6 +82,9 @@ private:
     void putChar(std::uint8_t ch);
     void newLine();
     void scrollUp();
+    Cell blankCell() const;
+    std::string readLine();
+    void presentIfChanged();
 
     ConsoleBackend& backend_;
     const Clock& clock_;
@@ -91,6 +94,8 @@ private:
     CursorState cursor_{};
     int foreground_ = 7;
     int background_ = 0;
+    bool changed_ = true;    // something visible changed since the last present
+    long scrollCount_ = 0;   // lets the line editor follow its echo when rows move up
 };
 
 // Number forms of the console.

@@ -62,6 +62,7 @@ struct MouseEvent {
     int row = 1;      // screen position, 1-based
     int column = 1;
     std::uint8_t mods = 0;
+    int clicks = 1;   // on a press: 2 for the second of a double click, 3 for a triple
     bool operator==(const MouseEvent&) const = default;
 };
 

@@ -18,4 +18,29 @@ std::string pageText(const Page& page) {
     return text;
 }
 
+std::vector<Cell> cellsAt(const Page& page, int row, int column, int length) {
+    std::vector<Cell> cells;
+    for (int c = column; c < column + length; ++c) cells.push_back(cellAt(page, row, c));
+    return cells;
+}
+
+std::vector<Cell> cellsOf(std::string_view text, int fg, int bg, bool blink) {
+    std::vector<Cell> cells;
+    for (char c : text) {
+        cells.push_back(Cell{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(fg),
+                             static_cast<std::uint8_t>(bg), blink});
+    }
+    return cells;
+}
+
 }  // namespace bm::test
+
+namespace bm {
+
+void PrintTo(const Cell& cell, std::ostream* out) {
+    *out << '{' << int{cell.ch};
+    if (cell.ch >= 32 && cell.ch < 127) *out << " '" << static_cast<char>(cell.ch) << '\'';
+    *out << ' ' << int{cell.fg} << '/' << int{cell.bg} << (cell.blink ? " blink}" : "}");
+}
+
+}  // namespace bm

@@ -1,7 +1,10 @@
 #pragma once
 // A console without a terminal for tests: scripted input, a fixed clock, pages to inspect.
 
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
@@ -21,5 +24,14 @@ std::string rowText(const Page& page, int row);
 const Cell& cellAt(const Page& page, int row, int column);
 // The whole page as 25 lines of text, for failure messages.
 std::string pageText(const Page& page);
+// `length` cells of a page from (row, column), 1-based, character and colour.
+std::vector<Cell> cellsAt(const Page& page, int row, int column, int length);
+// The cells that `text` printed in these colours gives, to compare with cellsAt.
+std::vector<Cell> cellsOf(std::string_view text, int fg, int bg, bool blink = false);
 
 }  // namespace bm::test
+
+namespace bm {
+// Shows a cell in test failures as its character code and colours, e.g. {65 'A' 14/1 blink}.
+void PrintTo(const Cell& cell, std::ostream* out);
+}  // namespace bm

@@ -1,0 +1,83 @@
+// What the terminal writer and the key decoder cost: bytes sent for a full colourful frame
+// and for a small change, and how fast typed bytes become events.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+
+namespace {
+
+using namespace bm;
+
+// A screen like the calendar's: a backdrop, framed boxes, text in several colours, and
+// colour changing every few cells on the busiest rows.
+Page colourfulPage() {
+    Page page{};
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            Cell& cell = page[row][column];
+            const bool frame = row == 2 || row == 20 || column == 4 || column == 75;
+            cell.ch = frame ? (row == 2 || row == 20 ? 205 : 186) : static_cast<std::uint8_t>('A' + (row * 7 + column) % 26);
+            cell.fg = static_cast<std::uint8_t>((row + column / 5) % 16);
+            cell.bg = static_cast<std::uint8_t>((row / 3 + column / 16) % 8);
+            cell.blink = row == 24 && column > 70;
+        }
+    }
+    return page;
+}
+
+void BM_FirstFrame(benchmark::State& state) {
+    const ShownFrame frame{colourfulPage(), {}};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = renderFrame(nullptr, frame);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_FirstFrame);
+
+// Ten cells change: a run of eight on one row (a day's number and its highlight) and two
+// elsewhere, with the cursor hidden.
+void BM_TenCellChange(benchmark::State& state) {
+    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame next = last;
+    for (int column = 30; column < 38; ++column) next.page[10][column] = Cell{'7', 15, 4, false};
+    next.page[23][1] = Cell{'x', 14, 1, false};
+    next.page[23][60] = Cell{'y', 14, 1, false};
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        const std::string out = renderFrame(&last, next);
+        bytes = out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.counters["bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_TenCellChange);
+
+// Typing, cursor keys, modified keys, UTF-8 letters and mouse reports, decoded together.
+void BM_DecoderThroughput(benchmark::State& state) {
+    std::string input;
+    for (int i = 0; i < 64; ++i) {
+        input += "Dinner with Anna at 8\r\x1b[A\x1b[B\x1b[1;5D\x1bOP\x7f\xC3\xA9t\xC3\xA9\x1b[<0;12;7M\x1b[<0;12;7m";
+    }
+    std::int64_t now = 0;
+    std::size_t events = 0;
+    for (auto _ : state) {
+        KeyDecoder decoder;
+        const auto decoded = decoder.feed(input, ++now);
+        events += decoded.size();
+        benchmark::DoNotOptimize(decoded.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+    state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_DecoderThroughput);
+
+}  // namespace
+
+BENCHMARK_MAIN();

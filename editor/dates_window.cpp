@@ -1,0 +1,28 @@
+#include "editor/window_frame.h"
+#include "editor/windows.h"
+
+namespace bm {
+
+WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
+    ControlDefinition list;
+    list.kind = ControlDefinition::Kind::ListBox;
+    list.name = "List1";
+    list.left = 1, list.top = 0, list.width = 23, list.height = 17;
+    list.foreground = 1, list.background = 15;
+    list.borderStyle = 0;  // the 17 rows of the client area all show items
+    list.sorted = true;
+
+    WindowDefinition window = sizableWindow(kDatesWindow, "Dates", 48, 3, 27, 19);
+    window.controls = {list};
+    window.bindings = {
+        {"List1", EventKind::KeyPress,
+         [&toolkit](Window&, EventArgs& args) {
+             if (args.keyCode != 27) return;
+             args.keyCode = 0;
+             toolkit.unload(kDatesWindow);  // last: the binding goes with the window
+         }},
+    };
+    return window;
+}
+
+}  // namespace bm

@@ -1,0 +1,76 @@
+#include "editor/message_window_commands.h"
+
+#include "editor/windows.h"
+#include "store/message_record.h"
+
+namespace bm {
+
+TextBox& editBox(Window& window, const EditorState& editor) {
+    return window.textBox(kEditBoxName, editor.editBoxIndex);
+}
+
+void switchEditBox(EditorState& editor, Window& window) {
+    editor.editBoxIndex = 1;
+    TextBox& box = editBox(window, editor);
+    TextBox& other = window.textBox(kEditBoxName, 1 - editor.editBoxIndex);
+    box.setText(other.text());
+    box.setSelStart(other.selStart());
+    box.setSelLength(other.selLength());
+    box.setVisible(true);
+    other.setVisible(false);
+    other.setText("");
+}
+
+void warnIfTooLarge(Toolkit& toolkit, const TextBox& box) {
+    if (box.text().size() > kTextLength) toolkit.messageBox(kMessageTooLarge, 0);
+}
+
+void loadMessageWindow(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
+    switchEditBox(editor, window);
+    if (store.messageFound == 1) {
+        editBox(window, editor).setText(store.messageText);
+        store.messageFound = 0;
+    }
+    toolkit.takeBackdrop();
+}
+
+void resizeMessageWindow(Window& window) {
+    const int width = window.clientWidth();
+    const int height = window.clientHeight();
+    if (width <= 0 || height <= 0) return;
+    for (int element = 0; element < 2; ++element) window.textBox(kEditBoxName, element).move(0, 0, width, height);
+}
+
+void unloadMessageWindow(MessageStore& store) { store.messageFound = 0; }
+
+void editBoxChanged(EditorState& editor, Toolkit& toolkit, Window& window) {
+    warnIfTooLarge(toolkit, editBox(window, editor));
+}
+
+void editBoxKeyPress(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window, EventArgs& args) {
+    if (args.keyCode != 27) return;
+    args.keyCode = 0;
+    store.messageText.clear();
+    editBox(window, editor).setText("");
+    // The window and this handler's binding are gone after the unload: nothing may follow it.
+    toolkit.unload(kMessageWindow);
+}
+
+void saveCommand(MessageStore& store, EditorState& editor, Window& window) {
+    saveMessage(store, editBox(window, editor).text());
+}
+
+void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
+    findMessage(store);
+    if (toolkit.messageBox("  Remove Current Message?", 1, "Delete?") != 1) return;
+    if (store.messageFound == 0) return;
+    markDeleted(store);
+    editBox(window, editor).setText("");
+}
+
+void exitCommand(MessageStore& store, Toolkit& toolkit) {
+    toolkit.unload(kMessageWindow);
+    store.messageText.clear();
+}
+
+}  // namespace bm

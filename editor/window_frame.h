@@ -1,0 +1,20 @@
+#pragma once
+// What both of the program's windows share: black on light grey, a single line sizable
+// frame, and no control box, minimize or maximize button.
+
+#include "platform/toolkit/window_definition.h"
+
+namespace bm {
+
+inline WindowDefinition sizableWindow(const char* name, const char* caption, int left, int top, int width, int height) {
+    WindowDefinition window;
+    window.name = name;
+    window.caption = caption;
+    window.left = left, window.top = top, window.width = width, window.height = height;
+    window.foreground = 0, window.background = 7;
+    window.borderStyle = 2;
+    window.controlBox = false, window.minButton = false, window.maxButton = false;
+    return window;
+}
+
+}  // namespace bm

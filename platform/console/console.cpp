@@ -1,0 +1,156 @@
+#include "platform/console/console.h"
+
+#include "platform/errors/run_error.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int kScrollRows = 24;      // rows 1-24 scroll; row 25 lies below them
+constexpr int kPastEnd = kColumns + 1;
+
+void requireRange(int value, int lowest, int highest) {
+    if (value < lowest || value > highest) throw RunError(err::IllegalFunctionCall);
+}
+
+}  // namespace
+
+Console::Console(ConsoleBackend& backend, const Clock& clock) : backend_(backend), clock_(clock) {}
+
+void Console::setPages(int active, int visible) {
+    requireRange(active, 0, 1);
+    requireRange(visible, 0, 1);
+    active_ = active;
+    visible_ = visible;
+    changed_ = true;
+}
+
+void Console::copyPage() {
+    pages_[0] = pages_[1];
+    changed_ = true;
+}
+
+const Page& Console::page(int number) const {
+    requireRange(number, 0, 1);
+    return pages_[number];
+}
+
+Page& Console::pageCells(int number) {
+    requireRange(number, 0, 1);
+    changed_ = true;
+    return pages_[number];
+}
+
+Cell Console::blankCell() const {
+    return Cell{' ', static_cast<std::uint8_t>(foreground_ % 16), static_cast<std::uint8_t>(background_),
+                foreground_ >= 16};
+}
+
+void Console::clear() {
+    for (auto& row : pages_[active_]) row.fill(blankCell());
+    cursor_.row = 1;
+    cursor_.column = 1;
+    changed_ = true;
+}
+
+void Console::locate(int row, int column) {
+    requireRange(row, 1, kRows);
+    requireRange(column, 1, kColumns);
+    cursor_.row = row;
+    cursor_.column = column;
+    changed_ = true;
+}
+
+void Console::showCursor(int startLine, int endLine) {
+    requireRange(startLine, 0, 31);
+    requireRange(endLine, 0, 31);
+    cursor_.visible = true;
+    changed_ = true;
+}
+
+void Console::hideCursor() {
+    cursor_.visible = false;
+    changed_ = true;
+}
+
+int Console::cursorColumn() const { return cursor_.column == kPastEnd ? 1 : cursor_.column; }
+
+void Console::setColor(int foreground) {
+    requireRange(foreground, 0, 31);
+    foreground_ = foreground;
+}
+
+void Console::setColor(int foreground, int background) {
+    requireRange(foreground, 0, 31);
+    requireRange(background, 0, 7);
+    foreground_ = foreground;
+    background_ = background;
+}
+
+// Every byte is a glyph of the code page; control bytes are not interpreted.
+void Console::putChar(std::uint8_t ch) {
+    if (cursor_.column == kPastEnd) newLine();
+    Cell cell = blankCell();
+    cell.ch = ch;
+    pages_[active_][cursor_.row - 1][cursor_.column - 1] = cell;
+    ++cursor_.column;
+    changed_ = true;
+}
+
+// Row 25 is outside the scrolling rows: a line end there, like one on row 24, moves
+// rows 1-24 up and continues at the start of row 24, so row 25 itself never moves.
+void Console::newLine() {
+    cursor_.column = 1;
+    if (cursor_.row < kScrollRows) {
+        ++cursor_.row;
+    } else {
+        scrollUp();
+        cursor_.row = kScrollRows;
+    }
+    changed_ = true;
+}
+
+void Console::scrollUp() {
+    auto& page = pages_[active_];
+    for (int row = 1; row < kScrollRows; ++row) page[row - 1] = page[row];
+    page[kScrollRows - 1].fill(blankCell());
+    ++scrollCount_;
+}
+
+void Console::print(std::string_view text) {
+    for (char c : text) putChar(static_cast<std::uint8_t>(c));
+}
+
+void Console::printLine(std::string_view text) {
+    print(text);
+    newLine();
+}
+
+void Console::tab(int column) {
+    requireRange(column, 1, kColumns);
+    if (cursor_.column > column) newLine();
+    while (cursor_.column < column) putChar(' ');
+}
+
+void Console::printNumber(long value) { print(numberText(value) + " "); }
+
+void Console::tone(int hertz, int ticks) { backend_.tone(hertz, ticks); }
+
+std::string Console::dateText() const { return clock_.dateText(); }
+std::string Console::timeText() const { return clock_.timeText(); }
+
+void Console::flush() {
+    backend_.present(pages_[visible_], cursor_);
+    changed_ = false;
+}
+
+void Console::presentIfChanged() {
+    if (changed_) flush();
+}
+
+void Console::pause(std::chrono::milliseconds duration) {
+    flush();
+    backend_.pause(duration);
+}
+
+}  // namespace bm

@@ -1,0 +1,114 @@
+#include <vector>
+
+#include "platform/console/console.h"
+#include "platform/console/line_item.h"
+#include "platform/errors/run_error.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::size_t kLongestLine = 255;
+constexpr std::uint8_t kCtrlC = 3;
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kDelete = 127;
+constexpr std::uint8_t kEnter = 13;
+
+bool isTypeable(std::uint8_t ch) { return ch >= 32 && ch != kDelete; }
+
+}  // namespace
+
+std::optional<InputEvent> Console::pollEvent() {
+    presentIfChanged();
+    return backend_.pollEvent();
+}
+
+InputEvent Console::waitEvent() {
+    flush();
+    return backend_.waitEvent();
+}
+
+std::string Console::pollKey() {
+    while (auto event = pollEvent()) {
+        if (const auto* key = std::get_if<KeyEvent>(&*event)) return keyText(*key);
+    }
+    return "";
+}
+
+std::string Console::awaitKey() {
+    flush();
+    for (;;) {
+        const InputEvent event = backend_.waitEvent();
+        if (const auto* key = std::get_if<KeyEvent>(&event)) return keyText(*key);
+    }
+}
+
+char Console::waitKey() { return awaitKey().front(); }
+
+std::string Console::readItem() {
+    for (;;) {
+        if (auto item = singleLineItem(readLine())) return *item;
+        newLine();
+        printLine("Redo from start");
+    }
+}
+
+// Reads one line at the cursor with echo. Each echoed character remembers its cell, so
+// Backspace can blank it again even after the line wrapped and rows moved up.
+std::string Console::readLine() {
+    std::string line;
+    std::vector<CursorState> echoed;
+
+    const auto type = [&](std::uint8_t ch) {
+        if (!isTypeable(ch)) return;
+        if (line.size() == kLongestLine) {
+            backend_.tone(800, 1);
+            return;
+        }
+        const long scrollsBefore = scrollCount_;
+        putChar(ch);
+        if (scrollCount_ != scrollsBefore) {
+            for (auto& at : echoed) {
+                if (at.row <= kRows - 1) --at.row;
+            }
+        }
+        echoed.push_back(CursorState{cursor_.row, cursor_.column - 1, false});
+        line += static_cast<char>(ch);
+    };
+    const auto erase = [&] {
+        if (line.empty()) return;
+        const CursorState at = echoed.back();
+        echoed.pop_back();
+        line.pop_back();
+        if (at.row < 1) return;  // its row has scrolled off the top
+        locate(at.row, at.column);
+        putChar(' ');
+        locate(at.row, at.column);
+    };
+
+    flush();
+    for (;;) {
+        const InputEvent event = backend_.waitEvent();
+        if (const auto* paste = std::get_if<PasteEvent>(&event)) {
+            for (char c : paste->text) type(static_cast<std::uint8_t>(c));
+        }
+        if (const auto* key = std::get_if<KeyEvent>(&event); key && key->ch != 0) {
+            if (key->ch == kEnter) break;
+            if (key->ch == kCtrlC) {
+                printLine("*Break*");
+                flush();
+                throw ProgramEnd{};
+            }
+            if (key->ch == kBackspace || key->ch == kDelete) {
+                erase();
+            } else {
+                type(key->ch);
+            }
+        }
+        presentIfChanged();
+    }
+    newLine();
+    return line;
+}
+
+}  // namespace bm

@@ -1,0 +1,191 @@
+#include "platform/terminal/key_decoder.h"
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/escape_keys.h"
+#include "platform/terminal/utf8_reader.h"
+
+namespace bm {
+
+namespace {
+
+constexpr char kEsc = '\x1b';
+constexpr std::string_view kPasteEnd = "\x1b[201~";
+constexpr std::size_t kLongestCsi = 64;  // longer runs of parameter bytes are noise
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isPrintable(char c) { return c >= 0x20 && c < 0x7F; }
+bool inRange(char c, char low, char high) { return c >= low && c <= high; }
+
+KeyEvent altLetterKey(char letter) { return KeyEvent{0, scan::altLetter(letter), mod::Alt}; }
+
+// The outcome of decoding the front of the pending bytes.
+struct Step {
+    enum class Kind { Event, Skip, Incomplete, PasteStart };
+    Kind kind = Kind::Skip;
+    std::size_t length = 1;
+    std::optional<InputEvent> event;
+};
+
+Step eventStep(std::optional<InputEvent> event, std::size_t length) {
+    if (!event) return {Step::Kind::Skip, length, std::nullopt};
+    return {Step::Kind::Event, length, std::move(event)};
+}
+
+constexpr Step kIncomplete{Step::Kind::Incomplete, 0, std::nullopt};
+
+Step decodeCsi(std::string_view bytes) {
+    if (bytes.size() < 3) return kIncomplete;
+    if (bytes[2] == '[') {
+        if (bytes.size() < 4) return kIncomplete;
+        const auto key = linuxFunctionKey(bytes[3]);
+        return eventStep(key, key ? 4 : 3);
+    }
+    std::size_t i = 2;
+    while (i < bytes.size() && inRange(bytes[i], 0x30, 0x3F)) ++i;
+    const std::size_t parametersEnd = i;
+    while (i < bytes.size() && inRange(bytes[i], 0x20, 0x2F)) ++i;
+    // Cut at a fixed length, so the outcome does not depend on how the bytes were split into reads.
+    if (i - 2 > kLongestCsi) return {Step::Kind::Skip, 2 + kLongestCsi + 1, std::nullopt};
+    if (i == bytes.size()) return kIncomplete;
+    // A byte that cannot end the sequence breaks it; it is read again as what it is.
+    if (!inRange(bytes[i], 0x40, 0x7E)) return {Step::Kind::Skip, i, std::nullopt};
+    const CsiSequence sequence{bytes.substr(2, parametersEnd - 2), bytes.substr(parametersEnd, i - parametersEnd),
+                               bytes[i]};
+    if (sequence.parameters == "200" && sequence.intermediates.empty() && sequence.final == '~') {
+        return {Step::Kind::PasteStart, i + 1, std::nullopt};
+    }
+    return eventStep(csiEvent(sequence), i + 1);
+}
+
+Step decodeEscape(std::string_view bytes) {
+    if (bytes.size() < 2) return kIncomplete;
+    const char next = bytes[1];
+    if (next == '[') return decodeCsi(bytes);
+    if (next == 'O') {
+        if (bytes.size() < 3) return kIncomplete;
+        if (inRange(bytes[2], 0x40, 0x7E)) return eventStep(ss3Event(bytes[2]), 3);
+        return eventStep(altLetterKey('O'), 2);
+    }
+    if (isLetter(next)) return eventStep(altLetterKey(next), 2);
+    return eventStep(charKey(27), 1);  // ESC before anything else is a key of its own
+}
+
+Step decodeOne(std::string_view bytes) {
+    const auto byte = static_cast<unsigned char>(bytes[0]);
+    if (byte == kEsc) return decodeEscape(bytes);
+    if (byte == 127 || byte == 8) return eventStep(charKey(8), 1);
+    if (byte == 0) return {Step::Kind::Skip, 1, std::nullopt};
+    if (byte < 0x80) return eventStep(charKey(byte), 1);
+    const Utf8Step character = readUtf8(bytes);
+    switch (character.kind) {
+        case Utf8Step::Kind::Incomplete:
+            return kIncomplete;
+        case Utf8Step::Kind::Invalid:
+            return {Step::Kind::Skip, 1, std::nullopt};
+        case Utf8Step::Kind::Complete:
+            break;
+    }
+    const auto cp437 = cp437FromCodePoint(character.codePoint);
+    return eventStep(cp437 ? std::optional<InputEvent>(charKey(*cp437)) : std::nullopt, character.length);
+}
+
+// How many bytes at the end of `bytes` could begin the paste end marker.
+std::size_t markerPrefixAtEnd(std::string_view bytes) {
+    for (std::size_t keep = std::min(bytes.size(), kPasteEnd.size() - 1); keep > 0; --keep) {
+        if (kPasteEnd.starts_with(bytes.substr(bytes.size() - keep))) return keep;
+    }
+    return 0;
+}
+
+}  // namespace
+
+std::vector<InputEvent> KeyDecoder::feed(std::string_view bytes, std::int64_t nowMs) {
+    std::vector<InputEvent> events = timeout(nowMs);
+    pending_ += bytes;
+    lastByteMs_ = nowMs;
+    decodePending(events);
+    return events;
+}
+
+void KeyDecoder::decodePending(std::vector<InputEvent>& events) {
+    const std::string_view bytes = pending_;
+    std::size_t position = 0;
+    while (position < bytes.size()) {
+        if (inPaste_) {
+            const std::string_view rest = bytes.substr(position);
+            const std::size_t end = rest.find(kPasteEnd);
+            if (end == std::string_view::npos) {
+                const std::size_t keep = markerPrefixAtEnd(rest);
+                pasteBytes_ += rest.substr(0, rest.size() - keep);
+                position = bytes.size() - keep;
+                break;
+            }
+            pasteBytes_ += rest.substr(0, end);
+            events.emplace_back(PasteEvent{pasteText(pasteBytes_)});
+            pasteBytes_.clear();
+            inPaste_ = false;
+            position += end + kPasteEnd.size();
+            continue;
+        }
+        Step step = decodeOne(bytes.substr(position));
+        if (step.kind == Step::Kind::Incomplete) break;
+        if (step.kind == Step::Kind::PasteStart) inPaste_ = true;
+        if (step.event) events.push_back(std::move(*step.event));
+        position += step.length;
+    }
+    pending_.erase(0, position);
+}
+
+std::vector<InputEvent> KeyDecoder::timeout(std::int64_t nowMs) {
+    std::vector<InputEvent> events;
+    const auto due = deadline();
+    if (!due || nowMs < *due) return events;
+    if (inPaste_) {
+        pasteBytes_ += pending_;
+        events.emplace_back(PasteEvent{pasteText(pasteBytes_)});
+        pasteBytes_.clear();
+        inPaste_ = false;
+    } else if (pending_[0] == kEsc) {
+        // ESC alone is the ESC key; ESC and one more character typed together are Alt+letter,
+        // or ESC and that character. A longer unfinished sequence is noise.
+        if (pending_.size() == 1) {
+            events.emplace_back(charKey(27));
+        } else if (pending_.size() == 2 && isLetter(pending_[1])) {
+            events.emplace_back(altLetterKey(pending_[1]));
+        } else if (pending_.size() == 2 && isPrintable(pending_[1])) {
+            events.emplace_back(charKey(27));
+            events.emplace_back(charKey(static_cast<std::uint8_t>(pending_[1])));
+        }
+    }
+    pending_.clear();
+    return events;
+}
+
+std::optional<std::int64_t> KeyDecoder::deadline() const {
+    if (inPaste_) return lastByteMs_ + kPasteTimeoutMs;
+    if (pending_.empty()) return std::nullopt;
+    return lastByteMs_ + kEscapeTimeoutMs;
+}
+
+std::string pasteText(std::string_view utf8) {
+    std::string text;
+    std::size_t position = 0;
+    while (position < utf8.size()) {
+        const Utf8Step character = readUtf8(utf8.substr(position));
+        if (character.kind == Utf8Step::Kind::Incomplete) break;
+        position += character.length;
+        if (character.kind == Utf8Step::Kind::Invalid) continue;
+        const char32_t c = character.codePoint;
+        if (c == '\r' || c == '\n') {
+            text += "\r\n";
+            if (c == '\r' && position < utf8.size() && utf8[position] == '\n') ++position;
+        } else if (c == '\t') {
+            text += '\t';
+        } else if (const auto byte = cp437FromCodePoint(c)) {
+            text += static_cast<char>(*byte);
+        }
+    }
+    return text;
+}
+
+}  // namespace bm

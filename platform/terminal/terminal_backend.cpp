@@ -1,0 +1,192 @@
+#include "platform/terminal/terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <deque>
+#include <system_error>
+
+#include "platform/errors/run_error.h"
+#include "platform/terminal/click_counter.h"
+#include "platform/terminal/fd_write.h"
+#include "platform/terminal/key_decoder.h"
+#include "platform/terminal/renderer.h"
+#include "platform/terminal/signal_guard.h"
+#include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminal_modes.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int kInput = STDIN_FILENO;
+constexpr int kOutput = STDOUT_FILENO;
+
+std::int64_t nowMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+[[noreturn]] void failSetUp(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+
+// A pipe whose ends never block: the signal handler writes, the main flow drains.
+struct WakePipe {
+    int readFd = -1;
+    int writeFd = -1;
+    WakePipe() {
+        int fds[2];
+        if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) failSetUp("cannot create a pipe");
+        readFd = fds[0];
+        writeFd = fds[1];
+    }
+    ~WakePipe() {
+        ::close(readFd);
+        ::close(writeFd);
+    }
+    WakePipe(const WakePipe&) = delete;
+    WakePipe& operator=(const WakePipe&) = delete;
+    // True when a signal has written since the last drain.
+    bool drain() const {
+        bool woken = false;
+        char bytes[64];
+        while (::read(readFd, bytes, sizeof bytes) > 0) woken = true;
+        return woken;
+    }
+};
+
+termios currentModes() {
+    termios modes{};
+    if (::tcgetattr(kInput, &modes) != 0) failSetUp("cannot read the terminal's modes");
+    return modes;
+}
+
+}  // namespace
+
+struct TerminalBackend::State {
+    termios saved = currentModes();
+    WakePipe wake;
+    SignalGuard signals{kInput, kOutput, saved, kLeaveSequence, wake.writeFd};
+    KeyDecoder decoder;
+    ClickCounter clicks;
+    std::deque<InputEvent> events;
+    std::optional<ShownFrame> wanted;  // the page last presented
+    std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
+    bool tooSmall = false;
+
+    void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
+        for (auto& event : decoded) {
+            if (auto* mouse = std::get_if<MouseEvent>(&event)) clicks.count(*mouse, atMs);
+            events.push_back(std::move(event));
+        }
+    }
+
+    void show() {
+        if (tooSmall || !wanted) return;
+        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted));
+        shown = wanted;
+    }
+
+    // Takes the terminal's size afresh and repaints all of it: the page, or the notice.
+    void repaint() {
+        winsize size{};
+        if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+            size.ws_row = kRows;  // a terminal that does not say is taken to fit
+            size.ws_col = kColumns;
+        }
+        tooSmall = tooSmallForPage(size.ws_row, size.ws_col);
+        shown.reset();
+        if (tooSmall) writeAll(kOutput, sizeNotice(size.ws_row, size.ws_col));
+        show();
+    }
+
+    void repaintIfResized() {
+        if (wake.drain()) repaint();
+    }
+
+    // Reads what the terminal has sent; the end of input ends the program.
+    void readInput() {
+        char bytes[4096];
+        const ssize_t n = ::read(kInput, bytes, sizeof bytes);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+        if (n <= 0) throw ProgramEnd{};
+        const std::int64_t atMs = nowMs();
+        queue(decoder.feed({bytes, static_cast<std::size_t>(n)}, atMs), atMs);
+    }
+
+    // Waits up to timeoutMs (-1: no limit) for input or a resize and handles what came.
+    void waitForInput(int timeoutMs) {
+        pollfd fds[2] = {{kInput, POLLIN, 0}, {wake.readFd, POLLIN, 0}};
+        const int ready = ::poll(fds, 2, timeoutMs);
+        if (ready < 0) {
+            if (errno == EINTR) return;
+            throw ProgramEnd{};
+        }
+        if (fds[1].revents & POLLIN) repaintIfResized();
+        if (fds[0].revents & POLLIN) {
+            readInput();
+        } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+            throw ProgramEnd{};
+        }
+        const std::int64_t atMs = nowMs();
+        queue(decoder.timeout(atMs), atMs);
+    }
+
+    std::optional<InputEvent> takeEvent() {
+        if (events.empty()) return std::nullopt;
+        InputEvent event = std::move(events.front());
+        events.pop_front();
+        return event;
+    }
+};
+
+bool TerminalBackend::available() { return ::isatty(kInput) == 1 && ::isatty(kOutput) == 1; }
+
+TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+    const termios raw = rawModeOf(state_->saved);
+    if (::tcsetattr(kInput, TCSADRAIN, &raw) != 0) failSetUp("cannot put the terminal into raw mode");
+    writeAll(kOutput, kEnterSequence);
+    state_->repaint();
+}
+
+TerminalBackend::~TerminalBackend() {
+    writeAll(kOutput, kLeaveSequence);
+    ::tcsetattr(kInput, TCSADRAIN, &state_->saved);
+}
+
+void TerminalBackend::present(const Page& page, const CursorState& cursor) {
+    state_->repaintIfResized();
+    state_->wanted = ShownFrame{page, cursor};
+    state_->show();
+}
+
+std::optional<InputEvent> TerminalBackend::pollEvent() {
+    if (state_->events.empty()) state_->waitForInput(0);
+    return state_->takeEvent();
+}
+
+InputEvent TerminalBackend::waitEvent() {
+    while (state_->events.empty()) {
+        const auto deadline = state_->decoder.deadline();
+        const int timeoutMs = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - nowMs())) : -1;
+        state_->waitForInput(timeoutMs);
+    }
+    return *state_->takeEvent();
+}
+
+void TerminalBackend::tone(int, int) { writeAll(kOutput, "\a"); }
+
+void TerminalBackend::pause(std::chrono::milliseconds duration) {
+    // Sleeps, but still repaints at once when the window changes size meanwhile.
+    const auto end = std::chrono::steady_clock::now() + duration;
+    for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
+        pollfd wake{state_->wake.readFd, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
+        if (::poll(&wake, 1, static_cast<int>(left) + 1) > 0) state_->repaintIfResized();
+    }
+}
+
+}  // namespace bm

@@ -1,0 +1,267 @@
+#include "platform/toolkit/text_box_control.h"
+
+#include <algorithm>
+
+#include "platform/toolkit/scroll_bar.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::uint8_t kCtrlY = 25;
+constexpr std::uint8_t kCtrlZ = 26;
+constexpr int kWheelRows = 3;
+
+}  // namespace
+
+TextBoxControl::TextBoxControl(const ControlDefinition& definition, ControlEvents& events)
+    : Control(definition, events) {}
+
+Rect TextBoxControl::content() const {
+    Rect area = inner();
+    if (!bordered()) {
+        if (definition().verticalScrollBar) --area.width;
+        if (definition().horizontalScrollBar) --area.height;
+    }
+    area.width = std::max(0, area.width);
+    area.height = std::max(0, area.height);
+    return area;
+}
+
+std::vector<TextRow> TextBoxControl::rows() const {
+    if (!definition().multiLine) {
+        return {TextRow{0, editor_.size(), true}};
+    }
+    return textRows(editor_.text(), content().width, wraps());
+}
+
+void TextBoxControl::reveal() {
+    const Rect area = content();
+    const std::vector<TextRow> all = rows();
+    const int row = rowOfCaret(all, editor_.caret());
+    if (row < topRow_) topRow_ = row;
+    if (area.height > 0 && row >= topRow_ + area.height) topRow_ = row - area.height + 1;
+    topRow_ = std::clamp(topRow_, 0, std::max(0, static_cast<int>(all.size()) - 1));
+    const int column = editor_.caret() - all[row].start;
+    if (wraps()) {
+        leftColumn_ = 0;
+    } else {
+        if (column < leftColumn_) leftColumn_ = column;
+        if (area.width > 0 && column >= leftColumn_ + area.width) leftColumn_ = column - area.width + 1;
+    }
+}
+
+void TextBoxControl::changed() {
+    goalColumn_ = -1;
+    reveal();
+    EventArgs args{controlIndex(), 0, false};
+    raise(EventKind::Change, args);
+}
+
+void TextBoxControl::setText(std::string text) {
+    if (editor_.setText(std::move(text))) changed();
+}
+
+void TextBoxControl::setSelStart(int start) {
+    editor_.select(start, start);
+    reveal();
+}
+
+void TextBoxControl::setSelLength(int length) {
+    const int start = editor_.selStart();
+    editor_.select(start, start + std::max(0, length));
+    reveal();
+}
+
+void TextBoxControl::setSelText(std::string text) {
+    if (editor_.replaceSelection(text, TextEditor::CaretAfter::Start)) {
+        changed();
+    } else {
+        reveal();
+    }
+}
+
+void TextBoxControl::move(int left, int top, int width, int height) {
+    setBounds(Rect{left, top, std::max(0, width), std::max(0, height)});
+    reveal();
+}
+
+void TextBoxControl::moveRows(int delta, bool extend) {
+    const std::vector<TextRow> all = rows();
+    const int row = rowOfCaret(all, editor_.caret());
+    if (goalColumn_ < 0) goalColumn_ = editor_.caret() - all[row].start;
+    const int target = std::clamp(row + delta, 0, static_cast<int>(all.size()) - 1);
+    const TextRow& to = all[target];
+    // On a wrapped row the last place is before its last character: after it is the next row.
+    const int last = to.endsLine ? to.length() : std::max(0, to.length() - 1);
+    const int goal = goalColumn_;
+    editor_.moveCaret(to.start + std::min(goal, last), extend);
+    goalColumn_ = goal;
+}
+
+bool TextBoxControl::handleMoveKey(const KeyEvent& key) {
+    const bool extend = (key.mods & mod::Shift) != 0;
+    const bool ctrl = (key.mods & mod::Ctrl) != 0;
+    const int caret = editor_.caret();
+    const std::vector<TextRow> all = rows();
+    const TextRow& row = all[rowOfCaret(all, caret)];
+    const bool collapse = editor_.selLength() > 0 && !extend;
+    const int pageRows = std::max(1, content().height);
+    int target = caret;
+    switch (key.scan) {
+        case scan::Up: moveRows(-1, extend); return true;
+        case scan::Down: moveRows(1, extend); return true;
+        case scan::PageUp: moveRows(-pageRows, extend); return true;
+        case scan::PageDown: moveRows(pageRows, extend); return true;
+        case scan::Left:
+            target = ctrl ? editor_.previousWordStart(caret)
+                          : (collapse ? editor_.selStart() : editor_.previousPosition(caret));
+            break;
+        case scan::Right:
+            target = ctrl ? editor_.nextWordStart(caret) : (collapse ? editor_.selEnd() : editor_.nextPosition(caret));
+            break;
+        case scan::CtrlLeft: target = editor_.previousWordStart(caret); break;
+        case scan::CtrlRight: target = editor_.nextWordStart(caret); break;
+        case scan::Home: target = ctrl ? 0 : row.start; break;
+        case scan::End: target = ctrl ? editor_.size() : (row.endsLine ? row.end : std::max(row.start, row.end - 1)); break;
+        case scan::CtrlHome: target = 0; break;
+        case scan::CtrlEnd: target = editor_.size(); break;
+        default: return false;
+    }
+    editor_.moveCaret(target, extend);
+    goalColumn_ = -1;
+    return true;
+}
+
+void TextBoxControl::handleKey(const KeyEvent& key) {
+    if (!definition().enabled) return;
+    if (key.ch == 0) {
+        if (key.scan == scan::Delete) {
+            if (editor_.eraseForward()) changed();
+            return;
+        }
+        if (handleMoveKey(key)) reveal();
+        return;
+    }
+    bool change = false;
+    if (key.ch == 8) {
+        change = editor_.eraseBackward();
+    } else if (key.ch == kCtrlZ) {
+        change = editor_.undo();
+    } else if (key.ch == kCtrlY) {
+        change = editor_.redo();
+    } else if (key.ch == 13) {
+        if (definition().multiLine) change = editor_.replaceSelection("\r\n", TextEditor::CaretAfter::End);
+    } else if (key.ch >= 32) {
+        change = editor_.replaceSelection(std::string(1, static_cast<char>(key.ch)), TextEditor::CaretAfter::End);
+    }
+    if (change) {
+        changed();
+    } else {
+        reveal();
+    }
+}
+
+void TextBoxControl::handlePaste(std::string_view text) {
+    if (!definition().enabled) return;
+    if (editor_.replaceSelection(text, TextEditor::CaretAfter::End)) {
+        changed();
+    } else {
+        reveal();
+    }
+}
+
+int TextBoxControl::positionAt(int row, int column) const {
+    const std::vector<TextRow> all = rows();
+    const TextRow& to = all[std::clamp(row, 0, static_cast<int>(all.size()) - 1)];
+    const int last = to.endsLine ? to.length() : std::max(0, to.length() - 1);
+    return to.start + std::clamp(column, 0, last);
+}
+
+void TextBoxControl::handleMouse(const MouseEvent& mouse, CellPosition at) {
+    const Rect area = content();
+    const int rowCount = static_cast<int>(rows().size());
+    switch (mouse.action) {
+        case MouseEvent::Action::WheelUp: topRow_ = std::max(0, topRow_ - kWheelRows); return;
+        case MouseEvent::Action::WheelDown:
+            topRow_ = std::clamp(topRow_ + kWheelRows, 0, std::max(0, rowCount - area.height));
+            return;
+        case MouseEvent::Action::Press:
+        case MouseEvent::Action::Drag: {
+            if (mouse.button != 0) return;
+            const int row = topRow_ + std::clamp(at.row - area.top, 0, std::max(0, area.height - 1));
+            const int column = leftColumn_ + std::clamp(at.column - area.left, 0, std::max(0, area.width - 1));
+            const bool extend = mouse.action == MouseEvent::Action::Drag || (mouse.mods & mod::Shift) != 0;
+            if (mouse.action == MouseEvent::Action::Press && mouse.clicks >= 2) {
+                editor_.selectWordAt(positionAt(row, column));
+            } else {
+                editor_.moveCaret(positionAt(row, column), extend);
+            }
+            goalColumn_ = -1;
+            reveal();
+            return;
+        }
+        default: return;
+    }
+}
+
+void TextBoxControl::draw(Painter& painter, CellPosition origin, bool) const {
+    if (!isVisible()) return;
+    const Rect box = screenBox(origin);
+    Painter inside = paintBackground(painter, origin);
+    const Colors colors = this->colors();
+
+    const Rect area = content();
+    const std::vector<TextRow> all = rows();
+    const std::string& text = editor_.text();
+    const int selStart = editor_.selStart(), selEnd = editor_.selEnd();
+    auto selected = [&](int index) { return index >= selStart && index < selEnd; };
+    for (int line = 0; line < area.height; ++line) {
+        const int r = topRow_ + line;
+        if (r >= static_cast<int>(all.size())) break;
+        const TextRow& row = all[r];
+        const int screenRow = box.top + area.top + line;
+        for (int column = 0; column < area.width; ++column) {
+            const int index = row.start + leftColumn_ + column;
+            if (index < row.end) {
+                const Colors look = selected(index) ? colors.reversed() : colors;
+                inside.put(box.left + area.left + column, screenRow, static_cast<std::uint8_t>(text[index]), look);
+            } else {
+                // A selected line break shows as one selected blank after the line.
+                if (index == row.end && row.endsLine && index < editor_.size() && selected(index)) {
+                    inside.put(box.left + area.left + column, screenRow, ' ', colors.reversed());
+                }
+                break;
+            }
+        }
+    }
+
+    const bool border = bordered();
+    if (definition().verticalScrollBar) {
+        const int column = border ? box.width - 1 : area.right();
+        drawScrollBar(inside, box.left + column, box.top + area.top, area.height, ScrollAxis::Vertical,
+                      ScrollSpan{topRow_, area.height, static_cast<int>(all.size())}, colors);
+    }
+    if (definition().horizontalScrollBar) {
+        int longest = 0;
+        for (const TextRow& row : all) longest = std::max(longest, row.length() + 1);
+        const int row = border ? box.height - 1 : area.bottom();
+        drawScrollBar(inside, box.left + area.left, box.top + row, area.width, ScrollAxis::Horizontal,
+                      ScrollSpan{leftColumn_, area.width, longest}, colors);
+    }
+}
+
+std::optional<CellPosition> TextBoxControl::caretCell(CellPosition origin) const {
+    if (!isVisible()) return std::nullopt;
+    const Rect area = content();
+    if (area.width <= 0 || area.height <= 0) return std::nullopt;
+    const std::vector<TextRow> all = rows();
+    const int row = rowOfCaret(all, editor_.caret());
+    if (row < topRow_ || row >= topRow_ + area.height) return std::nullopt;
+    const int column = std::min(editor_.caret() - all[row].start - leftColumn_, area.width - 1);
+    if (column < 0) return std::nullopt;
+    return CellPosition{origin.column + bounds().left + area.left + column,
+                        origin.row + bounds().top + area.top + row - topRow_};
+}
+
+}  // namespace bm

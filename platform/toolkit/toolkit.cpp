@@ -1,0 +1,164 @@
+#include "platform/toolkit/toolkit.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/errors/run_error.h"
+#include "platform/toolkit/caption_text.h"
+#include "platform/toolkit/message_box.h"
+#include "platform/toolkit/window_impl.h"
+
+namespace bm {
+
+struct Toolkit::State {
+    std::vector<WindowDefinition> definitions;
+    std::vector<std::unique_ptr<WindowImpl>> loaded;   // in drawing order, the top last
+    std::vector<std::unique_ptr<WindowImpl>> retired;  // unloaded, kept until no handler can use them
+    std::optional<Page> backdrop;
+    std::string clipboard;
+    int handlerDepth = 0;
+
+    WindowImpl* find(std::string_view name) const {
+        for (const auto& window : loaded) {
+            if (sameName(window->name(), name)) return window.get();
+        }
+        return nullptr;
+    }
+    bool isLoaded(const WindowImpl* window) const {
+        return std::any_of(loaded.begin(), loaded.end(), [&](const auto& w) { return w.get() == window; });
+    }
+};
+
+namespace {
+
+// The cursor as a caller left it, put back when a modal window or box ends.
+class CursorKeeper {
+public:
+    explicit CursorKeeper(Console& console) : console_(console), saved_(console.cursor()) {}
+    ~CursorKeeper() {
+        console_.locate(saved_.row, std::min(saved_.column, kColumns));
+        if (saved_.visible) {
+            console_.showCursor();
+        } else {
+            console_.hideCursor();
+        }
+    }
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    Console& console_;
+    CursorState saved_;
+};
+
+}  // namespace
+
+Toolkit::Toolkit(Console& console) : console_(console), state_(std::make_unique<State>()) {}
+
+Toolkit::~Toolkit() = default;
+
+void Toolkit::define(WindowDefinition definition) {
+    auto& definitions = state_->definitions;
+    const auto same = std::find_if(definitions.begin(), definitions.end(),
+                                   [&](const WindowDefinition& d) { return sameName(d.name, definition.name); });
+    if (same != definitions.end()) {
+        *same = std::move(definition);
+    } else {
+        definitions.push_back(std::move(definition));
+    }
+}
+
+void Toolkit::takeBackdrop() { state_->backdrop = console_.page(console_.visiblePage()); }
+
+namespace {
+
+// The backdrop with every shown window on it, bottom first.
+Page composedScreen(const Page& backdrop, const std::vector<std::unique_ptr<WindowImpl>>& windows) {
+    Page page = backdrop;
+    for (const auto& window : windows) {
+        if (window->shown()) window->draw(page);
+    }
+    return page;
+}
+
+}  // namespace
+
+int Toolkit::messageBox(std::string_view message, int type, std::optional<std::string_view> title) {
+    const MessageBoxLayout layout = layoutMessageBox(message, type, title);
+    if (!state_->backdrop) takeBackdrop();
+    CursorKeeper cursor(console_);
+    const Page under = composedScreen(*state_->backdrop, state_->loaded);
+    const int answer = runMessageBox(console_, under, layout);
+    console_.pageCells(console_.activePage()) = composedScreen(*state_->backdrop, state_->loaded);
+    return answer;
+}
+
+Window& Toolkit::window(std::string_view name) {
+    if (WindowImpl* window = state_->find(name)) return *window;
+    const auto& definitions = state_->definitions;
+    const auto definition = std::find_if(definitions.begin(), definitions.end(),
+                                         [&](const WindowDefinition& d) { return sameName(d.name, name); });
+    if (definition == definitions.end()) throw RunError(err::IllegalFunctionCall);
+    state_->loaded.push_back(std::make_unique<WindowImpl>(*definition, state_->handlerDepth));
+    WindowImpl& window = *state_->loaded.back();
+    EventArgs load;
+    window.raise("", EventKind::Load, load);
+    // The window's layout is fitted once before it is first shown.
+    EventArgs resize;
+    window.raise("", EventKind::Resize, resize);
+    return window;
+}
+
+bool Toolkit::isLoaded(std::string_view name) const { return state_->find(name) != nullptr; }
+
+void Toolkit::showModal(std::string_view name) {
+    if (state_->handlerDepth == 0) state_->retired.clear();
+    if (!state_->backdrop) takeBackdrop();
+    auto* window = static_cast<WindowImpl*>(&this->window(name));
+    if (!state_->isLoaded(window)) return;  // its Load unloaded it
+    // Shown on top of the other windows.
+    auto& loaded = state_->loaded;
+    const auto at = std::find_if(loaded.begin(), loaded.end(), [&](const auto& w) { return w.get() == window; });
+    std::rotate(at, at + 1, loaded.end());
+    window->setShown();
+
+    CursorKeeper cursor(console_);
+    while (state_->isLoaded(window)) {
+        Page& page = console_.pageCells(console_.activePage());
+        page = composedScreen(*state_->backdrop, loaded);
+        if (auto caret = window->cursorCell()) {
+            console_.locate(caret->row + 1, caret->column + 1);
+            console_.showCursor();
+        } else {
+            console_.hideCursor();
+        }
+        window->handleEvent(console_.waitEvent());
+    }
+    console_.pageCells(console_.activePage()) = composedScreen(*state_->backdrop, loaded);
+}
+
+void Toolkit::unload(std::string_view name) {
+    WindowImpl* window = state_->find(name);
+    if (window == nullptr || window->unloading()) return;
+    window->setUnloading(true);
+    EventArgs args;
+    window->raise("", EventKind::Unload, args);
+    window->setUnloading(false);
+    if (args.cancel || !state_->isLoaded(window)) return;
+    auto& loaded = state_->loaded;
+    const auto at = std::find_if(loaded.begin(), loaded.end(), [&](const auto& w) { return w.get() == window; });
+    window->markUnloaded();
+    // Handlers of this window may still be running: it is destroyed later.
+    state_->retired.push_back(std::move(*at));
+    loaded.erase(at);
+}
+
+void Toolkit::addListItem(std::string_view windowName, std::string_view listName, std::string text) {
+    window(windowName).listBox(listName).addItem(std::move(text));
+}
+
+void Toolkit::setClipboardText(std::string text) { state_->clipboard = std::move(text); }
+
+std::string Toolkit::clipboardText() const { return state_->clipboard; }
+
+}  // namespace bm

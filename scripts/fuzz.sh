@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer
+# and runs each for a bounded time, seeded from its corpus in tests/fuzz/corpus/<target>/
+# (which holds every input that once crashed). New inputs go to a temporary directory, so
+# the repository is never changed. Exits non-zero when any target finds a crash.
+#
+#   scripts/fuzz.sh                  every target, FUZZ_SECONDS (default 20) each
+#   FUZZ_SECONDS=600 scripts/fuzz.sh text_box   one target for longer
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build/fuzz"
+seconds="${FUZZ_SECONDS:-20}"
+targets=("$@")
+((${#targets[@]})) || targets=(key_decoder message_file line_input text_box)
+
+# What fuzzing needs beyond a fresh machine: clang and its sanitizer and fuzzer runtimes.
+if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link,address - -o /dev/null 2>/dev/null; then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev >/dev/null ||
+      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null
+  else
+    echo "Please install clang with its runtimes (e.g. sudo apt-get install clang libclang-rt-dev)" >&2
+    exit 1
+  fi
+fi
+
+CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_FUZZ=ON \
+  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=OFF >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
+
+# Scratch space on a memory file system when there is one: the store target writes a file per input.
+scratch_parent=/tmp
+[ -d /dev/shm ] && [ -w /dev/shm ] && scratch_parent=/dev/shm
+scratch="$(mktemp -d "$scratch_parent/brindlemark-fuzz.XXXXXX")"
+trap 'rm -rf "$scratch"' EXIT
+export TMPDIR="$scratch"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+failed=0
+for target in "${targets[@]}"; do
+  corpus="$root/tests/fuzz/corpus/$target"
+  found="$scratch/$target-new"
+  log="$scratch/$target.log"
+  mkdir -p "$found" "$scratch/$target-crashes"
+  if (cd "$scratch/$target-crashes" && "$build/tests/fuzz/${target}_fuzz" "$found" "$corpus" \
+        -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 -timeout=10 -print_final_stats=1) >"$log" 2>&1; then
+    runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)"
+    cover="$(grep -o 'cov: [0-9]*' "$log" | tail -n1)"
+    echo "fuzz $target: ok, ${runs:-?} inputs in ${seconds}s, ${cover:-cov: ?}, $(ls "$found" | wc -l) new inputs (discarded)"
+  else
+    failed=1
+    echo "fuzz $target: FAILED; the input and the report:"
+    ls "$scratch/$target-crashes"/* 2>/dev/null | sed 's/^/  /'
+    for crash in "$scratch/$target-crashes"/*; do
+      [ -f "$crash" ] && cp "$crash" "$root/build/fuzz/" && echo "  kept as $root/build/fuzz/$(basename "$crash")"
+    done
+    grep -E 'ERROR|broken rule|runtime error|SUMMARY|^    #[0-9] ' "$log" | head -n 30 | sed 's/^/  /'
+  fi
+done
+exit "$failed"

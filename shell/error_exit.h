@@ -1,0 +1,12 @@
+#pragma once
+#include "platform/errors/run_error.h"
+#include "shell/program.h"
+
+namespace bm {
+
+// The program-wide error trap: shows "Error: " and the error's text in a box over the
+// current screen, unloads the dates window and then the message window where loaded, and
+// ends the program (ProgramEnd). The message file is not compressed on this way out.
+[[noreturn]] void errorExit(Program& program, const RunError& error);
+
+}  // namespace bm

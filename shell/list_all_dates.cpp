@@ -1,0 +1,79 @@
+#include "shell/list_all_dates.h"
+
+#include <string>
+
+#include "editor/windows.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int kQuestionRow = 20;
+constexpr int kAnswerColumn = 26;
+constexpr int kBarRow = 25;
+constexpr unsigned char kSolidBlock = 219;
+constexpr int kListingLimit = 1000;
+
+// "Y" or "N", echoed where the cursor waited for it.
+void echoAnswer(Console& console, char answer) {
+    console.hideCursor();
+    console.locate(kQuestionRow, kAnswerColumn);
+    console.printLine(std::string(1, answer));
+}
+
+// Asks the question and waits for one key; only y or Y answers yes.
+bool wantsListing(Console& console) {
+    console.setColor(15, 1);
+    console.locate(kQuestionRow, 2);
+    console.printLine("Check ALL dates? (y/N):");
+    console.locate(kQuestionRow, kAnswerColumn);
+    console.showCursor(0, 13);
+    const bool yes = upperCase(std::string(1, console.waitKey())) == "Y";
+    echoAnswer(console, yes ? 'Y' : 'N');
+    return yes;
+}
+
+void drawListingBar(Console& console) {
+    console.setColor(7);
+    console.locate(kBarRow, 1);
+    console.print(std::string(80, static_cast<char>(kSolidBlock)));
+    console.setColor(0, 7);
+    console.locate(kBarRow, 1);
+    console.print("  Up/Down Arrow keys to view       [ESC] to continue");
+}
+
+void warnOfTooManyRecords(Program& program) {
+    const std::string warning = std::string("A maximum of 1000 messages can be listed") + '\r' +
+                                "    there are over 1000 in the file" + '\r' +
+                                "        Please remove some first" + '\r' +
+                                "         then try listing again";
+    program.toolkit.takeBackdrop();
+    program.console.tone(150, 1);
+    program.toolkit.messageBox(warning, 0, "WARNING!");
+}
+
+}  // namespace
+
+void listAllDates(Program& program) {
+    Console& console = program.console;
+    if (!wantsListing(console)) return;
+    drawListingBar(console);
+
+    if (program.store.recordCount == 0) {
+        program.toolkit.takeBackdrop();
+        program.toolkit.messageBox("No records in file", 0);
+        return;
+    }
+    int limit = program.store.recordCount;
+    if (limit > kListingLimit) {
+        warnOfTooManyRecords(program);
+        limit = kListingLimit;
+    }
+    for (std::string& key : liveDateKeys(program.store, limit)) {
+        program.toolkit.addListItem(kDatesWindow, "List1", std::move(key));
+    }
+    program.toolkit.takeBackdrop();
+    program.toolkit.showModal(kDatesWindow);
+}
+
+}  // namespace bm

@@ -1,0 +1,204 @@
+#include "shell/month_view.h"
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "editor/windows.h"
+#include "platform/errors/run_error.h"
+#include "shell/calendar.h"
+#include "shell/compress_on_exit.h"
+#include "shell/day_selection.h"
+
+namespace bm {
+
+namespace {
+
+constexpr std::string_view kWeekdayHeader = "Su    M   Tu    W   Th    F   Sa";
+constexpr std::string_view kArrows = "\x1B\x1A\x18\x19";  // left, right, up, down in code page 437
+constexpr std::string_view kHelpTail = "]=Select     [ENTER]=Open Selection     [N]=New Date    [ESC]=Quit";
+constexpr std::string_view kCountTextAtStart = "messages in file    ";
+// One blank more, so a count that lost a digit leaves nothing of the longer line behind.
+constexpr std::string_view kCountTextAfterWindow = "messages in file     ";
+constexpr int kLastDayColumnOfWeek = 32;  // only a Saturday cell leaves the cursor beyond it
+
+std::string repeated(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
+
+void writeCountLine(Console& console, std::int16_t messageCount, std::string_view countText) {
+    console.locate(9, 44);
+    console.setColor(7, 1);
+    console.print("Total:");
+    console.setColor(15, 1);
+    console.printNumber(messageCount);
+    console.setColor(7, 1);
+    console.print(countText);
+}
+
+// Everything a grid pass does not redraw: bars, lines, title, header, clock panel, count.
+void drawStaticParts(Program& program, std::int16_t year, std::int16_t month) {
+    Console& console = program.console;
+    console.hideCursor();
+    console.setColor(7, 1);
+    console.clear();
+
+    program.shell.monthTitle = monthName(month) + "," + numberText(year);
+    const int titleColumn = (35 - static_cast<int>(program.shell.monthTitle.size())) / 2;
+
+    console.setColor(1, 7);
+    console.locate(1, 1);
+    console.print(repeated('\0', 80));
+    console.locate(1, 32);
+    console.print("Brindlemark v1.0");
+
+    console.setColor(15, 1);
+    for (int row = 7; row <= 13; ++row) {
+        console.locate(row, 38);
+        console.print("\xB3");
+    }
+    console.locate(5, 43);
+    console.print("Current Date ");
+    console.locate(5, 65);
+    console.print("Current Time");
+    console.locate(13, 1);
+    console.print(repeated('\xC4', 80));
+
+    console.setColor(14);
+    console.locate(7, 44);
+    console.print(console.dateText());
+    console.locate(7, 67);
+    console.print(console.timeText());
+
+    console.setColor(7);
+    writeCountLine(console, program.store.messageCount, kCountTextAtStart);
+
+    console.setColor(14, 1);
+    console.locate(3, 1);
+    console.tab(titleColumn);
+    console.print(program.shell.monthTitle);
+
+    console.setColor(15, 1);
+    console.locate(5, 1);
+    console.print(kWeekdayHeader);
+    console.locate(6, 1);
+    console.print(repeated('\xC4', 80));
+}
+
+void setDayColours(Console& console, bool selected, bool marked) {
+    if (selected && marked) {
+        console.setColor(30, 0);
+    } else if (selected) {
+        console.setColor(14, 0);
+    } else if (marked) {
+        console.setColor(1, 7);
+    } else {
+        console.setColor(7, 1);
+    }
+}
+
+// Marked by the last month scan: the day carries a message.
+bool hasMessage(const MessageStore& store, std::int16_t day) {
+    return store.dayMarks[static_cast<std::size_t>(day)] == day;
+}
+
+void hideHelpLine(Console& console) {
+    console.setColor(7);
+    console.locate(25, 1);
+    console.print(repeated('\xDB', 80));
+}
+
+// Redraws the days and the help line; the rest of the screen stays as it is.
+void gridPass(Program& program, const MonthLayout& layout) {
+    Console& console = program.console;
+    const std::int16_t selectedDay = program.shell.selectedDay;
+    buildDateKey(program.store, program.shell.monthTitle, selectedDay);
+
+    console.setColor(15, 1);
+    console.locate(7, 1);
+    console.tab(5 * layout.firstWeekday + 1);
+    for (std::int16_t day = 1; day <= layout.daysInMonth; ++day) {
+        setDayColours(console, day == selectedDay, hasMessage(program.store, day));
+        console.print(twoColumnNumber(day));
+        if (console.cursorColumn() > kLastDayColumnOfWeek) console.printLine();
+    }
+
+    hideHelpLine(console);
+    console.setColor(0, 7);
+    console.locate(25, 1);
+    console.print(std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
+}
+
+// The message window on the selected day; afterwards the count and the marks show what
+// was saved or deleted in it.
+void openSelectedDay(Program& program, const MonthLayout& layout) {
+    hideHelpLine(program.console);
+    scanMonth(program.store, program.shell.monthTitle);
+    if (hasMessage(program.store, program.shell.selectedDay)) {
+        buildDateKey(program.store, program.shell.monthTitle, program.shell.selectedDay);
+        findMessage(program.store);
+    }
+    program.toolkit.showModal(kMessageWindow);
+    writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
+    scanMonth(program.store, program.shell.monthTitle);
+    gridPass(program, layout);
+}
+
+[[noreturn]] void quit(Program& program) {
+    compressMessageFile(program);
+    program.console.clear();
+    throw ProgramEnd{};
+}
+
+void selectDay(Program& program, const MonthLayout& layout, std::int16_t day) {
+    program.shell.selectedDay = day;
+    gridPass(program, layout);
+}
+
+// Keys in the order the month view tests them; the first that applies decides. Returns
+// true when the view is to return to the main loop.
+bool handleKey(Program& program, const MonthLayout& layout, const std::string& key) {
+    if (upperCase(key) == "N") return true;
+    if (const auto arrow = arrowOfKey(key)) {
+        if (const auto day = dayAfterArrow(program.shell.selectedDay, layout.daysInMonth, *arrow)) {
+            selectDay(program, layout, *day);
+        }
+    } else if (key == "\r") {
+        openSelectedDay(program, layout);
+    } else if (key == "\x1B") {
+        quit(program);
+    }
+    return false;
+}
+
+// A left click on a day selects it; a click on the day already selected opens it.
+void handleMouse(Program& program, const MonthLayout& layout, const MouseEvent& mouse) {
+    if (mouse.action != MouseEvent::Action::Press || mouse.button != 0) return;
+    const auto day = dayAtCell(layout, mouse.row, mouse.column);
+    if (!day) return;
+    if (*day == program.shell.selectedDay) {
+        openSelectedDay(program, layout);
+    } else {
+        selectDay(program, layout, *day);
+    }
+}
+
+}  // namespace
+
+void showMonth(Program& program, std::int16_t year, std::int16_t month) {
+    const MonthLayout layout = monthLayout(year, month);
+    program.shell.selectedDay = dayKeptInMonth(program.shell.selectedDay, layout.daysInMonth);
+    drawStaticParts(program, year, month);
+    scanMonth(program.store, program.shell.monthTitle);
+    gridPass(program, layout);
+
+    // Blocks on the input source: an idle month view uses no CPU.
+    for (;;) {
+        const InputEvent event = program.console.waitEvent();
+        if (const auto* key = std::get_if<KeyEvent>(&event)) {
+            if (handleKey(program, layout, keyText(*key))) return;
+        } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
+            handleMouse(program, layout, *mouse);
+        }
+    }
+}
+
+}  // namespace bm

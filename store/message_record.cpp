@@ -1,0 +1,40 @@
+#include "store/message_record.h"
+
+#include <algorithm>
+
+namespace bm {
+
+namespace {
+
+void fill(char* field, std::size_t length, std::string_view value) {
+    const std::size_t kept = std::min(length, value.size());
+    std::copy_n(value.data(), kept, field);
+    std::fill(field + kept, field + length, ' ');
+}
+
+}  // namespace
+
+MessageRecord MessageRecord::make(std::string_view dateKey, std::string_view text) {
+    MessageRecord record;
+    fill(record.bytes.data(), kKeyLength, dateKey);
+    fill(record.bytes.data() + kKeyLength, kTextLength, text);
+    return record;
+}
+
+MessageRecord MessageRecord::deleted() {
+    const char mark[] = {static_cast<char>(kDeletedMark)};
+    return make({mark, 1}, {mark, 1});
+}
+
+std::string_view trimBlanks(std::string_view field) {
+    const std::size_t end = field.find_last_not_of(' ');
+    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
+}
+
+std::string MessageRecord::dateKey() const { return std::string(trimBlanks(rawDateKey())); }
+
+std::string MessageRecord::text() const {
+    return std::string(trimBlanks({bytes.data() + kKeyLength, kTextLength}));
+}
+
+}  // namespace bm

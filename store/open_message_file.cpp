@@ -1,0 +1,64 @@
+// Start-up: the message file is put back in order after an interrupted compression, then
+// opened, locked for the run and counted.
+#include "platform/errors/run_error.h"
+#include "store/message_store.h"
+#include "store/record_reader.h"
+
+namespace bm {
+
+namespace {
+
+// True when every live record of `old` is in `current`, byte for byte and in the same
+// order: what a compression leaves once both of its renames are done.
+bool holdsLiveRecordsOf(RecordFile& current, RecordFile& old) {
+    RecordReader oldRecords(old, recordsInLength(old.length()));
+    RecordReader currentRecords(current, recordsInLength(current.length()));
+    while (const MessageRecord* record = oldRecords.next()) {
+        if (!record->live()) continue;
+        const MessageRecord* copy = currentRecords.next();
+        while (copy != nullptr && copy->bytes != record->bytes) copy = currentRecords.next();
+        if (copy == nullptr) return false;
+    }
+    return true;
+}
+
+// A CAL.OLD whose messages are all in CAL.MSG is the leftover of a finished compression.
+// Any other one may hold messages and stays. Locking it first keeps this away from a
+// compression that another run is in the middle of.
+void removeFinishedLeftover(FileSystem& fs, RecordFile& current) {
+    auto old = fs.open(kOldMessageFileName);
+    old->lock();
+    if (holdsLiveRecordsOf(current, *old)) fs.remove(kOldMessageFileName);
+    old->close();
+}
+
+// CAL.MSG itself, or CAL.OLD put back under its name when a compression stopped between
+// its two renames (CAL.OLD is then the complete file). Locked either way.
+std::unique_ptr<RecordFile> openLocked(FileSystem& fs) {
+    if (fs.exists(kOldMessageFileName) && !fs.exists(kMessageFileName)) {
+        auto file = fs.open(kOldMessageFileName);
+        file->lock();
+        fs.rename(kOldMessageFileName, kMessageFileName);
+        fs.syncDirectory();
+        return file;
+    }
+    auto file = fs.open(kMessageFileName);
+    file->lock();
+    return file;
+}
+
+}  // namespace
+
+void openMessageFile(MessageStore& store, FileSystem& fs) {
+    auto file = openLocked(fs);
+    const std::int64_t count = recordsInLength(file->length());
+    if (count > kMaxRecords) throw RunError(err::Overflow);
+    if (fs.exists(kOldMessageFileName)) removeFinishedLeftover(fs, *file);
+    // An unfinished compressed copy is never the only copy of anything: CAL.MSG is whole.
+    if (fs.exists(kNewMessageFileName)) fs.remove(kNewMessageFileName);
+    store.file = std::move(file);
+    store.recordCount = static_cast<std::int16_t>(count);
+    store.messageCount = store.recordCount;
+}
+
+}  // namespace bm

@@ -1,0 +1,159 @@
+#include "store/file_system.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+#include "platform/errors/run_error.h"
+#include "store/system_error.h"
+
+namespace bm {
+
+namespace {
+
+class PosixRecordFile final : public RecordFile {
+public:
+    explicit PosixRecordFile(int fd) : fd_(fd) {}
+    ~PosixRecordFile() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    PosixRecordFile(const PosixRecordFile&) = delete;
+    PosixRecordFile& operator=(const PosixRecordFile&) = delete;
+
+    std::size_t readAt(std::uint64_t offset, std::span<char> buffer) override {
+        for (;;) {
+            const ssize_t got = ::pread(openFd(), buffer.data(), buffer.size(), static_cast<off_t>(offset));
+            if (got >= 0) return static_cast<std::size_t>(got);
+            if (errno != EINTR) throwSystemError(errno);
+        }
+    }
+
+    void writeAt(std::uint64_t offset, std::span<const char> bytes) override {
+        while (!bytes.empty()) {
+            const ssize_t put = ::pwrite(openFd(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+            if (put < 0) {
+                if (errno == EINTR) continue;
+                throwSystemError(errno);
+            }
+            if (put == 0) throwSystemError(ENOSPC);
+            bytes = bytes.subspan(static_cast<std::size_t>(put));
+            offset += static_cast<std::uint64_t>(put);
+        }
+    }
+
+    std::uint64_t length() override {
+        struct stat info {};
+        if (::fstat(openFd(), &info) != 0) throwSystemError(errno);
+        return static_cast<std::uint64_t>(info.st_size);
+    }
+
+    void sync() override {
+        if (::fsync(openFd()) != 0) throwSystemError(errno);
+    }
+
+    void lock() override {
+        while (::flock(openFd(), LOCK_EX | LOCK_NB) != 0) {
+            if (errno == EWOULDBLOCK) throw RunError(err::FileAlreadyOpen);
+            if (errno != EINTR) throwSystemError(errno);
+        }
+    }
+
+    void setPermissions(unsigned permissions) {
+        if (::fchmod(openFd(), static_cast<mode_t>(permissions)) != 0) throwSystemError(errno);
+    }
+
+    void close() override {
+        const int fd = openFd();
+        fd_ = -1;
+        // The descriptor is gone whatever close reports; only the report is passed on.
+        if (::close(fd) != 0 && errno != EINTR) throwSystemError(errno);
+    }
+
+private:
+    int openFd() const {
+        if (fd_ < 0) throw RunError(err::BadFileNameOrNumber);
+        return fd_;
+    }
+    int fd_;
+};
+
+int openDescriptor(const std::string& path, int flags) {
+    for (;;) {
+        const int fd = ::open(path.c_str(), flags | O_CLOEXEC, 0666);
+        if (fd >= 0) return fd;
+        if (errno != EINTR) throwSystemError(errno);
+    }
+}
+
+struct stat statOf(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) throwSystemError(errno);
+    return info;
+}
+
+}  // namespace
+
+PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
+
+std::string PosixFileSystem::path(std::string_view name) const { return directory_ + "/" + std::string(name); }
+
+std::unique_ptr<RecordFile> PosixFileSystem::open(std::string_view name) {
+    return std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT));
+}
+
+std::unique_ptr<RecordFile> PosixFileSystem::create(std::string_view name, unsigned permissions) {
+    auto file = std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT | O_TRUNC));
+    // The creation mode passes through the umask; the bits are set exactly afterwards.
+    file->setPermissions(permissions);
+    return file;
+}
+
+bool PosixFileSystem::exists(std::string_view name) {
+    struct stat info {};
+    if (::lstat(path(name).c_str(), &info) == 0) return true;
+    if (errno == ENOENT) return false;
+    throwSystemError(errno);
+}
+
+void PosixFileSystem::rename(std::string_view from, std::string_view to) {
+    if (::rename(path(from).c_str(), path(to).c_str()) != 0) throwSystemError(errno);
+}
+
+void PosixFileSystem::remove(std::string_view name) {
+    if (::unlink(path(name).c_str()) != 0) throwSystemError(errno);
+}
+
+unsigned PosixFileSystem::permissions(std::string_view name) {
+    return static_cast<unsigned>(statOf(path(name)).st_mode & 07777);
+}
+
+void PosixFileSystem::syncDirectory() {
+    const int fd = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) throwSystemError(errno);
+    const int synced = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    if (synced != 0) throwSystemError(error);
+}
+
+std::string PosixFileSystem::currentDrive() {
+    char* resolved = ::realpath(directory_.c_str(), nullptr);
+    if (resolved == nullptr) throwSystemError(errno);
+    std::string drive(resolved);
+    std::free(resolved);
+    const dev_t device = statOf(drive).st_dev;
+    while (drive != "/") {
+        const std::size_t slash = drive.find_last_of('/');
+        const std::string parent = slash == 0 ? "/" : drive.substr(0, slash);
+        if (statOf(parent).st_dev != device) break;
+        drive = parent;
+    }
+    return drive;
+}
+
+}  // namespace bm

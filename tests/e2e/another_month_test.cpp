@@ -1,0 +1,90 @@
+// Choosing another month in the real program: N in the month view, the offer to list all
+// dates, the sorted dates window, then the year and month prompts and the chosen month.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/message_record.h"
+#include "store/message_store.h"
+#include "support/pty_session.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+namespace {
+
+// Terminal palette indexes of the console colours used here.
+constexpr int kBlack = 0, kBlue = 4, kLightGrey = 7, kYellow = 11, kBrightWhite = 15;
+
+std::string messageFileOf(const std::vector<std::string>& keys) {
+    std::string bytes;
+    for (const std::string& key : keys) {
+        const MessageRecord record = key.empty() ? MessageRecord::deleted() : MessageRecord::make(key, "note");
+        bytes.append(record.bytes.data(), record.bytes.size());
+    }
+    return bytes;
+}
+
+// Waits for the ASCII text at (row, column) and then checks its colours cell by cell.
+void expectShown(PtySession& session, int row, int column, std::string_view text, int fg, int bg) {
+    ASSERT_TRUE(session.waitForText(row, column, text)) << session.screen().text();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int c = column + static_cast<int>(i);
+        EXPECT_EQ(session.cell(row, c), (ScreenCell{static_cast<unsigned char>(text[i]), fg, bg, false}))
+            << "row " << row << " column " << c << "\n" << session.screen().text();
+    }
+}
+
+TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
+    TempDirectory directory;
+    // An empty key stands for a deleted record.
+    directory.write(kMessageFileName,
+                    messageFileOf({"March 5, 1995", "December 25, 1995", "", "January 5, 1995", "January 10, 1995"}));
+    const char* binary = std::getenv("BRINDLEMARK_BINARY");
+    ASSERT_NE(binary, nullptr);
+    PtySession::Options options;
+    options.workingDirectory = directory.path();
+    PtySession session({binary}, options);
+
+    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
+    session.send("n");
+    ASSERT_TRUE(session.waitForText(25, 2, "[ARROW ")) << session.screen().text();
+    session.send("n");
+
+    expectShown(session, 20, 2, "Check ALL dates? (y/N):", kBrightWhite, kBlue);
+    session.send("y");
+    expectShown(session, 4, 60, "Dates", kBlack, kLightGrey);
+    expectShown(session, 20, 26, "Y", kBrightWhite, kBlue);
+    expectShown(session, 25, 1, "  Up/Down Arrow keys to view       [ESC] to continue", kBlack, kLightGrey);
+    const char* sorted[] = {"December 25, 1995", "January 10, 1995", "January 5, 1995", "March 5, 1995"};
+    for (int i = 0; i < 4; ++i) expectShown(session, 5 + i, 51, sorted[i], kBlue, kBrightWhite);
+    expectShown(session, 9, 51, std::string(20, ' '), kBlue, kBrightWhite);  // nothing for the deleted record
+
+    session.send("\x1b");
+    expectShown(session, 25, 1, " Input new Year and month then press [ENTER]", kBlack, kLightGrey);
+    expectShown(session, 21, 2, "Year (1899 to 2099): ", kBrightWhite, kBlue);
+    EXPECT_EQ(session.screen().cursor(), (ScreenCursor{21, 23, true}));
+    session.send("1995\r");
+    expectShown(session, 22, 2, "Month (1 to 12): ", kBrightWhite, kBlue);
+    expectShown(session, 21, 23, "1995", kBrightWhite, kBlue);
+    session.send("12\r");
+
+    // December 1995 begins on a Friday: day 1 in the sixth column, day 25 on the fifth row.
+    expectShown(session, 3, 10, "December, 1995", kYellow, kBlue);
+    expectShown(session, 7, 26, " 1   ", kYellow, kBlack);
+    expectShown(session, 11, 6, "25   ", kBlue, kLightGrey);
+    expectShown(session, 11, 1, "24   ", kLightGrey, kBlue);
+    expectShown(session, 12, 1, "31   ", kLightGrey, kBlue);
+
+    session.send("\x1b");
+    const std::optional<int> status = session.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+}  // namespace
+}  // namespace bm::test

@@ -1,0 +1,160 @@
+// Key texts, polling, waiting for one key, and the page shown before each wait.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/errors/run_error.h"
+#include "support/headless_console.h"
+
+namespace bm {
+namespace {
+
+using test::textAt;
+
+struct KeyTextCase {
+    KeyEvent key;
+    std::string text;
+};
+
+class KeyText : public ::testing::TestWithParam<KeyTextCase> {};
+
+TEST_P(KeyText, IsOneCharacterOrZeroAndTheScanCode) { EXPECT_EQ(keyText(GetParam().key), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(Console, KeyText,
+                         ::testing::Values(KeyTextCase{charKey('n'), "n"}, KeyTextCase{charKey(13), "\r"},
+                                           KeyTextCase{charKey(27), "\x1b"}, KeyTextCase{charKey(0x82), "\x82"},
+                                           KeyTextCase{extendedKey(scan::Up), std::string{'\0', 72}},
+                                           KeyTextCase{extendedKey(scan::Left), std::string{'\0', 75}},
+                                           KeyTextCase{extendedKey(scan::Delete, mod::Shift), std::string{'\0', 83}},
+                                           KeyTextCase{extendedKey(scan::CtrlUp), std::string{'\0', '\x8d'}}));
+
+class ConsoleKeys : public ::testing::Test {
+protected:
+    test::HeadlessConsole headless;
+    HeadlessBackend& keys = headless.backend;
+    Console& console = headless.console;
+};
+
+TEST_F(ConsoleKeys, PollReturnsNothingWhenNoKeyWaits) { EXPECT_EQ(console.pollKey(), ""); }
+
+TEST_F(ConsoleKeys, PollSkipsMouseAndPasteAndGivesKeysInOrder) {
+    keys.push(MouseEvent{});
+    keys.push(PasteEvent{"pasted"});
+    keys.pushKey('a');
+    keys.pushExtended(scan::Down);
+    EXPECT_EQ(console.pollKey(), "a");
+    EXPECT_EQ(console.pollKey(), (std::string{'\0', 80}));
+    EXPECT_EQ(console.pollKey(), "");
+}
+
+TEST_F(ConsoleKeys, WaitKeyGivesZeroForAnExtendedKeyAndConsumesItWhole) {
+    keys.pushExtended(scan::F1);
+    keys.pushKey('y');
+    EXPECT_EQ(console.waitKey(), '\0');
+    EXPECT_EQ(console.waitKey(), 'y');
+}
+
+TEST_F(ConsoleKeys, AwaitKeySkipsMouseEvents) {
+    keys.push(MouseEvent{MouseEvent::Action::Press, 0, 3, 4, 0});
+    keys.pushExtended(scan::Right);
+    EXPECT_EQ(console.awaitKey(), (std::string{'\0', 77}));
+}
+
+TEST_F(ConsoleKeys, WaitingOnADryScriptEndsTheRun) {
+    EXPECT_THROW(console.waitKey(), ProgramEnd);
+    EXPECT_THROW(console.awaitKey(), ProgramEnd);
+    EXPECT_THROW(console.waitEvent(), ProgramEnd);
+    EXPECT_THROW(console.readItem(), ProgramEnd);
+}
+
+TEST_F(ConsoleKeys, WaitEventDeliversEveryKindOfEvent) {
+    const MouseEvent click{MouseEvent::Action::Release, 2, 10, 20, mod::Ctrl};
+    keys.push(click);
+    keys.push(PasteEvent{"x"});
+    EXPECT_EQ(console.waitEvent(), InputEvent{click});
+    EXPECT_EQ(console.waitEvent(), InputEvent{PasteEvent{"x"}});
+}
+
+TEST_F(ConsoleKeys, EveryWaitShowsTheVisiblePageFirst) {
+    console.locate(25, 2);
+    console.print(" Instructions (y/N?) ");
+    std::string seen;
+    CursorState cursorSeen;
+    keys.pushCheckpoint([&] {
+        seen = textAt(keys.presentedPage(), 25, 2, 21);
+        cursorSeen = keys.presentedCursor();
+    });
+    keys.pushKey('y');
+    EXPECT_EQ(console.waitKey(), 'y');
+    EXPECT_EQ(seen, " Instructions (y/N?) ");
+    EXPECT_EQ(cursorSeen, (CursorState{25, 23, false}));
+}
+
+TEST_F(ConsoleKeys, PollingPresentsOnlyWhenSomethingChanged) {
+    (void)console.pollKey();
+    const int afterFirstPoll = keys.presentCount();
+    (void)console.pollKey();
+    (void)console.pollKey();
+    EXPECT_EQ(keys.presentCount(), afterFirstPoll);
+
+    console.print("x");
+    (void)console.pollKey();
+    EXPECT_EQ(keys.presentCount(), afterFirstPoll + 1);
+    EXPECT_EQ(textAt(keys.presentedPage(), 1, 1, 1), "x");
+}
+
+TEST_F(ConsoleKeys, CellsChangedByTheToolkitArePresentedByTheNextPoll) {
+    (void)console.pollKey();
+    console.pageCells(0)[4][9].ch = 'T';
+    (void)console.pollKey();
+    EXPECT_EQ(test::cellAt(keys.presentedPage(), 5, 10).ch, 'T');
+}
+
+TEST_F(ConsoleKeys, PauseShowsThePageAndToneReachesTheBackend) {
+    console.print("bar");
+    console.pause(std::chrono::milliseconds(30));
+    EXPECT_EQ(textAt(keys.presentedPage(), 1, 1, 3), "bar");
+    console.tone(800, 1);
+    ASSERT_EQ(keys.tones().size(), 1u);
+    EXPECT_EQ(keys.tones()[0].hertz, 800);
+    EXPECT_EQ(keys.tones()[0].ticks, 1);
+}
+
+TEST_F(ConsoleKeys, DateAndTimeComeFromTheClock) {
+    EXPECT_EQ(console.dateText(), "03-15-1995");
+    EXPECT_EQ(console.timeText(), "10:20:30");
+}
+
+struct AltLetterCase {
+    char letter;
+    std::uint8_t code;
+};
+
+class AltLetter : public ::testing::TestWithParam<AltLetterCase> {};
+
+TEST_P(AltLetter, MapsBothWaysInEitherCase) {
+    const auto [letter, code] = GetParam();
+    EXPECT_EQ(scan::altLetter(letter), code);
+    EXPECT_EQ(scan::altLetter(static_cast<char>(letter - 'A' + 'a')), code);
+    EXPECT_EQ(scan::letterOfAltScan(code), letter);
+}
+
+INSTANTIATE_TEST_SUITE_P(Console, AltLetter,
+                         ::testing::Values(AltLetterCase{'Q', 16}, AltLetterCase{'E', 18}, AltLetterCase{'P', 25},
+                                           AltLetterCase{'A', 30}, AltLetterCase{'F', 33}, AltLetterCase{'L', 38},
+                                           AltLetterCase{'Z', 44}, AltLetterCase{'M', 50}));
+
+TEST(AltLetterGaps, KeysThatAreNoLettersHaveNoLetter) {
+    for (std::uint8_t code : {0, 15, 26, 29, 39, 43, 51, 72}) EXPECT_EQ(scan::letterOfAltScan(code), 0) << int{code};
+    for (char c : {'1', ' ', '[', '\0'}) EXPECT_EQ(scan::altLetter(c), 0) << int{c};
+}
+
+TEST(AltLetterRoundTrip, EveryLetterHasItsOwnCode) {
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        EXPECT_EQ(scan::letterOfAltScan(scan::altLetter(letter)), letter);
+    }
+}
+
+}  // namespace
+}  // namespace bm

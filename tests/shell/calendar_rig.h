@@ -1,0 +1,56 @@
+#pragma once
+// A whole calendar without a terminal: a headless console with a fixed clock, the toolkit
+// with both windows, and a file system over a fresh temporary directory that can be told to fail.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "editor/windows.h"
+#include "platform/console/console.h"
+#include "platform/console/headless_backend.h"
+#include "platform/toolkit/toolkit.h"
+#include "shell/program.h"
+#include "support/faulty_file_system.h"
+#include "support/headless_console.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+
+struct CalendarRig {
+    explicit CalendarRig(std::string today = "03-15-1995", std::string time = "10:20:30");
+
+    // Opens CAL.MSG of the directory as start-up does.
+    void openStore();
+    // The page as the user sees it at a checkpoint.
+    const Page& shown() const { return backend.presentedPage(); }
+
+    TempDirectory directory;
+    HeadlessBackend backend;
+    FixedClock clock;
+    Console console{backend, clock};
+    Toolkit toolkit{console};
+    FaultyFileSystem fs{directory.path()};
+    Program program{console, toolkit, fs};
+};
+
+// The bytes of a CAL.MSG made of these (date key, text) records; the key "\xFE" gives the
+// deleted mark.
+std::string messageFile(const std::vector<std::pair<std::string, std::string>>& records);
+
+struct ScreenPosition {
+    int row;
+    int column;
+};
+// Where the cell of `day` begins in the grid of a month whose 1st falls on `firstWeekday`.
+ScreenPosition gridCellOf(int firstWeekday, int day);
+
+// The first place (row, column) where `text` shows on the page, if it does.
+std::optional<ScreenPosition> findText(const Page& page, std::string_view text);
+
+// The cells of a day as the grid draws it: the number right-aligned in two columns, three blanks.
+std::vector<Cell> dayCells(int day, int fg, int bg, bool blink = false);
+
+}  // namespace bm::test

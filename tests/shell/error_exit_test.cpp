@@ -1,0 +1,92 @@
+#include "shell/error_exit.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "calendar_rig.h"
+#include "shell/run.h"
+#include "store/message_store.h"
+
+namespace bm {
+namespace {
+
+using test::CalendarRig;
+using test::cellsAt;
+using test::cellsOf;
+
+// The box of the error exit: its text in black on white, no title, and nothing else to say.
+void expectErrorBox(const Page& page, const std::string& message) {
+    SCOPED_TRACE(test::pageText(page));
+    const auto at = test::findText(page, message);
+    ASSERT_TRUE(at.has_value()) << message;
+    EXPECT_EQ(cellsAt(page, at->row, at->column, static_cast<int>(message.size())), cellsOf(message, 0, 7));
+    EXPECT_FALSE(test::findText(page, "Error!").has_value());
+    EXPECT_TRUE(test::findText(page, "OK").has_value());
+}
+
+struct StartUpFailure {
+    const char* name;
+    void (*prepare)(const test::TempDirectory& directory);
+    std::string boxText;
+};
+
+class StartUpFailures : public ::testing::TestWithParam<StartUpFailure> {};
+
+TEST_P(StartUpFailures, EndInTheErrorBoxWithExitCodeZero) {
+    const StartUpFailure& c = GetParam();
+    CalendarRig rig;
+    c.prepare(rig.directory);
+    rig.backend.pushKey('n');  // no instructions
+    bool boxSeen = false;
+    rig.backend.pushCheckpoint([&] {
+        expectErrorBox(rig.shown(), c.boxText);
+        boxSeen = true;
+    });
+    rig.backend.pushKey('\r');
+    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program went on after the box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorExit, StartUpFailures,
+    ::testing::Values(
+        StartUpFailure{"CalMsgIsADirectory",
+                       [](const test::TempDirectory& directory) {
+                           std::filesystem::create_directory(directory.file(kMessageFileName));
+                       },
+                       "Error: Path/File access error"},
+        StartUpFailure{"MoreThan32767Records",
+                       [](const test::TempDirectory& directory) {
+                           directory.write(kMessageFileName, "");
+                           std::filesystem::resize_file(directory.file(kMessageFileName), 32768u * 420u);  // sparse
+                       },
+                       "Error: Overflow"}),
+    [](const ::testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.name); });
+
+TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
+    const std::pair<int, std::string> errors[] = {
+        {err::DiskFull, "Error: Disk full"}, {err::PermissionDenied, "Error: Permission denied"}, {99, "Error: Unprintable error"}};
+    for (const auto& [number, message] : errors) {
+        CalendarRig rig;
+        rig.console.setColor(14, 1);
+        rig.console.locate(2, 3);
+        rig.console.print("behind the box");
+        rig.toolkit.window(kMessageWindow);
+        rig.toolkit.window(kDatesWindow);
+        rig.backend.pushCheckpoint([&] {
+            expectErrorBox(rig.shown(), message);
+            EXPECT_EQ(cellsAt(rig.shown(), 2, 3, 14), cellsOf("behind the box", 14, 1));
+        });
+        rig.backend.pushKey('\r');
+        EXPECT_THROW(errorExit(rig.program, RunError(number)), ProgramEnd);
+        EXPECT_TRUE(rig.backend.scriptEmpty()) << message;
+        EXPECT_FALSE(rig.toolkit.isLoaded(kMessageWindow));
+        EXPECT_FALSE(rig.toolkit.isLoaded(kDatesWindow));
+    }
+}
+
+}  // namespace
+}  // namespace bm

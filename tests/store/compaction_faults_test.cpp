@@ -1,0 +1,154 @@
+// Every operation of the compression failing in turn, or the program stopped dead after
+// it: the messages are all there at the next start and the next exit compresses.
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <numeric>
+
+#include <gtest/gtest.h>
+
+#include "message_files.h"
+#include "open_store.h"
+#include "support/faulty_file_system.h"
+#include "survival.h"
+
+namespace bm {
+namespace {
+
+using test::FaultPlan;
+using test::runErrorOf;
+
+// Three blocks to read, two to write, a quarter of the records deleted.
+const std::string& original() {
+    static const std::string bytes = test::sampleFile(340, 4);
+    return bytes;
+}
+
+std::string joined(const std::vector<std::string>& records) {
+    return std::accumulate(records.begin(), records.end(), std::string());
+}
+
+class CompactionFaultTest : public testing::Test {
+protected:
+    // Runs the compression with the plan armed once the file is open; returns the error
+    // number it ended with (0 for none), or -1 when it was stopped dead.
+    int compactWith(FaultPlan plan) {
+        dir.write(kMessageFileName, original());
+        test::FaultyFileSystem fs{dir.path()};
+        MessageStore store;
+        openMessageFile(store, fs);
+        armedAt = fs.operations();
+        fs.arm(plan);
+        try {
+            const int number = runErrorOf([&] { compactMessageFile(store, fs); });
+            log = fs.log();
+            return number;
+        } catch (const test::Killed&) {
+            log = fs.log();
+            return -1;
+        }
+    }
+
+    int operationsOfACleanRun() {
+        EXPECT_EQ(compactWith({}), 0);
+        return static_cast<int>(log.size()) - armedAt;
+    }
+
+    void expectEveryMessageAtTheNextStartAndANormalExit() {
+        EXPECT_EQ(test::liveRecordsOf(joined(test::recordsAtNextStart(dir.path()))), test::liveRecordsOf(original()));
+        EXPECT_FALSE(dir.exists(kNewMessageFileName));
+        PosixFileSystem fs{dir.path()};
+        MessageStore store;
+        openMessageFile(store, fs);
+        compactMessageFile(store, fs);
+        EXPECT_EQ(dir.read(kMessageFileName), test::liveRecordsOf(original()));
+        EXPECT_FALSE(dir.exists(kOldMessageFileName));
+    }
+
+    std::string trace(int operation) const {
+        const std::size_t at = log.size() - 1;
+        return "operation " + std::to_string(operation) + " (last logged: " + (log.empty() ? "" : log[at]) + ")";
+    }
+
+    test::TempDirectory dir;
+    std::vector<std::string> log;
+    int armedAt = 0;
+};
+
+TEST_F(CompactionFaultTest, EachOperationFailingLeavesEveryMessage) {
+    const int total = operationsOfACleanRun();
+    ASSERT_GT(total, 10);
+    const int numbers[] = {err::DeviceIoError, err::DiskFull, err::BadFileName, err::DeviceUnavailable,
+                           err::DiskNotReady, err::PermissionDenied};
+    for (int operation = 1; operation <= total; ++operation) {
+        for (const int number : numbers) {
+            for (const bool driveGone : {false, true}) {
+                const int ended = compactWith({operation, driveGone, number, 0});
+                SCOPED_TRACE(trace(operation) + " error " + std::to_string(number) + (driveGone ? " and after" : ""));
+                EXPECT_EQ(ended, number);
+                if (!driveGone) {
+                    // The handler put a complete CAL.MSG back before the error is shown.
+                    EXPECT_EQ(test::liveRecordsOf(dir.read(kMessageFileName)), test::liveRecordsOf(original()));
+                    EXPECT_FALSE(dir.exists(kNewMessageFileName));
+                }
+                expectEveryMessageAtTheNextStartAndANormalExit();
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+TEST_F(CompactionFaultTest, StoppedDeadAfterAnyOperationLosesNothing) {
+    const int total = operationsOfACleanRun();
+    for (int operation = 1; operation < total; ++operation) {
+        const int ended = compactWith({0, false, 0, operation});
+        SCOPED_TRACE(trace(operation));
+        EXPECT_EQ(ended, -1);
+        expectEveryMessageAtTheNextStartAndANormalExit();
+        if (HasFailure()) return;
+    }
+}
+
+// A tmpfs far too small for two copies of the file: a real "no space" from the kernel.
+class SmallDisk {
+public:
+    explicit SmallDisk(std::string path) : path_(std::move(path)) {
+        ::mkdir(path_.c_str(), 0700);
+        mounted_ = ::mount("tmpfs", path_.c_str(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_) reason_ = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (mounted_) ::umount2(path_.c_str(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& reason() const { return reason_; }
+
+private:
+    std::string path_;
+    bool mounted_ = false;
+    std::string reason_;
+};
+
+TEST(FullDiskTest, NoSpaceDuringTheCopyIsDiskFullAndKeepsTheFile) {
+    test::TempDirectory dir;
+    const std::string path = dir.file("disk");
+    SmallDisk disk(path);
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a 64 KiB tmpfs here (" << disk.reason() << ")";
+    const std::string bytes = test::sampleFile(100, 10);
+    PosixFileSystem fs{path};
+    {
+        auto file = fs.open(kMessageFileName);
+        file->writeAt(0, bytes);
+    }
+    MessageStore store;
+    openMessageFile(store, fs);
+    EXPECT_EQ(runErrorOf([&] { compactMessageFile(store, fs); }), err::DiskFull);
+    EXPECT_FALSE(fs.exists(kNewMessageFileName));
+    EXPECT_FALSE(fs.exists(kOldMessageFileName));
+    EXPECT_EQ(joined(test::recordsAtNextStart(path)), bytes);
+}
+
+}  // namespace
+}  // namespace bm

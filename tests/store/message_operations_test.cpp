@@ -1,0 +1,160 @@
+#include <unistd.h>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "message_files.h"
+#include "open_store.h"
+#include "support/faulty_file_system.h"
+
+namespace bm {
+namespace {
+
+using test::deletedRecordBytes;
+using test::recordBytes;
+using test::runErrorOf;
+
+TEST(BuildDateKeyTest, MonthDayCommaYear) {
+    const struct {
+        const char* title;
+        std::int16_t day;
+        const char* key;
+    } cases[] = {
+        {"January, 1995", 5, "January 5, 1995"},
+        {"January, 1995", 12, "January 12, 1995"},
+        {"September, 2099", 30, "September 30, 2099"},
+        {"May, 1899", 1, "May 1, 1899"},
+    };
+    for (const auto& c : cases) {
+        MessageStore store;
+        buildDateKey(store, c.title, c.day);
+        EXPECT_EQ(store.currentDateKey, c.key);
+    }
+}
+
+class MessageOperationsTest : public test::OpenStoreTest {
+protected:
+    void findKey(std::string key) {
+        store.currentDateKey = std::move(key);
+        findMessage(store);
+    }
+    void saveKey(std::string key, std::string_view text) {
+        store.currentDateKey = std::move(key);
+        saveMessage(store, text);
+    }
+};
+
+TEST_F(MessageOperationsTest, EmptyFileFindsNothingAndFirstSaveIsRecordOne) {
+    start("");
+    findKey("May 1, 1995");
+    EXPECT_EQ(store.messageFound, 0);
+    saveKey("May 1, 1995", "hello");
+    EXPECT_EQ(store.recordCount, 1);
+    EXPECT_EQ(store.messageCount, 1);
+    EXPECT_EQ(store.currentRecord, 1);
+    EXPECT_EQ(fileBytes(), recordBytes("May 1, 1995", "hello"));
+}
+
+TEST_F(MessageOperationsTest, FindTakesTheLowestRecordAndLeavesStateWhenMissing) {
+    start(recordBytes("May 2, 1995", "other") + recordBytes("May 1, 1995", "first  ") +
+          recordBytes("May 1, 1995", "second"));
+    findKey("May 1, 1995");
+    EXPECT_EQ(store.messageFound, 1);
+    EXPECT_EQ(store.currentRecord, 2);
+    EXPECT_EQ(store.messageText, "first");
+    findKey("May 1, 1996");
+    EXPECT_EQ(store.messageFound, 0);
+    EXPECT_EQ(store.currentRecord, 2);
+    EXPECT_EQ(store.messageText, "first");
+}
+
+TEST_F(MessageOperationsTest, KeysCompareExactly) {
+    start(recordBytes("may 1, 1995", "lower") + recordBytes(" May 1, 1995", "lead"));
+    findKey("May 1, 1995");
+    EXPECT_EQ(store.messageFound, 0);
+}
+
+TEST_F(MessageOperationsTest, SaveOnAFoundDayRewritesInPlace) {
+    start(recordBytes("May 1, 1995", "a") + recordBytes("May 1, 1995", "b") + recordBytes("May 2, 1995", "c"));
+    saveKey("May 1, 1995", "new");
+    EXPECT_EQ(store.recordCount, 3);
+    EXPECT_EQ(store.messageCount, 3);
+    EXPECT_EQ(fileBytes(), recordBytes("May 1, 1995", "new") + recordBytes("May 1, 1995", "b") +
+                               recordBytes("May 2, 1995", "c"));
+}
+
+TEST_F(MessageOperationsTest, CountersFollowSaveDeleteSave) {
+    start(recordBytes("May 1, 1995", "a") + recordBytes("May 2, 1995", "b"));
+    findKey("May 1, 1995");
+    markDeleted(store);
+    EXPECT_EQ(store.recordCount, 2);
+    EXPECT_EQ(store.messageCount, 1);
+    saveKey("May 1, 1995", "again");
+    EXPECT_EQ(store.recordCount, 3);
+    EXPECT_EQ(store.messageCount, 2);
+    EXPECT_EQ(store.currentRecord, 3);
+    EXPECT_EQ(fileBytes(), deletedRecordBytes() + recordBytes("May 2, 1995", "b") + recordBytes("May 1, 1995", "again"));
+}
+
+TEST_F(MessageOperationsTest, DeleteWithoutAFoundRecordWritesNothing) {
+    const std::string before = recordBytes("May 1, 1995", "a");
+    start(before);
+    findKey("June 1, 1995");
+    markDeleted(store);
+    EXPECT_EQ(store.messageCount, 1);
+    EXPECT_EQ(fileBytes(), before);
+}
+
+TEST_F(MessageOperationsTest, EmptyTextIsSavedAsBlanksAndStillFound) {
+    start("");
+    saveKey("May 1, 1995", "");
+    EXPECT_EQ(fileBytes(), recordBytes("May 1, 1995", ""));
+    findKey("May 1, 1995");
+    EXPECT_EQ(store.messageFound, 1);
+    EXPECT_EQ(store.messageText, "");
+}
+
+TEST_F(MessageOperationsTest, LongTextIsCutAt400) {
+    start("");
+    saveKey("May 1, 1995", std::string(400, 'a') + "b");
+    findKey("May 1, 1995");
+    EXPECT_EQ(store.messageText, std::string(400, 'a'));
+}
+
+TEST_F(MessageOperationsTest, SaveIsSyncedRightAfterItsWrite) {
+    start(recordBytes("May 1, 1995", "a"));
+    test::FaultyFileSystem watched{dir.path()};
+    MessageStore other;
+    store.file.reset();
+    openMessageFile(other, watched);
+    other.currentDateKey = "May 2, 1995";
+    saveMessage(other, "b");
+    const auto& log = watched.log();
+    const auto write = std::find(log.begin(), log.end(), "write CAL.MSG");
+    ASSERT_NE(write, log.end());
+    ASSERT_NE(write + 1, log.end());
+    EXPECT_EQ(*(write + 1), "sync CAL.MSG");
+}
+
+TEST_F(MessageOperationsTest, AppendPastTheLastRecordNumberIsOverflowBeforeWriting) {
+    dir.write(kMessageFileName, "");
+    ASSERT_EQ(::truncate(dir.file(kMessageFileName).c_str(), 420 * 32767), 0);
+    openMessageFile(store, fs);
+    ASSERT_EQ(store.recordCount, 32767);
+    store.currentDateKey = "May 1, 1995";
+    EXPECT_EQ(runErrorOf([&] { saveMessage(store, "x"); }), err::Overflow);
+    EXPECT_EQ(fileBytes().size(), 420u * 32767);
+    EXPECT_EQ(store.recordCount, 32767);
+    EXPECT_EQ(store.messageCount, 32767);
+}
+
+TEST_F(MessageOperationsTest, LiveDateKeysAreWholeKeysOfLiveRecordsWithinTheLimit) {
+    start(recordBytes("May 1, 1995", "a") + deletedRecordBytes() + recordBytes("May 3, 1995", "c") +
+          recordBytes("May 4, 1995", "d"));
+    EXPECT_EQ(liveDateKeys(store, 3), (std::vector<std::string>{"May 1, 1995         ", "May 3, 1995         "}));
+    EXPECT_EQ(liveDateKeys(store, 1000).size(), 3u);
+}
+
+}  // namespace
+}  // namespace bm

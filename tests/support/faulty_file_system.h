@@ -1,0 +1,59 @@
+#pragma once
+// A file system for tests that puts faults between the store and a real directory: it
+// counts every operation and can make one of them, or every one from some point on, fail
+// with a run-time error number, or stop the program dead after an operation as a kill would.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "store/file_system.h"
+
+namespace bm::test {
+
+// Thrown in place of the operation after the one the run was stopped at. It is no
+// RunError, so no handler of the program takes it and no repair runs, as after a kill.
+struct Killed {};
+
+// Operation numbers count from 1 at the moment the plan is armed.
+struct FaultPlan {
+    int failAt = 0;          // the operation that fails; 0 for none
+    bool failAfter = false;  // every operation from failAt on fails too (a drive that went away)
+    int errorNumber = 0;
+    int stopAfter = 0;       // operations that run before the kill; 0 for none
+};
+
+class FaultyFileSystem final : public FileSystem {
+public:
+    explicit FaultyFileSystem(std::string directory);
+
+    // Faults from the next operation on.
+    void arm(FaultPlan plan);
+    // Operations since the plan was armed (or since the start).
+    int operations() const { return static_cast<int>(log_.size()) - base_; }
+    // One line per operation so far, e.g. "rename CAL.MSG CAL.OLD", for failure messages.
+    const std::vector<std::string>& log() const { return log_; }
+
+    std::unique_ptr<RecordFile> open(std::string_view name) override;
+    std::unique_ptr<RecordFile> create(std::string_view name, unsigned permissions) override;
+    bool exists(std::string_view name) override;
+    void rename(std::string_view from, std::string_view to) override;
+    void remove(std::string_view name) override;
+    unsigned permissions(std::string_view name) override;
+    void syncDirectory() override;
+    std::string currentDrive() override;
+
+    // Counts the operation and raises the planned fault for it. A failing write still puts
+    // down the first half of its bytes, as a write interrupted by a full disk does; the
+    // return value says how many bytes an operation that writes may write.
+    std::size_t step(std::string what, std::size_t bytes = 0);
+    [[noreturn]] void raiseFault() const;
+
+private:
+    PosixFileSystem disk_;
+    FaultPlan plan_;
+    int base_ = 0;
+    std::vector<std::string> log_;
+};
+
+}  // namespace bm::test

@@ -1,0 +1,203 @@
+#include "support/pty_session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utmp.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace bm::test {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
+    std::vector<std::string> result;
+    auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
+    std::vector<std::string> overrides = extra;
+    overrides.insert(overrides.begin(), "TERM=xterm-256color");
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string existing = *entry;
+        bool replaced = false;
+        for (const auto& o : overrides) replaced = replaced || nameOf(o) == nameOf(existing);
+        if (!replaced) result.push_back(existing);
+    }
+    result.insert(result.end(), overrides.begin(), overrides.end());
+    return result;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// The modes of a fresh terminal with the usual line discipline: cooked, echoing, signals on.
+termios cookedModes() {
+    termios modes{};
+    modes.c_iflag = ICRNL | IXON | BRKINT | IMAXBEL | IUTF8;
+    modes.c_oflag = OPOST | ONLCR;
+    modes.c_cflag = CS8 | CREAD | HUPCL;
+    modes.c_lflag = ISIG | ICANON | IEXTEN | ECHO | ECHOE | ECHOK | ECHOCTL | ECHOKE;
+    const cc_t controls[][2] = {{VINTR, 3}, {VQUIT, 28}, {VERASE, 127}, {VKILL, 21}, {VEOF, 4},
+                                {VSTART, 17}, {VSTOP, 19}, {VSUSP, 26}, {VLNEXT, 22}, {VWERASE, 23},
+                                {VREPRINT, 18}, {VDISCARD, 15}, {VMIN, 1}, {VTIME, 0}};
+    for (const auto& [index, value] : controls) modes.c_cc[index] = value;
+    cfsetispeed(&modes, B38400);
+    cfsetospeed(&modes, B38400);
+    return modes;
+}
+
+}  // namespace
+
+bool sameModes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag &&
+           std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
+}
+
+PtySession::PtySession(std::vector<std::string> argv, Options options) : screen_(options.rows, options.columns) {
+    if (argv.empty()) throw std::invalid_argument("PtySession needs a program");
+    termios modes = cookedModes();
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(options.rows);
+    size.ws_col = static_cast<unsigned short>(options.columns);
+    int slave = -1;
+    if (::openpty(&master_, &slave, nullptr, &modes, &size) != 0) throw std::runtime_error("openpty failed");
+    ::tcgetattr(master_, &initialModes_);
+
+    // Everything the child needs is built before fork, so the child only calls exec.
+    std::vector<std::string> environment = environmentFor(options.environment);
+    std::vector<char*> argvPointers = pointersTo(argv);
+    std::vector<char*> envPointers = pointersTo(environment);
+    const std::string directory = options.workingDirectory;
+
+    pid_ = ::fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+        ::close(master_);
+        if (::login_tty(slave) != 0) ::_exit(126);
+        if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
+        ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
+        ::_exit(127);
+    }
+    ::close(slave);
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+}
+
+PtySession::~PtySession() {
+    if (pid_ > 0 && !exitStatus_) {
+        ::kill(pid_, SIGKILL);
+        int status = 0;
+        ::waitpid(pid_, &status, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+}
+
+void PtySession::send(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(master_, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            pump(std::chrono::milliseconds(1));  // the program may be waiting for us to read
+        } else {
+            throw std::runtime_error("cannot write to the pseudo-terminal");
+        }
+    }
+}
+
+bool PtySession::pump(std::chrono::milliseconds wait) {
+    if (master_ < 0) return false;
+    pollfd readable{master_, POLLIN, 0};
+    if (::poll(&readable, 1, static_cast<int>(wait.count())) <= 0) return true;
+    char bytes[8192];
+    for (;;) {
+        const ssize_t n = ::read(master_, bytes, sizeof bytes);
+        if (n > 0) {
+            screen_.write({bytes, static_cast<std::size_t>(n)});
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno == EAGAIN) return true;
+        return false;  // EIO: every descriptor of the terminal's program side is closed
+    }
+}
+
+bool PtySession::waitFor(const Predicate& done, std::chrono::milliseconds patience) {
+    const auto deadline = Clock::now() + patience;
+    for (;;) {
+        if (done(screen_)) return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0) return false;
+        if (!pump(std::min(left, std::chrono::milliseconds(50)))) return done(screen_);
+    }
+}
+
+bool PtySession::waitForText(int row, int column, std::string_view utf8, std::chrono::milliseconds patience) {
+    return waitFor(
+        [&](const TerminalScreen& screen) {
+            const std::string text = screen.rowText(row);
+            std::size_t offset = 0;  // byte offset of the column in the row's UTF-8
+            for (int c = 1; c < column; ++c) offset += utf8Of(screen.cell(row, c).glyph).size();
+            return text.compare(offset, utf8.size(), utf8) == 0;
+        },
+        patience);
+}
+
+void PtySession::settle(std::chrono::milliseconds quiet) {
+    for (;;) {
+        pollfd readable{master_, POLLIN, 0};
+        if (::poll(&readable, 1, static_cast<int>(quiet.count())) <= 0 || !pump(std::chrono::milliseconds(0))) return;
+    }
+}
+
+void PtySession::resize(int rows, int columns) {
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    screen_.resize(rows, columns);
+    ::ioctl(master_, TIOCSWINSZ, &size);
+}
+
+void PtySession::kill(int signal) { ::kill(pid_, signal); }
+
+void PtySession::hangUp() {
+    ::close(master_);
+    master_ = -1;
+}
+
+std::optional<int> PtySession::waitExit(std::chrono::milliseconds patience) {
+    const auto deadline = Clock::now() + patience;
+    while (!exitStatus_) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+        if (done == pid_) {
+            exitStatus_ = status;
+            break;
+        }
+        if (Clock::now() >= deadline) return std::nullopt;
+        if (!pump(std::chrono::milliseconds(20))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (master_ >= 0) pump(std::chrono::milliseconds(0));
+    return exitStatus_;
+}
+
+termios PtySession::modes() const {
+    termios now{};
+    if (master_ < 0 || ::tcgetattr(master_, &now) != 0) throw std::runtime_error("cannot read the terminal's modes");
+    return now;
+}
+
+}  // namespace bm::test

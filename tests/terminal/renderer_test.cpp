@@ -1,0 +1,221 @@
+#include "platform/terminal/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/terminal_modes.h"
+#include "support/terminal_screen.h"
+
+namespace bm {
+namespace {
+
+using test::ScreenCell;
+using test::TerminalScreen;
+
+struct TerminalSize {
+    int rows;
+    int columns;
+};
+
+// A page with every byte, all colours and some blinking cells, changing from cell to cell
+// in places and staying the same over runs elsewhere.
+Page colourfulPage() {
+    Page page{};
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            Cell& cell = page[row][column];
+            cell.ch = static_cast<std::uint8_t>(row * kColumns + column);
+            cell.fg = static_cast<std::uint8_t>((row + column / 8) % 16);
+            cell.bg = static_cast<std::uint8_t>((row / 2 + column / 10) % 8);
+            cell.blink = (row + column) % 37 == 0;
+        }
+    }
+    page[kRows - 1][kColumns - 1] = Cell{'Z', 12, 2, true};
+    page[0][0] = Cell{0, 15, 1, false};  // character 0 shows blank
+    return page;
+}
+
+ScreenCell expectedCell(const Cell& cell) {
+    return ScreenCell{cp437Glyph(cell.ch), ansiColour(cell.fg), ansiColour(cell.bg), cell.blink};
+}
+
+// Every cell of the page stands on the terminal in its character and colours.
+::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const ScreenCell seen = screen.cell(row, column);
+            const ScreenCell wanted = expectedCell(page[row - 1][column - 1]);
+            if (seen != wanted) {
+                return ::testing::AssertionFailure()
+                       << "cell " << row << "," << column << ": glyph U+" << std::hex << int(seen.glyph) << std::dec
+                       << " fg " << seen.fg << " bg " << seen.bg << " blink " << seen.blink << ", wanted U+"
+                       << std::hex << int(wanted.glyph) << std::dec << " fg " << wanted.fg << " bg " << wanted.bg
+                       << " blink " << wanted.blink << "\n"
+                       << screen.text();
+            }
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+void PrintTo(const TerminalSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
+
+class RendererOnTerminalTest : public ::testing::TestWithParam<TerminalSize> {
+protected:
+    RendererOnTerminalTest() : screen(GetParam().rows, GetParam().columns) { screen.write(kEnterSequence); }
+    TerminalScreen screen;
+};
+
+TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
+    screen.write("leftover text everywhere");
+    const ShownFrame frame{colourfulPage(), {}};
+    screen.write(renderFrame(nullptr, frame));
+    EXPECT_TRUE(showsPage(screen, frame.page));
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) {
+            if (row <= kRows && column <= kColumns) continue;
+            EXPECT_EQ(screen.cell(row, column), ScreenCell{}) << row << "," << column;
+        }
+    }
+    EXPECT_FALSE(screen.cursor().visible);
+}
+
+// A long run of random changes: after every frame the terminal shows exactly the page and
+// the cursor, and no frame after the first clears the screen.
+TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
+    std::mt19937 random(7);
+    ShownFrame shown{colourfulPage(), {}};
+    screen.write(renderFrame(nullptr, shown));
+    for (int frame = 0; frame < 300; ++frame) {
+        ShownFrame next = shown;
+        const int changes = static_cast<int>(random() % 40);
+        const std::uint8_t fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
+        for (int i = 0; i < changes; ++i) {
+            const int row = static_cast<int>(random() % kRows);
+            const int column = static_cast<int>(random() % kColumns);
+            const int run = 1 + static_cast<int>(random() % 6);
+            for (int c = column; c < std::min(kColumns, column + run); ++c) {
+                Cell& cell = next.page[row][c];
+                cell.ch = static_cast<std::uint8_t>(random() % 256);
+                if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
+            }
+        }
+        next.cursor = CursorState{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
+                                  random() % 2 == 0};
+        const std::string bytes = renderFrame(&shown, next);
+        EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "frame " << frame;
+        screen.write(bytes);
+        ASSERT_TRUE(showsPage(screen, next.page)) << "frame " << frame;
+        EXPECT_EQ(screen.cursor().visible, next.cursor.visible) << "frame " << frame;
+        if (next.cursor.visible) {
+            EXPECT_EQ(screen.cursor().row, next.cursor.row) << "frame " << frame;
+            EXPECT_EQ(screen.cursor().column, std::min(next.cursor.column, kColumns)) << "frame " << frame;
+        }
+        shown = next;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, RendererOnTerminalTest,
+                         ::testing::Values(TerminalSize{25, 80}, TerminalSize{30, 100}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                         });
+
+int sgrCount(const std::string& bytes) {
+    int count = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        count += end != std::string::npos && bytes[end] == 'm';
+    }
+    return count;
+}
+
+TEST(RendererTest, UnchangedFrameWritesNothing) {
+    const ShownFrame hidden{colourfulPage(), {3, 4, false}};
+    EXPECT_EQ(renderFrame(&hidden, hidden), "");
+    const ShownFrame visible{colourfulPage(), {3, 4, true}};
+    EXPECT_EQ(renderFrame(&visible, visible), "");
+}
+
+struct ColourChangeCase {
+    const char* name;
+    std::vector<Cell> run;  // written on row 12 from column 30
+    int sgrs;
+};
+
+void PrintTo(const ColourChangeCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererSgrTest : public ::testing::TestWithParam<ColourChangeCase> {};
+
+TEST_P(RendererSgrTest, OneCombinedSgrPerColourChange) {
+    const ShownFrame last{Page{}, {}};
+    ShownFrame next = last;
+    for (std::size_t i = 0; i < GetParam().run.size(); ++i) next.page[11][29 + i] = GetParam().run[i];
+    const std::string bytes = renderFrame(&last, next);
+    EXPECT_EQ(sgrCount(bytes), GetParam().sgrs) << ::testing::PrintToString(bytes);
+    TerminalScreen screen(kRows, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
+    screen.write(bytes);
+    EXPECT_TRUE(showsPage(screen, next.page));
+}
+
+std::vector<Cell> cells(std::string_view text, std::uint8_t fg, std::uint8_t bg, bool blink = false) {
+    std::vector<Cell> run;
+    for (char c : text) run.push_back(Cell{static_cast<std::uint8_t>(c), fg, bg, blink});
+    return run;
+}
+
+std::vector<Cell> join(std::vector<Cell> a, const std::vector<Cell>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, RendererSgrTest,
+    ::testing::Values(ColourChangeCase{"TenCellsOneColour", cells("0123456789", 14, 1), 1},
+                      ColourChangeCase{"TwoColours", join(cells("abcde", 14, 1), cells("fghij", 0, 7)), 2},
+                      ColourChangeCase{"BlinkOnly", join(cells("abc", 14, 1), cells("def", 14, 1, true)), 2},
+                      ColourChangeCase{"BackAndForth",
+                                       join(join(cells("ab", 15, 4), cells("cd", 15, 2)), cells("ef", 15, 4)), 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
+    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame next = last;
+    next.page[11][39] = Cell{'A', 15, 1, false};
+    const std::string bytes = renderFrame(&last, next);
+    // CUP to 12;40 (8 bytes), one SGR of at most three parts (13), the glyph (1).
+    EXPECT_LE(bytes.size(), 22u) << ::testing::PrintToString(bytes);
+    EXPECT_EQ(sgrCount(bytes), 1);
+}
+
+struct AnsiCase {
+    int console;
+    int ansi;
+};
+
+TEST(RendererTest, ConsoleColoursMapToTheAnsiPalette) {
+    // Blue, green, cyan, red, magenta, brown/yellow and white swap places between the two orders.
+    const AnsiCase cases[] = {{0, 0}, {1, 4}, {2, 2}, {3, 6}, {4, 1}, {5, 5}, {6, 3}, {7, 7},
+                              {8, 8}, {9, 12}, {10, 10}, {11, 14}, {12, 9}, {13, 13}, {14, 11}, {15, 15}};
+    for (const auto& c : cases) EXPECT_EQ(ansiColour(c.console), c.ansi) << c.console;
+}
+
+TEST(RendererTest, CursorPastTheLineEndShowsInTheLastColumn) {
+    const ShownFrame last{Page{}, {}};
+    const ShownFrame next{Page{}, {25, 81, true}};
+    TerminalScreen screen(kRows, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
+    screen.write(renderFrame(&last, next));
+    EXPECT_EQ(screen.cursor(), (test::ScreenCursor{25, 80, true}));
+    const ShownFrame hiddenAgain{Page{}, {25, 81, false}};
+    screen.write(renderFrame(&next, hiddenAgain));
+    EXPECT_FALSE(screen.cursor().visible);
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,224 @@
+// The probe (a console on the real terminal backend) in a pseudo-terminal read through a
+// terminal emulator: what a user would see and what the terminal is left in.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "platform/terminal/cp437.h"
+#include "platform/terminal/renderer.h"
+#include "support/pty_session.h"
+#include "terminal/probe/probe_page.h"
+
+namespace bm {
+namespace {
+
+using test::PtySession;
+using test::ScreenCell;
+using test::TerminalScreen;
+
+const char* const kProbe = BRINDLEMARK_TERMINAL_PROBE;
+
+ScreenCell consoleCell(std::uint8_t ch, int fg, int bg, bool blink = false) {
+    return ScreenCell{cp437Glyph(ch), ansiColour(fg), ansiColour(bg), blink};
+}
+
+bool eventLineIs(const TerminalScreen& screen, const std::string& text) {
+    return screen.rowText(probe::kEventRow) == text + std::string(kColumns - text.size(), ' ');
+}
+
+class ProbeSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(ready()) << session.screen().text(); }
+
+    bool ready() {
+        return session.waitFor([](const TerminalScreen& s) { return eventLineIs(s, "ready"); });
+    }
+    // Sends the bytes and waits until the probe describes them on its event row.
+    ::testing::AssertionResult typeAndSee(const std::string& bytes, const std::string& description) {
+        session.send(bytes);
+        if (session.waitFor([&](const TerminalScreen& s) { return eventLineIs(s, description); })) {
+            return ::testing::AssertionSuccess();
+        }
+        return ::testing::AssertionFailure() << "event row shows \"" << session.rowText(probe::kEventRow)
+                                             << "\", wanted \"" << description << "\"";
+    }
+    // The probe's page stands at the top left of the terminal in its characters and colours.
+    void expectProbePage() {
+        for (std::size_t i = 0; i < std::string_view(probe::kTitle).size(); ++i) {
+            EXPECT_EQ(session.cell(probe::kTitleRow, 1 + static_cast<int>(i)),
+                      consoleCell(static_cast<std::uint8_t>(probe::kTitle[i]), probe::kTitleFg, probe::kTitleBg));
+        }
+        for (int row = probe::kFirstGlyphRow; row < probe::kFirstGlyphRow + 4; ++row) {
+            for (int column = 1; column <= probe::kGlyphsPerRow; ++column) {
+                const std::uint8_t byte = probe::byteAt(row, column);
+                EXPECT_EQ(session.cell(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte)))
+                    << "byte " << int(byte);
+            }
+        }
+        EXPECT_EQ(session.cell(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
+        EXPECT_EQ(session.cell(kRows, kColumns - 1), consoleCell(' ', 7, 0));
+    }
+
+    PtySession session{{kProbe}};
+};
+
+TEST_F(ProbeSessionTest, ShowsThePageInTheAlternateScreenWithItsModes) {
+    expectProbePage();
+    // Console yellow on blue is ANSI bright yellow (11) on blue (4); light red is ANSI 9.
+    EXPECT_EQ(session.cell(probe::kTitleRow, 1), (ScreenCell{U'T', 11, 4, false}));
+    EXPECT_EQ(session.cell(kRows, kColumns), (ScreenCell{U'Z', 9, 2, true}));
+    // Byte 1 in console colour 1 on 0, byte 201 in 9 on 4: blue and light blue on red.
+    EXPECT_EQ(session.cell(2, 2), (ScreenCell{U'☺', 4, 0, false}));
+    EXPECT_EQ(session.cell(5, 10), (ScreenCell{U'╔', 12, 1, false}));
+    EXPECT_TRUE(session.screen().altScreen());
+    EXPECT_FALSE(session.screen().cursor().visible);
+    const std::pair<int, int> modes[] = {{7, 0}, {1002, 1}, {1006, 1}, {2004, 1}};
+    for (const auto& [mode, value] : modes) EXPECT_EQ(session.screen().decMode(mode), value) << mode;
+}
+
+TEST_F(ProbeSessionTest, KeysThatTerminalsUsuallyTakeReachTheProgram) {
+    const std::pair<std::string, std::string> keys[] = {
+        {"\x13", "key 19 0 0"},  {"\x03", "key 3 0 0"},  {"\x04", "key 4 0 0"},     {"\x11", "key 17 0 0"},
+        {"\x18", "key 24 0 0"},  {"\x16", "key 22 0 0"}, {"\x1a", "key 26 0 0"},    {"\x1c", "key 28 0 0"},
+        {"\r", "key 13 0 0"},    {"\x7f", "key 8 0 0"},  {"\x1b[A", "key 0 72 0"},  {"\x1b[1;5D", "key 0 115 4"},
+        {"\x1b", "key 27 0 0"},  {"\xC3\xA9", "key 130 0 0"}, {"\x1bx", "key 0 45 2"},
+        {"\x1b[<0;10;5M", "mouse 0 0 5 10"}, {"\x1b[200~ab\x1b[201~", "paste ab"},
+    };
+    for (const auto& [bytes, description] : keys) EXPECT_TRUE(typeAndSee(bytes, description));
+}
+
+TEST_F(ProbeSessionTest, ChangedCellsAndTheCursorAppear) {
+    ASSERT_TRUE(typeAndSee("c", "key 99 0 0"));
+    const std::string_view text = probe::kChangeText;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        EXPECT_EQ(session.cell(probe::kChangeRow, probe::kChangeColumn + static_cast<int>(i)),
+                  consoleCell(static_cast<std::uint8_t>(text[i]), probe::kChangeFg, probe::kChangeBg));
+    }
+    EXPECT_EQ(session.screen().cursor(), (test::ScreenCursor{probe::kChangeRow, probe::kChangeCursorColumn, true}));
+    expectProbePage();
+}
+
+TEST_F(ProbeSessionTest, EveryResizeRepaintsThePageOrTheNotice) {
+    session.resize(20, 60);
+    ASSERT_TRUE(session.waitForText(1, 1, "Please make this window")) << session.screen().text();
+    EXPECT_TRUE(session.waitForText(3, 1, "It is now 60 x 20."));
+
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText(probe::kTitleRow, 1, probe::kTitle)) << session.screen().text();
+    session.settle();
+    expectProbePage();
+    EXPECT_TRUE(eventLineIs(session.screen(), "ready"));
+
+    session.resize(30, 100);
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rows() == 30; }));
+    session.settle();
+    expectProbePage();
+    for (int column = 1; column <= 100; ++column) EXPECT_EQ(session.cell(26, column), ScreenCell{}) << column;
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.cell(row, 81), ScreenCell{}) << row;
+}
+
+// Reads the probe's processor time (user + system, in clock ticks) from /proc.
+long cpuTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) utime = std::stol(field);
+        if (index == 15) stime = std::stol(field);
+    }
+    return utime + stime;
+}
+
+TEST_F(ProbeSessionTest, WaitingForAKeyUsesNoProcessorTime) {
+    ASSERT_TRUE(typeAndSee("\x1b", "key 27 0 0"));
+    const long before = cpuTicks(session.pid());
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    // A program polling in a loop would use most of the 60 ticks of this wait.
+    EXPECT_LE(cpuTicks(session.pid()) - before, 2);
+}
+
+struct WayOut {
+    const char* name;
+    int signal;        // sent to the probe; 0 to type `key` instead
+    std::string key;
+    int endSignal;     // the signal the probe ends by; 0 for a normal end with status 0
+};
+
+void PrintTo(const WayOut& w, std::ostream* out) { *out << w.name; }
+
+class ProbeWayOutTest : public ProbeSessionTest, public ::testing::WithParamInterface<WayOut> {};
+
+TEST_P(ProbeWayOutTest, LeavesTheTerminalInItsOriginalModes) {
+    if (GetParam().signal) {
+        session.kill(GetParam().signal);
+    } else {
+        session.send(GetParam().key);
+    }
+    const auto status = session.waitExit();
+    ASSERT_TRUE(status.has_value()) << "the probe did not end";
+    if (GetParam().endSignal) {
+        ASSERT_TRUE(WIFSIGNALED(*status)) << *status;
+        EXPECT_EQ(WTERMSIG(*status), GetParam().endSignal);
+    } else {
+        ASSERT_TRUE(WIFEXITED(*status)) << *status;
+        EXPECT_EQ(WEXITSTATUS(*status), 0);
+    }
+    EXPECT_TRUE(test::sameModes(session.modes(), session.initialModes()));
+    const TerminalScreen& screen = session.screen();
+    EXPECT_FALSE(screen.altScreen());
+    EXPECT_TRUE(screen.cursor().visible);
+    const std::pair<int, int> modes[] = {{7, 1}, {25, 1}, {1002, 0}, {1006, 0}, {2004, 0}, {1049, 0}};
+    for (const auto& [mode, value] : modes) EXPECT_EQ(screen.decMode(mode), value) << mode;
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, ProbeWayOutTest,
+                         ::testing::Values(WayOut{"NormalEnd", 0, "q", 0}, WayOut{"Sigterm", SIGTERM, "", SIGTERM},
+                                           WayOut{"Sighup", SIGHUP, "", SIGHUP}, WayOut{"Sigint", SIGINT, "", SIGINT},
+                                           WayOut{"Sigquit", SIGQUIT, "", SIGQUIT},
+                                           WayOut{"Crash", 0, "!", SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProbeSessionTest, ClosingTheTerminalEndsTheProgram) {
+    session.hangUp();
+    EXPECT_TRUE(session.waitExit().has_value());
+}
+
+TEST(ProbeWithoutTerminalTest, RefusesToStartAndSaysSo) {
+    int output[2];
+    ASSERT_EQ(::pipe(output), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, output[0]);
+    char* argv[] = {const_cast<char*>(kProbe), nullptr};
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, kProbe, &actions, nullptr, argv, environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(output[1]);
+    std::string said;
+    char bytes[256];
+    for (ssize_t n; (n = ::read(output[0], bytes, sizeof bytes)) > 0;) said.append(bytes, static_cast<std::size_t>(n));
+    ::close(output[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(said, "terminal_probe: standard input and output must be a terminal\n");
+}
+
+}  // namespace
+}  // namespace bm
