@@ -13,20 +13,29 @@ seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 ((${#targets[@]})) || targets=(key_decoder message_file line_input text_box)
 
-# What fuzzing needs beyond a fresh machine: clang and its sanitizer and fuzzer runtimes.
-if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link,address - -o /dev/null 2>/dev/null; then
+# What fuzzing needs beyond a fresh machine: clang with its sanitizer and libFuzzer runtimes.
+fuzzer_links() {
+  command -v clang++ >/dev/null &&
+    printf 'extern "C" int LLVMFuzzerTestOneInput(const unsigned char*, unsigned long) { return 0; }\n' |
+    clang++ -x c++ -fsanitize=fuzzer,address,undefined - -o /dev/null 2>/dev/null
+}
+if ! fuzzer_links; then
   if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev >/dev/null ||
-      DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang >/dev/null
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev >/dev/null
   else
-    echo "Please install clang with its runtimes (e.g. sudo apt-get install clang libclang-rt-dev)" >&2
+    echo "Please install clang and its runtimes (e.g. sudo apt-get install clang libclang-rt-dev)" >&2
     exit 1
   fi
 fi
 
-CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_FUZZ=ON \
-  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=OFF >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}" >/dev/null
+mkdir -p "$build"
+if ! { CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_FUZZ=ON \
+         -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=OFF &&
+       cmake --build "$build" -j"$(nproc)" --target "${targets[@]/%/_fuzz}"; } >"$build/build.log" 2>&1; then
+  grep -E 'error|Error' "$build/build.log" | head -n 20 >&2
+  echo "fuzz: the build failed, see $build/build.log" >&2
+  exit 1
+fi
 
 # Scratch space on a memory file system when there is one: the store target writes a file per input.
 scratch_parent=/tmp
@@ -38,23 +47,24 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 
 failed=0
 for target in "${targets[@]}"; do
-  corpus="$root/tests/fuzz/corpus/$target"
   found="$scratch/$target-new"
+  crashes="$scratch/$target-crashes"
   log="$scratch/$target.log"
-  mkdir -p "$found" "$scratch/$target-crashes"
-  if (cd "$scratch/$target-crashes" && "$build/tests/fuzz/${target}_fuzz" "$found" "$corpus" \
-        -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 -timeout=10 -print_final_stats=1) >"$log" 2>&1; then
+  mkdir -p "$found" "$crashes"
+  if "$build/tests/fuzz/${target}_fuzz" "$found" "$root/tests/fuzz/corpus/$target" -artifact_prefix="$crashes/" \
+      -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 -timeout=10 -print_final_stats=1 >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)"
     cover="$(grep -o 'cov: [0-9]*' "$log" | tail -n1)"
-    echo "fuzz $target: ok, ${runs:-?} inputs in ${seconds}s, ${cover:-cov: ?}, $(ls "$found" | wc -l) new inputs (discarded)"
+    echo "fuzz $target: ok, ${runs:-?} inputs in ${seconds}s, ${cover:-cov: ?}, $(ls "$found" | wc -l) new inputs (not kept)"
   else
     failed=1
-    echo "fuzz $target: FAILED; the input and the report:"
-    ls "$scratch/$target-crashes"/* 2>/dev/null | sed 's/^/  /'
-    for crash in "$scratch/$target-crashes"/*; do
-      [ -f "$crash" ] && cp "$crash" "$root/build/fuzz/" && echo "  kept as $root/build/fuzz/$(basename "$crash")"
+    echo "fuzz $target: FAILED"
+    grep -E 'broken rule|ERROR|runtime error|Assertion|SUMMARY| in (bm::|LLVMFuzzerTestOneInput)' "$log" | head -n 30 | sed 's/^/  /'
+    # The failing input outlives the scratch space: add it to the corpus once it is fixed.
+    for crash in "$crashes"/*; do
+      [ -f "$crash" ] || continue
+      cp "$crash" "$build/" && echo "  input kept as $build/$(basename "$crash")"
     done
-    grep -E 'ERROR|broken rule|runtime error|SUMMARY|^    #[0-9] ' "$log" | head -n 30 | sed 's/^/  /'
   fi
 done
 exit "$failed"

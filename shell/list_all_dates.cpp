@@ -1,8 +1,10 @@
 #include "shell/list_all_dates.h"
 
 #include <string>
+#include <utility>
 
 #include "editor/windows.h"
+#include "shell/bottom_bar.h"
 
 namespace bm {
 
@@ -10,8 +12,6 @@ namespace {
 
 constexpr int kQuestionRow = 20;
 constexpr int kAnswerColumn = 26;
-constexpr int kBarRow = 25;
-constexpr unsigned char kSolidBlock = 219;
 constexpr int kListingLimit = 1000;
 
 // "Y" or "N", echoed where the cursor waited for it.
@@ -33,20 +33,13 @@ bool wantsListing(Console& console) {
     return yes;
 }
 
-void drawListingBar(Console& console) {
-    console.setColor(7);
-    console.locate(kBarRow, 1);
-    console.print(std::string(80, static_cast<char>(kSolidBlock)));
-    console.setColor(0, 7);
-    console.locate(kBarRow, 1);
-    console.print("  Up/Down Arrow keys to view       [ESC] to continue");
-}
-
 void warnOfTooManyRecords(Program& program) {
-    const std::string warning = std::string("A maximum of 1000 messages can be listed") + '\r' +
-                                "    there are over 1000 in the file" + '\r' +
-                                "        Please remove some first" + '\r' +
-                                "         then try listing again";
+    // Four lines joined by carriage returns, each with its own leading blanks.
+    constexpr const char* warning =
+        "A maximum of 1000 messages can be listed\r"
+        "    there are over 1000 in the file\r"
+        "        Please remove some first\r"
+        "         then try listing again";
     program.toolkit.takeBackdrop();
     program.console.tone(150, 1);
     program.toolkit.messageBox(warning, 0, "WARNING!");
@@ -57,7 +50,7 @@ void warnOfTooManyRecords(Program& program) {
 void listAllDates(Program& program) {
     Console& console = program.console;
     if (!wantsListing(console)) return;
-    drawListingBar(console);
+    drawBottomBar(console, "  Up/Down Arrow keys to view       [ESC] to continue");
 
     if (program.store.recordCount == 0) {
         program.toolkit.takeBackdrop();

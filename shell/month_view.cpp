@@ -6,6 +6,7 @@
 
 #include "editor/windows.h"
 #include "platform/errors/run_error.h"
+#include "shell/bottom_bar.h"
 #include "shell/calendar.h"
 #include "shell/compress_on_exit.h"
 #include "shell/day_selection.h"
@@ -100,12 +101,6 @@ bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
 }
 
-void hideHelpLine(Console& console) {
-    console.setColor(7);
-    console.locate(25, 1);
-    console.print(repeated('\xDB', 80));
-}
-
 // Redraws the days and the help line; the rest of the screen stays as it is.
 void gridPass(Program& program, const MonthLayout& layout) {
     Console& console = program.console;
@@ -121,16 +116,13 @@ void gridPass(Program& program, const MonthLayout& layout) {
         if (console.cursorColumn() > kLastDayColumnOfWeek) console.printLine();
     }
 
-    hideHelpLine(console);
-    console.setColor(0, 7);
-    console.locate(25, 1);
-    console.print(std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
+    drawBottomBar(console, std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
 }
 
 // The message window on the selected day; afterwards the count and the marks show what
 // was saved or deleted in it.
 void openSelectedDay(Program& program, const MonthLayout& layout) {
-    hideHelpLine(program.console);
+    fillBottomBar(program.console);
     scanMonth(program.store, program.shell.monthTitle);
     if (hasMessage(program.store, program.shell.selectedDay)) {
         buildDateKey(program.store, program.shell.monthTitle, program.shell.selectedDay);

@@ -4,27 +4,18 @@
 #include <optional>
 #include <string>
 
+#include "shell/bottom_bar.h"
+
 namespace bm {
 
 namespace {
 
-constexpr int kHelpRow = 25;
 constexpr int kPromptColumn = 2;
 constexpr int kFieldWidth = 10;
-constexpr unsigned char kSolidBlock = 219;
 
 // Values the answer's 16-bit integer cannot take are refused before any rounding.
 constexpr double kTooLarge = 30000.0;
 constexpr double kTooSmall = -32768.0;
-
-void drawHelpBar(Console& console) {
-    console.setColor(7);
-    console.locate(kHelpRow, 1);
-    console.print(std::string(80, static_cast<char>(kSolidBlock)));
-    console.setColor(0, 7);
-    console.locate(kHelpRow, 1);
-    console.print(" Input new Year and month then press [ENTER]");
-}
 
 // Blanks the field with character 0 cells, which leaves the cursor at its start again.
 void clearField(Console& console, int row, int column) {
@@ -46,7 +37,7 @@ std::optional<std::int16_t> acceptedValue(double value, std::int16_t lowest, std
 
 std::int16_t promptNumber(Console& console, std::string_view prompt, int row, std::int16_t lowest,
                           std::int16_t highest) {
-    drawHelpBar(console);
+    drawBottomBar(console, " Input new Year and month then press [ENTER]");
     console.locate(row, kPromptColumn);
     console.showCursor(0, 13);
     console.setColor(15, 1);

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calendar_screen.h"
 #include "store/message_record.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
@@ -17,8 +17,7 @@
 namespace bm::test {
 namespace {
 
-// Terminal palette indexes of the console colours used here.
-constexpr int kBlack = 0, kBlue = 4, kLightGrey = 7, kYellow = 11, kBrightWhite = 15;
+using namespace ansi;
 
 std::string messageFileOf(const std::vector<std::string>& keys) {
     std::string bytes;
@@ -44,41 +43,39 @@ TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
     // An empty key stands for a deleted record.
     directory.write(kMessageFileName,
                     messageFileOf({"March 5, 1995", "December 25, 1995", "", "January 5, 1995", "January 10, 1995"}));
-    const char* binary = std::getenv("BRINDLEMARK_BINARY");
-    ASSERT_NE(binary, nullptr);
     PtySession::Options options;
     options.workingDirectory = directory.path();
-    PtySession session({binary}, options);
+    PtySession session({brindlemarkBinary()}, options);
 
     ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
     session.send("n");
     ASSERT_TRUE(session.waitForText(25, 2, "[ARROW ")) << session.screen().text();
     session.send("n");
 
-    expectShown(session, 20, 2, "Check ALL dates? (y/N):", kBrightWhite, kBlue);
+    expectShown(session, 20, 2, "Check ALL dates? (y/N):", BrightWhite, Blue);
     session.send("y");
-    expectShown(session, 4, 60, "Dates", kBlack, kLightGrey);
-    expectShown(session, 20, 26, "Y", kBrightWhite, kBlue);
-    expectShown(session, 25, 1, "  Up/Down Arrow keys to view       [ESC] to continue", kBlack, kLightGrey);
+    expectShown(session, 4, 60, "Dates", Black, LightGrey);
+    expectShown(session, 20, 26, "Y", BrightWhite, Blue);
+    expectShown(session, 25, 1, "  Up/Down Arrow keys to view       [ESC] to continue", Black, LightGrey);
     const char* sorted[] = {"December 25, 1995", "January 10, 1995", "January 5, 1995", "March 5, 1995"};
-    for (int i = 0; i < 4; ++i) expectShown(session, 5 + i, 51, sorted[i], kBlue, kBrightWhite);
-    expectShown(session, 9, 51, std::string(20, ' '), kBlue, kBrightWhite);  // nothing for the deleted record
+    for (int i = 0; i < 4; ++i) expectShown(session, 5 + i, 51, sorted[i], Blue, BrightWhite);
+    expectShown(session, 9, 51, std::string(20, ' '), Blue, BrightWhite);  // nothing for the deleted record
 
     session.send("\x1b");
-    expectShown(session, 25, 1, " Input new Year and month then press [ENTER]", kBlack, kLightGrey);
-    expectShown(session, 21, 2, "Year (1899 to 2099): ", kBrightWhite, kBlue);
+    expectShown(session, 25, 1, " Input new Year and month then press [ENTER]", Black, LightGrey);
+    expectShown(session, 21, 2, "Year (1899 to 2099): ", BrightWhite, Blue);
     EXPECT_EQ(session.screen().cursor(), (ScreenCursor{21, 23, true}));
     session.send("1995\r");
-    expectShown(session, 22, 2, "Month (1 to 12): ", kBrightWhite, kBlue);
-    expectShown(session, 21, 23, "1995", kBrightWhite, kBlue);
+    expectShown(session, 22, 2, "Month (1 to 12): ", BrightWhite, Blue);
+    expectShown(session, 21, 23, "1995", BrightWhite, Blue);
     session.send("12\r");
 
     // December 1995 begins on a Friday: day 1 in the sixth column, day 25 on the fifth row.
-    expectShown(session, 3, 10, "December, 1995", kYellow, kBlue);
-    expectShown(session, 7, 26, " 1   ", kYellow, kBlack);
-    expectShown(session, 11, 6, "25   ", kBlue, kLightGrey);
-    expectShown(session, 11, 1, "24   ", kLightGrey, kBlue);
-    expectShown(session, 12, 1, "31   ", kLightGrey, kBlue);
+    expectShown(session, 3, 10, "December, 1995", Yellow, Blue);
+    expectShown(session, 7, 26, " 1   ", Yellow, Black);
+    expectShown(session, 11, 6, "25   ", Blue, LightGrey);
+    expectShown(session, 11, 1, "24   ", LightGrey, Blue);
+    expectShown(session, 12, 1, "31   ", LightGrey, Blue);
 
     session.send("\x1b");
     const std::optional<int> status = session.waitExit();

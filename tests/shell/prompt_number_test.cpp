@@ -5,10 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "platform/errors/run_error.h"
 #include "support/headless_console.h"
@@ -198,7 +196,7 @@ TEST(PromptScreen, KeepsTheYearLineWhileTheMonthIsAsked) {
     typeLine(hc, "12");
     EXPECT_EQ(ask(hc, kYear), 1995);
     EXPECT_EQ(ask(hc, kMonth), 12);
-    EXPECT_TRUE(hc.console.cursor().visible) << "the month view hides it";
+    EXPECT_TRUE(hc.console.cursor().visible) << "left for the month view to hide";
 }
 
 }  // namespace

@@ -66,6 +66,24 @@ std::string FileModel::bytes() const {
     return out;
 }
 
+// "" when the files are the same, else the first record that differs, as both have it.
+std::string firstDifference(const std::string& actual, const std::string& expected) {
+    if (actual == expected) return "";
+    std::size_t record = 0;
+    while ((record + 1) * kRecordLength <= std::min(actual.size(), expected.size()) &&
+           actual.compare(record * kRecordLength, kRecordLength, expected, record * kRecordLength, kRecordLength) == 0) {
+        ++record;
+    }
+    const auto shown = [&](const std::string& bytes) {
+        return record * kRecordLength < bytes.size() ? "\"" + bytes.substr(record * kRecordLength, kRecordLength) + "\""
+                                                      : std::string("(none)");
+    };
+    return "record " + std::to_string(record + 1) + " of CAL.MSG is " + shown(actual) + ", the model has " +
+           shown(expected) + " (" + std::to_string(actual.size() / kRecordLength) + " against " +
+           std::to_string(expected.size() / kRecordLength) + " records)";
+}
+
+
 bool EditModel::tooLong() const { return text_.size() > kTextLength; }
 
 int EditModel::previous(int position) const {

@@ -40,6 +40,9 @@ private:
     std::vector<ExpectedRecord> records_;
 };
 
+// "" when two CAL.MSG contents are the same, else the first record that differs, as both have it.
+std::string firstDifference(const std::string& actual, const std::string& expected);
+
 // The text box of the message window, CR LF for a line break, with its caret and anchor.
 class EditModel {
 public:

@@ -1,0 +1,43 @@
+#pragma once
+// What a run of the real program shows for today's month: the month's name and title,
+// where each day's cell is, the date keys it stores, and the terminal colours of the
+// console colours the screens use.
+
+#include <string>
+
+namespace bm::test {
+
+// The terminal palette index that shows each console colour used by the calendar.
+namespace ansi {
+inline constexpr int Black = 0, Blue = 4, LightGrey = 7, Yellow = 11, BrightWhite = 15;
+}
+
+// The binary under test: BRINDLEMARK_BINARY, else "brindlemark" on the PATH.
+const char* brindlemarkBinary();
+
+struct CalendarMonth {
+    int year;
+    int month;  // 1-12
+
+    static CalendarMonth today();  // by the system clock, local time
+    CalendarMonth next() const;
+    // "mm-dd-yyyy" of the clock panel, for the given day of this month.
+    std::string clockDate(int day) const;
+    // "December, 2026", as row 3 shows it, and the column it starts at.
+    std::string title() const;
+    int titleColumn() const;
+    // "December 1, 2026": the key a message of that day is stored under.
+    std::string dateKey(int day) const;
+    // The grid cell of a day: its row and the column of its first character.
+    int dayRow(int day) const;
+    int dayColumn(int day) const;
+    // The five characters of a day's cell: the number right-aligned in two, three blanks.
+    static std::string dayCell(int day);
+
+    bool operator==(const CalendarMonth&) const = default;
+};
+
+// The bytes of one CAL.MSG record: the key and the text, each padded with blanks.
+std::string messageRecordBytes(const std::string& key, const std::string& text);
+
+}  // namespace bm::test
