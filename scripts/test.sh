@@ -19,6 +19,9 @@ if ((${#needed[@]})); then
   fi
 fi
 
+# Fuzz the decoder, the message file, the line input and the text box for a bounded time.
+"$root/scripts/fuzz.sh"
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
   -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"

@@ -36,7 +36,9 @@ CalendarMonth CalendarMonth::today() {
     return {1900 + local.tm_year, local.tm_mon + 1};
 }
 
-CalendarMonth CalendarMonth::next() const { return month == 12 ? CalendarMonth{year + 1, 1} : CalendarMonth{year, month + 1}; }
+CalendarMonth CalendarMonth::next() const {
+    return month == 12 ? CalendarMonth{year + 1, 1} : CalendarMonth{year, month + 1};
+}
 
 std::string CalendarMonth::clockDate(int day) const {
     char text[16];

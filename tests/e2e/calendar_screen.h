@@ -3,7 +3,12 @@
 // where each day's cell is, the date keys it stores, and the terminal colours of the
 // console colours the screens use.
 
+#include <gtest/gtest.h>
+
 #include <string>
+#include <string_view>
+
+#include "support/terminal_screen.h"
 
 namespace bm::test {
 
@@ -36,6 +41,34 @@ struct CalendarMonth {
 
     bool operator==(const CalendarMonth&) const = default;
 };
+
+// The month a screen's clock panel shows (mm-dd-yyyy at row 7, column 44). Screen is
+// anything with cell(row, column) giving a ScreenCell: the emulator's screen, a tmux capture.
+template <typename Screen>
+CalendarMonth monthOnScreen(const Screen& screen) {
+    std::string date;
+    for (int c = 44; c < 54; ++c) date += static_cast<char>(screen.cell(7, c).glyph);
+    return {std::stoi(date.substr(6, 4)), std::stoi(date.substr(0, 2))};
+}
+
+// The ASCII text stands from (row, column) in these colours; Screen as above, with text().
+template <typename Screen>
+::testing::AssertionResult textIs(const Screen& screen, int row, int column, std::string_view text, int fg, int bg,
+                                  bool blink = false) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int c = column + static_cast<int>(i);
+        const ScreenCell wanted{static_cast<unsigned char>(text[i]), fg, bg, blink};
+        const ScreenCell seen = screen.cell(row, c);
+        if (seen != wanted) {
+            return ::testing::AssertionFailure()
+                   << "row " << row << " column " << c << ": '" << utf8Of(seen.glyph) << "' " << seen.fg << " on "
+                   << seen.bg << (seen.blink ? " blinking" : "") << ", wanted '" << text[i] << "' " << fg << " on "
+                   << bg << (blink ? " blinking" : "") << "\n"
+                   << screen.text();
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
 
 // The bytes of one CAL.MSG record: the key and the text, each padded with blanks.
 std::string messageRecordBytes(const std::string& key, const std::string& text);

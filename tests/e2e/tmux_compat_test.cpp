@@ -23,35 +23,11 @@ constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first tex
 
 ScreenCell cell(char32_t glyph, int fg, int bg, bool blink = false) { return {glyph, fg, bg, blink}; }
 
-::testing::AssertionResult textIs(const PaneCapture& shown, int row, int column, std::string_view text, int fg,
-                                  int bg, bool blink = false) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int c = column + static_cast<int>(i);
-        const ScreenCell wanted = cell(static_cast<unsigned char>(text[i]), fg, bg, blink);
-        const ScreenCell seen = shown.cell(row, c);
-        if (seen != wanted) {
-            return ::testing::AssertionFailure()
-                   << "row " << row << " column " << c << ": '" << utf8Of(seen.glyph) << "' " << seen.fg << " on "
-                   << seen.bg << (seen.blink ? " blinking" : "") << ", wanted '" << text[i] << "' " << fg << " on "
-                   << bg << (blink ? " blinking" : "") << "\n"
-                   << shown.text();
-        }
-    }
-    return ::testing::AssertionSuccess();
-}
-
 bool showsText(const PaneCapture& shown, int row, int column, std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (shown.cell(row, column + static_cast<int>(i)).glyph != static_cast<unsigned char>(text[i])) return false;
     }
     return true;
-}
-
-// The month the program shows, from its clock panel (mm-dd-yyyy at row 7, column 44).
-CalendarMonth monthOnScreen(const PaneCapture& shown) {
-    std::string date;
-    for (int c = 44; c < 54; ++c) date += static_cast<char>(shown.cell(7, c).glyph);
-    return {std::stoi(date.substr(6, 4)), std::stoi(date.substr(0, 2))};
 }
 
 // What one run under a TERM showed: the month view as it starts, and the message window
@@ -75,8 +51,8 @@ std::optional<Visit> visitWith(const std::string& term) {
     TempDirectory directory;
     const std::string file = messagesOnDayTwo();
     directory.write(kMessageFileName, file);
-    directory.write("start.sh", std::string("#!/bin/sh\nprintf '%s' \"$TERM\" > term.txt\nexec '") +
-                                    brindlemarkBinary() + "'\n");
+    directory.write("start.sh",
+                    std::string("#!/bin/sh\nprintf '%s' \"$TERM\" > term.txt\nexec '") + brindlemarkBinary() + "'\n");
     ::chmod(directory.file("start.sh").c_str(), 0700);
 
     TmuxPane pane(term, directory.path(), directory.file("start.sh"));
@@ -109,7 +85,8 @@ std::optional<Visit> visitWith(const std::string& term) {
     }
     pane.keys({"Escape"});
     const std::optional<int> status = pane.waitExit();
-    return Visit{month, *monthView, *editor, directory.read("term.txt"), status, file, directory.read(kMessageFileName)};
+    return Visit{
+        month, *monthView, *editor, directory.read("term.txt"), status, file, directory.read(kMessageFileName)};
 }
 
 class TmuxTerm : public ::testing::TestWithParam<const char*> {
@@ -141,11 +118,12 @@ TEST_P(TmuxTerm, ShowsTheCalendarInItsSixteenColours) {
     EXPECT_EQ(view.cell(25, 80).fg, ansi::LightGrey);
 
     // Day 1 selected, day 2 marked, day 3 neither.
-    EXPECT_TRUE(textIs(view, month.dayRow(1), month.dayColumn(1), CalendarMonth::dayCell(1), ansi::Yellow, ansi::Black));
-    EXPECT_TRUE(textIs(view, month.dayRow(2), month.dayColumn(2), CalendarMonth::dayCell(2), ansi::Blue,
-                       ansi::LightGrey));
-    EXPECT_TRUE(textIs(view, month.dayRow(3), month.dayColumn(3), CalendarMonth::dayCell(3), ansi::LightGrey,
-                       ansi::Blue));
+    EXPECT_TRUE(
+        textIs(view, month.dayRow(1), month.dayColumn(1), CalendarMonth::dayCell(1), ansi::Yellow, ansi::Black));
+    EXPECT_TRUE(
+        textIs(view, month.dayRow(2), month.dayColumn(2), CalendarMonth::dayCell(2), ansi::Blue, ansi::LightGrey));
+    EXPECT_TRUE(
+        textIs(view, month.dayRow(3), month.dayColumn(3), CalendarMonth::dayCell(3), ansi::LightGrey, ansi::Blue));
 
     const PaneCapture& editor = visit->editor;
     EXPECT_NE(editor.rowText(13).find("Message Editor"), std::string::npos) << editor.text();
@@ -167,12 +145,11 @@ TEST_P(TmuxTerm, ShowsTheCalendarInItsSixteenColours) {
     EXPECT_EQ(visit->fileAfter, visit->fileBefore);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terms, TmuxTerm, ::testing::ValuesIn(kTerms),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name) c = (c == '-') ? '_' : c;
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Terms, TmuxTerm, ::testing::ValuesIn(kTerms), [](const auto& info) {
+    std::string name = info.param;
+    for (char& c : name) c = (c == '-') ? '_' : c;
+    return name;
+});
 
 // Every cell alike under each TERM, but the time of drawing in the clock panel.
 TEST(TmuxTerms, ShowTheSameCellsWhicheverTermIsSet) {

@@ -20,8 +20,10 @@ constexpr auto kPollEvery = std::chrono::milliseconds(50);
 std::string quoted(std::string_view text) {
     std::string out = "'";
     for (const char c : text) {
-        if (c == '\'') out += "'\\''";
-        else out += c;
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out += c;
     }
     return out + "'";
 }
@@ -52,15 +54,24 @@ void applySgr(std::string_view parameters, ScreenCell& look) {
     values.push_back(value);
     for (std::size_t i = 0; i < values.size(); ++i) {
         const int v = values[i];
-        if (v == 0) look = ScreenCell{};
-        else if (v == 5) look.blink = true;
-        else if (v == 25) look.blink = false;
-        else if (v >= 30 && v <= 37) look.fg = v - 30;
-        else if (v >= 90 && v <= 97) look.fg = v - 90 + 8;
-        else if (v == 39) look.fg = ScreenCell::kDefaultColour;
-        else if (v >= 40 && v <= 47) look.bg = v - 40;
-        else if (v >= 100 && v <= 107) look.bg = v - 100 + 8;
-        else if (v == 49) look.bg = ScreenCell::kDefaultColour;
+        if (v == 0)
+            look = ScreenCell{};
+        else if (v == 5)
+            look.blink = true;
+        else if (v == 25)
+            look.blink = false;
+        else if (v >= 30 && v <= 37)
+            look.fg = v - 30;
+        else if (v >= 90 && v <= 97)
+            look.fg = v - 90 + 8;
+        else if (v == 39)
+            look.fg = ScreenCell::kDefaultColour;
+        else if (v >= 40 && v <= 47)
+            look.bg = v - 40;
+        else if (v >= 100 && v <= 107)
+            look.bg = v - 100 + 8;
+        else if (v == 49)
+            look.bg = ScreenCell::kDefaultColour;
         else if ((v == 38 || v == 48) && i + 2 < values.size() && values[i + 1] == 5) {
             (v == 38 ? look.fg : look.bg) = values[i + 2];
             i += 2;

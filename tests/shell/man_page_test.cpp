@@ -51,8 +51,8 @@ TEST_F(ManPageTest, RendersWithoutWarnings) {
 }
 
 TEST_F(ManPageTest, HasTheSectionsOfAManualPage) {
-    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "SCREENS", "KEYS", "OPTIONS", "EXIT STATUS",
-                                "FILES", "CAL.MSG", "CAL.OLD"}) {
+    for (const char* section : {"NAME", "SYNOPSIS", "DESCRIPTION", "SCREENS", "KEYS", "OPTIONS", "EXIT STATUS", "FILES",
+                                "CAL.MSG", "CAL.OLD"}) {
         EXPECT_TRUE(mentions(section)) << section << "\n" << rendered.text;
     }
 }
@@ -76,7 +76,8 @@ TEST_F(ManPageTest, NamesEveryOptionOfTheHelpText) {
     const CommandLine help = readCommandLine(std::vector<std::string_view>{"--help"});
     const std::regex option("--[a-z]+");
     std::vector<std::string> options;
-    for (auto it = std::sregex_iterator(help.text.begin(), help.text.end(), option); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(help.text.begin(), help.text.end(), option); it != std::sregex_iterator();
+         ++it) {
         options.push_back(it->str());
     }
     ASSERT_FALSE(options.empty()) << help.text;

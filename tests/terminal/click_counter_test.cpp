@@ -49,9 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"DoubleClick",
                   {{at(A::Press, 5, 9), 1000}, {at(A::Release, 5, 9), 1050}, {at(A::Press, 5, 9), 1200}},
                   {1, 1, 2}},
-        ClickCase{"TripleClick",
-                  {{at(A::Press, 5, 9), 0}, {at(A::Press, 5, 9), 100}, {at(A::Press, 5, 9), 200}},
-                  {1, 2, 3}},
+        ClickCase{
+            "TripleClick", {{at(A::Press, 5, 9), 0}, {at(A::Press, 5, 9), 100}, {at(A::Press, 5, 9), 200}}, {1, 2, 3}},
         ClickCase{"JustInTime", {{at(A::Press, 5, 9), 0}, {at(A::Press, 5, 9), kLimit}}, {1, 2}},
         ClickCase{"TooSlow", {{at(A::Press, 5, 9), 0}, {at(A::Press, 5, 9), kLimit + 1}}, {1, 1}},
         ClickCase{"TooSlowFromTheSecondPress",
@@ -63,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"BackAfterAPressElsewhere",
                   {{at(A::Press, 5, 9), 0}, {at(A::Press, 7, 1), 100}, {at(A::Press, 5, 9), 200}},
                   {1, 1, 1}},
-        ClickCase{"DragsAndWheelsAreNotCounted",
-                  {{at(A::Press, 5, 9), 0}, {at(A::Drag, 5, 9), 50}, {at(A::WheelUp, 5, 9), 60},
-                   {at(A::Press, 5, 9), 100}},
-                  {1, 1, 1, 2}}));
+        ClickCase{
+            "DragsAndWheelsAreNotCounted",
+            {{at(A::Press, 5, 9), 0}, {at(A::Drag, 5, 9), 50}, {at(A::WheelUp, 5, 9), 60}, {at(A::Press, 5, 9), 100}},
+            {1, 1, 1, 2}}));
 
 // The bytes an xterm sends for a double click, decoded and counted as the terminal backend does.
 TEST(ClickCounting, ADecodedDoubleClickArrivesAsTwoClicks) {

@@ -180,6 +180,24 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"PasteWithoutEnd", "\x1b[200~abc", 10, "\n", {PasteEvent{"abc\r\n"}}},
         SplitCase{"MouseAcrossReads", "\x1b[<0;4", 3, ";2M", {mouse(A::Press, 0, 2, 4)}}));
 
+// A run of parameter bytes too long for any real sequence is dropped by its length, never by
+// where the terminal happened to split its output.
+TEST(KeyDecoderOverlongTest, GivesTheSameKeysHoweverTheReadsAreSplit) {
+    const std::string bytes = "\x1b[" + std::string(70, '1') + "Dab";
+    KeyDecoder whole;
+    Events once = whole.feed(bytes, 0);
+    for (auto& e : whole.timeout(10 * KeyDecoder::kPasteTimeoutMs)) once.push_back(e);
+    ASSERT_FALSE(once.empty());
+    EXPECT_EQ(once.back(), InputEvent{charKey('b')});
+    for (std::size_t split = 1; split < bytes.size(); ++split) {
+        KeyDecoder pieces;
+        Events all = pieces.feed(std::string_view(bytes).substr(0, split), 0);
+        for (auto& e : pieces.feed(std::string_view(bytes).substr(split), 1)) all.push_back(e);
+        for (auto& e : pieces.timeout(10 * KeyDecoder::kPasteTimeoutMs)) all.push_back(e);
+        EXPECT_EQ(all, once) << "split after " << split << " bytes";
+    }
+}
+
 TEST(PasteTextTest, TranslatesLineBreaksAndDropsControls) {
     EXPECT_EQ(pasteText("a\r\nb\nc\rd\r\r\ne"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
     EXPECT_EQ(pasteText("x\x01\x7f\x1by\tz"), "xy\tz");

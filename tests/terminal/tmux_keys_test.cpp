@@ -38,11 +38,15 @@ INSTANTIATE_TEST_SUITE_P(
                       MultiplexerKey{"ShiftLeft", "\x1b[1;2D", extendedKey(scan::Left, mod::Shift)},
                       MultiplexerKey{"ShiftHome", "\x1b[1;2H", extendedKey(scan::Home, mod::Shift)},
                       MultiplexerKey{"ShiftEnd", "\x1b[1;2F", extendedKey(scan::End, mod::Shift)},
-                      MultiplexerKey{"CtrlShiftRight", "\x1b[1;6C", extendedKey(scan::CtrlRight, mod::Ctrl | mod::Shift)},
+                      MultiplexerKey{"CtrlShiftRight", "\x1b[1;6C",
+                                     extendedKey(scan::CtrlRight, mod::Ctrl | mod::Shift)},
                       MultiplexerKey{"Home", "\x1b[1~", extendedKey(scan::Home)},
                       MultiplexerKey{"End", "\x1b[4~", extendedKey(scan::End)},
                       MultiplexerKey{"F10", "\x1b[21~", extendedKey(scan::F10)},
-                      MultiplexerKey{"AltF", "\x1b" "f", KeyEvent{0, scan::altLetter('F'), mod::Alt}}));
+                      MultiplexerKey{"AltF",
+                                     "\x1b"
+                                     "f",
+                                     KeyEvent{0, scan::altLetter('F'), mod::Alt}}));
 
 INSTANTIATE_TEST_SUITE_P(
     RxvtUnderScreen, MultiplexerKeys,

@@ -49,18 +49,17 @@ TEST_P(DoubleClick, SelectsTheWordUnderThePointer) {
     EXPECT_EQ(page[row - 1][after - 1].bg, 15) << "column " << after;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, DoubleClick,
-    ::testing::Values(DoubleClickCase{"FirstLetterOfAWord", 16, 5, 2, 0, "one"},
-                      DoubleClickCase{"LastLetterOfAWord", 16, 7, 2, 0, "one"},
-                      DoubleClickCase{"MiddleOfAWord", 16, 10, 2, 4, "two"},
-                      DoubleClickCase{"OnABlank", 16, 8, 2, 3, " "},
-                      DoubleClickCase{"OnARunOfBlanks", 17, 11, 2, 14, "  "},
-                      DoubleClickCase{"PastTheLineEnd", 16, 40, 2, 4, "two"},
-                      DoubleClickCase{"WordOnTheNextLine", 17, 6, 2, 9, "three"},
-                      DoubleClickCase{"BelowTheText", 20, 60, 2, 16, "four"},
-                      DoubleClickCase{"TripleClickKeepsTheWord", 17, 18, 3, 16, "four"},
-                      DoubleClickCase{"SingleClickOnlyPlacesTheCaret", 16, 10, 1, 5, ""}));
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClick,
+                         ::testing::Values(DoubleClickCase{"FirstLetterOfAWord", 16, 5, 2, 0, "one"},
+                                           DoubleClickCase{"LastLetterOfAWord", 16, 7, 2, 0, "one"},
+                                           DoubleClickCase{"MiddleOfAWord", 16, 10, 2, 4, "two"},
+                                           DoubleClickCase{"OnABlank", 16, 8, 2, 3, " "},
+                                           DoubleClickCase{"OnARunOfBlanks", 17, 11, 2, 14, "  "},
+                                           DoubleClickCase{"PastTheLineEnd", 16, 40, 2, 4, "two"},
+                                           DoubleClickCase{"WordOnTheNextLine", 17, 6, 2, 9, "three"},
+                                           DoubleClickCase{"BelowTheText", 20, 60, 2, 16, "four"},
+                                           DoubleClickCase{"TripleClickKeepsTheWord", 17, 18, 3, 16, "four"},
+                                           DoubleClickCase{"SingleClickOnlyPlacesTheCaret", 16, 10, 1, 5, ""}));
 
 TEST_F(ToolkitTest, ADragAfterADoubleClickExtendsFromTheWordsStart) {
     defineNoteWindow();

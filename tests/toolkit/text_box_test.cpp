@@ -361,3 +361,41 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+struct CaretRowCase {
+    const char* label;
+    std::string text;
+    int width;
+    bool wrap;
+    int caret;
+    int row;
+};
+
+class CaretRow : public ::testing::TestWithParam<CaretRowCase> {};
+
+// A caret written into the middle of a CR LF pair (SelStart may be set anywhere) must still
+// land in a row that starts at or before it, or drawing reads before the text.
+TEST_P(CaretRow, IsTheLastRowStartingAtOrBeforeTheCaret) {
+    const CaretRowCase& c = GetParam();
+    const auto rows = textRows(c.text, c.width, c.wrap);
+    const int row = rowOfCaret(rows, c.caret);
+    EXPECT_EQ(row, c.row);
+    EXPECT_LE(rows.at(static_cast<std::size_t>(row)).start, c.caret);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaretRow,
+    ::testing::Values(CaretRowCase{"Start", "ab\r\ncd", 10, false, 0, 0},
+                      CaretRowCase{"BeforeTheBreak", "ab\r\ncd", 10, false, 2, 0},
+                      CaretRowCase{"InsideCrLfWithoutWrap", "ab\r\ncd", 10, false, 3, 0},
+                      CaretRowCase{"InsideCrLfWithWrap", "ab\r\ncd", 10, true, 3, 0},
+                      CaretRowCase{"AfterTheBreak", "ab\r\ncd", 10, false, 4, 1},
+                      CaretRowCase{"EndOfAWrappedRowBelongsToTheNext", "abc def", 4, true, 4, 1},
+                      CaretRowCase{"EndOfText", "abc def", 4, true, 7, 1}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace bm::test

@@ -1,0 +1,147 @@
+// The real brindlemark hit from outside while the message window is open: a terminating
+// signal (the terminal comes back as it was, the file keeps what was saved) and a terminal
+// resized under an open box or menu (everything is drawn again, nothing is lost).
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "store/message_record.h"
+#include "store/message_store.h"
+#include "support/pty_session.h"
+#include "support/temp_directory.h"
+
+namespace bm {
+namespace {
+
+using test::PtySession;
+using test::TerminalScreen;
+
+const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
+                                   "July",    "August",   "September", "October", "November", "December"};
+
+std::string record(std::string_view key, std::string_view text) {
+    const MessageRecord written = MessageRecord::make(key, text);
+    return std::string(written.bytes.data(), written.bytes.size());
+}
+
+// Messages far from today's month, so the day opened below is always empty.
+std::string earlierFile() { return record("March 2, 1995", "dentist at ten") + record("April 1, 1995", "fool's day"); }
+
+bool showsText(const TerminalScreen& screen, std::string_view text) {
+    for (int row = 1; row <= screen.rows(); ++row) {
+        if (screen.rowText(row).find(text) != std::string::npos) return true;
+    }
+    return false;
+}
+
+// Every cell of the screen, glyph and colours, row by row.
+std::vector<test::ScreenCell> cellsOf(const TerminalScreen& screen) {
+    std::vector<test::ScreenCell> cells;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) cells.push_back(screen.cell(row, column));
+    }
+    return cells;
+}
+
+// The real program in a pseudo-terminal, past the title screen, with day 1 of today's month
+// open in the message window.
+class OpenWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        directory.write(kMessageFileName, earlierFile());
+        PtySession::Options options;
+        options.workingDirectory = directory.path();
+        const char* binary = std::getenv("BRINDLEMARK_BINARY");
+        session = std::make_unique<PtySession>(std::vector<std::string>{binary ? binary : "brindlemark"}, options);
+        ASSERT_TRUE(session->waitForText(25, 2, " Instructions (y/N?) ")) << session->screen().text();
+        session->send("n");
+        ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
+        // The clock panel's mm-dd-yyyy names the month on show; day 1 is selected.
+        std::string date;
+        for (int column = 44; column < 54; ++column) date += static_cast<char>(session->cell(7, column).glyph);
+        dayKey = std::string(kMonthNames[std::stoi(date.substr(0, 2)) - 1]) + " 1, " + date.substr(6, 4);
+        session->send("\r");
+        ASSERT_TRUE(waitForText("Message Editor")) << session->screen().text();
+    }
+
+    bool waitForText(std::string_view text) {
+        return session->waitFor([&](const TerminalScreen& screen) { return showsText(screen, text); });
+    }
+
+    test::TempDirectory directory;
+    std::unique_ptr<PtySession> session;
+    std::string dayKey;
+};
+
+class Signalled : public OpenWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Signalled, RestoresTheTerminalAndKeepsWhatWasSaved) {
+    session->send("saved text\x13");  // Ctrl+S
+    session->send(" and more");
+    ASSERT_TRUE(waitForText("saved text and more")) << session->screen().text();
+    session->kill(GetParam());
+    const std::optional<int> status = session->waitExit();
+    ASSERT_TRUE(status.has_value()) << "still running after the signal";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << "status " << *status;
+    EXPECT_TRUE(test::sameModes(session->modes(), session->initialModes()));
+    EXPECT_FALSE(session->screen().altScreen());
+    EXPECT_EQ(session->screen().decMode(25), 1) << "the cursor is left hidden";
+    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + record(dayKey, "saved text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Brindlemark, Signalled, ::testing::Values(SIGTERM, SIGHUP),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
+                         });
+
+struct OpenThing {
+    const char* name;
+    const char* opening;  // the keys that open it
+    const char* shows;    // a text of it on the screen
+    const char* closing;  // the keys that close it without changing anything
+};
+
+class ResizedUnder : public OpenWindow, public ::testing::WithParamInterface<OpenThing> {};
+
+TEST_P(ResizedUnder, IsDrawnAgainWithTheCalendarAndTheTypedText) {
+    const OpenThing& thing = GetParam();
+    session->send("kept text");
+    ASSERT_TRUE(waitForText("kept text")) << session->screen().text();
+    session->send(thing.opening);
+    ASSERT_TRUE(waitForText(thing.shows)) << session->screen().text();
+    const std::string before = session->screen().text();
+    const std::vector<test::ScreenCell> beforeCells = cellsOf(session->screen());
+
+    // Too small first (the program asks for a larger window), then larger, then as it was.
+    for (const auto& [rows, columns] : {std::pair{20, 60}, std::pair{30, 100}, std::pair{25, 80}}) {
+        session->resize(rows, columns);
+        session->settle(std::chrono::milliseconds(300));
+    }
+    ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return cellsOf(screen) == beforeCells; }))
+        << "not the same screen after the resizes\nbefore:\n" << before << "\nafter:\n" << session->screen().text();
+
+    session->send(thing.closing);
+    ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return !showsText(screen, thing.shows); }))
+        << session->screen().text();
+    session->send("\x13");  // the typed text is still in the box: Ctrl+S stores it
+    session->send("\x1b");
+    ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
+    session->send("\x1b");
+    const std::optional<int> status = session->waitExit();
+    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + record(dayKey, "kept text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Brindlemark, ResizedUnder,
+                         ::testing::Values(OpenThing{"TheDeleteQuestion", "\x04", "Remove Current Message?", "\x1b"},
+                                           OpenThing{"TheEditMenu", "\x1b" "e", "Select All", "\x1b"},
+                                           OpenThing{"TheFileMenu", "\x1b" "f", "Exit", "\x1b"}),
+                         [](const ::testing::TestParamInfo<OpenThing>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace bm
