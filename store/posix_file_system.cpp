@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/errors/run_error.h"
 #include "store/system_error.h"
@@ -18,7 +20,7 @@ namespace {
 
 class PosixRecordFile final : public RecordFile {
 public:
-    explicit PosixRecordFile(int fd) : fd_(fd) {}
+    PosixRecordFile(int fd, std::string path) : fd_(fd), path_(std::move(path)) {}
     ~PosixRecordFile() override {
         if (fd_ >= 0) ::close(fd_);
     }
@@ -34,6 +36,7 @@ public:
     }
 
     void writeAt(std::uint64_t offset, std::span<const char> bytes) override {
+        ensureStillNamed();
         while (!bytes.empty()) {
             const ssize_t put = ::pwrite(openFd(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
             if (put < 0) {
@@ -79,7 +82,22 @@ private:
         if (fd_ < 0) throw RunError(err::BadFileNameOrNumber);
         return fd_;
     }
+
+    // A write into a file that was removed or replaced under the running program would
+    // reach no file anyone can open again: it is refused as "File not found" instead.
+    void ensureStillNamed() const {
+        struct stat open {};
+        if (::fstat(openFd(), &open) != 0) throwSystemError(errno);
+        struct stat named {};
+        if (::stat(path_.c_str(), &named) != 0) {
+            if (errno == ENOENT) throw RunError(err::FileNotFound);
+            throwSystemError(errno);
+        }
+        if (named.st_dev != open.st_dev || named.st_ino != open.st_ino) throw RunError(err::FileNotFound);
+    }
+
     int fd_;
+    std::string path_;
 };
 
 int openDescriptor(const std::string& path, int flags) {
@@ -103,11 +121,11 @@ PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(d
 std::string PosixFileSystem::path(std::string_view name) const { return directory_ + "/" + std::string(name); }
 
 std::unique_ptr<RecordFile> PosixFileSystem::open(std::string_view name) {
-    return std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT));
+    return std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT), path(name));
 }
 
 std::unique_ptr<RecordFile> PosixFileSystem::create(std::string_view name, unsigned permissions) {
-    auto file = std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT | O_TRUNC));
+    auto file = std::make_unique<PosixRecordFile>(openDescriptor(path(name), O_RDWR | O_CREAT | O_TRUNC), path(name));
     // The creation mode passes through the umask; the bits are set exactly afterwards.
     file->setPermissions(permissions);
     return file;

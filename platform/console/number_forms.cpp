@@ -8,7 +8,9 @@ namespace bm {
 
 std::string numberText(long value) {
     // The sign position holds a blank for zero and positive numbers.
-    return value < 0 ? std::to_string(value) : " " + std::to_string(value);
+    std::string text = std::to_string(value);
+    if (value >= 0) text.insert(text.begin(), ' ');
+    return text;
 }
 
 std::string twoColumnNumber(int value) {

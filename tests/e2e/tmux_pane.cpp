@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <thread>
 
@@ -17,7 +18,7 @@ constexpr int kRows = 25, kColumns = 80;
 constexpr auto kPollEvery = std::chrono::milliseconds(50);
 
 // Quoted for sh.
-std::string quoted(std::string_view text) {
+std::string shellQuoted(std::string_view text) {
     std::string out = "'";
     for (const char c : text) {
         if (c == '\'')
@@ -35,7 +36,9 @@ std::string run(const std::string& command) {
     char buffer[4096];
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
     const int status = ::pclose(pipe);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) throw std::runtime_error("failed: " + command);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("failed: " + command + "\n" + output);
+    }
     return output;
 }
 
@@ -147,29 +150,33 @@ bool TmuxPane::available() { return std::system("tmux -V >/dev/null 2>&1") == 0;
 
 TmuxPane::TmuxPane(std::string term, const std::string& workingDirectory, const std::string& program)
     : socket_(uniqueSocket()) {
-    tmux("start-server \\; set-option -g default-terminal " + quoted(term) +
+    tmux("start-server \\; set-option -g default-terminal " + shellQuoted(term) +
          " \\; set-option -g remain-on-exit on \\; set-option -g status off \\; new-session -d -x " +
-         std::to_string(kColumns) + " -y " + std::to_string(kRows) + " -c " + quoted(workingDirectory) + " " +
-         quoted(program));
+         std::to_string(kColumns) + " -y " + std::to_string(kRows) + " -c " + shellQuoted(workingDirectory) + " " +
+         shellQuoted(program));
+    socketPath_ = tmux("display-message -p '#{socket_path}'");
+    while (!socketPath_.empty() && socketPath_.back() == '\n') socketPath_.pop_back();
 }
 
 TmuxPane::~TmuxPane() {
-    const std::string command = "tmux -L " + quoted(socket_) + " kill-server >/dev/null 2>&1";
+    const std::string command = "tmux -L " + shellQuoted(socket_) + " kill-server >/dev/null 2>&1";
     // A server that is already gone has nothing left to end.
     [[maybe_unused]] const int status = std::system(command.c_str());
+    std::error_code ignored;
+    std::filesystem::remove(socketPath_, ignored);
 }
 
 std::string TmuxPane::tmux(const std::string& arguments) const {
-    return run("tmux -L " + quoted(socket_) + " -f /dev/null " + arguments + " 2>/dev/null");
+    return run("tmux -L " + shellQuoted(socket_) + " -f /dev/null " + arguments + " 2>&1");
 }
 
 void TmuxPane::keys(const std::vector<std::string>& names) {
     std::string arguments = "send-keys";
-    for (const std::string& name : names) arguments += " " + quoted(name);
+    for (const std::string& name : names) arguments += " " + shellQuoted(name);
     tmux(arguments);
 }
 
-void TmuxPane::type(std::string_view text) { tmux("send-keys -l " + quoted(text)); }
+void TmuxPane::type(std::string_view text) { tmux("send-keys -l " + shellQuoted(text)); }
 
 PaneCapture TmuxPane::capture() const { return PaneCapture(tmux("capture-pane -p -e -N"), kRows, kColumns); }
 

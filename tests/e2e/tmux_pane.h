@@ -54,6 +54,7 @@ private:
     std::string tmux(const std::string& arguments) const;  // runs tmux on this server, gives its output
 
     std::string socket_;
+    std::string socketPath_;  // the server's socket file, removed with the server
 };
 
 }  // namespace bm::test

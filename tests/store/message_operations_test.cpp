@@ -158,3 +158,25 @@ TEST_F(MessageOperationsTest, LiveDateKeysAreWholeKeysOfLiveRecordsWithinTheLimi
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// A message file removed, or replaced by another file, while the program runs: a save must
+// not vanish into the orphaned file in silence.
+TEST_F(MessageOperationsTest, SaveIntoARemovedOrReplacedFileIsFileNotFound) {
+    for (const bool replace : {false, true}) {
+        SCOPED_TRACE(replace ? "replaced" : "removed");
+        start(recordBytes("May 1, 1995", "first"));
+        ASSERT_EQ(::unlink(dir.file(kMessageFileName).c_str()), 0);
+        if (replace) dir.write(kMessageFileName, "");
+        EXPECT_EQ(runErrorOf([&] { saveKey("May 2, 1995", "second"); }), err::FileNotFound);
+        if (replace) {
+            EXPECT_EQ(dir.read(kMessageFileName), "");
+        }
+        store = MessageStore{};
+    }
+}
+
+}  // namespace
+}  // namespace bm

@@ -1,0 +1,396 @@
+// The real brindlemark in a pseudo-terminal, read through a terminal emulator: bytes it
+// writes for the first month view, an arrow move and the message window beside the least
+// the changed cells need; CPU while idle; time to the first title frame; peak memory with an
+// empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
+// printed with its reference and the ratio to it.
+//
+// BRINDLEMARK_BINARY names the program; by default the one built beside this benchmark.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "store/message_record.h"
+#include "store/message_store.h"
+#include "support/temp_directory.h"
+#include "support/terminal_screen.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using bm::test::ScreenCell;
+using bm::test::TerminalScreen;
+
+std::string programPath() {
+    if (const char* path = std::getenv("BRINDLEMARK_BINARY")) return path;
+    char self[4096] = {};
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string dir(self, length > 0 ? static_cast<std::size_t>(length) : 0);
+    return dir.substr(0, dir.rfind('/')) + "/../shell/brindlemark";
+}
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A program on a pseudo-terminal of 25 x 80 whose output feeds an emulator and a byte count.
+class Child {
+public:
+    Child(const std::string& path, const std::string& directory) : screen_(25, 80) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        started_ = Clock::now();
+        pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
+        if (pid_ == 0) {
+            if (::chdir(directory.c_str()) != 0) ::_exit(127);
+            ::setenv("TERM", "xterm-256color", 1);
+            ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+    }
+    ~Child() {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        ::close(master_);
+    }
+
+    void send(std::string_view bytes) { (void)!::write(master_, bytes.data(), bytes.size()); }
+
+    // Reads until `done` holds for the screen or `limit` passes; false on the limit.
+    bool waitFor(const std::function<bool(const TerminalScreen&)>& done, Clock::duration limit = 10s) {
+        const auto end = Clock::now() + limit;
+        while (!done(screen_)) {
+            if (Clock::now() > end || pump(10ms) == Read::Closed) return false;
+        }
+        return true;
+    }
+    bool waitForText(std::string_view text, Clock::duration limit = 10s) {
+        return waitFor([&](const TerminalScreen& s) { return s.text().find(text) != std::string::npos; }, limit);
+    }
+    // Reads until nothing has come for `quiet`.
+    void settle(Clock::duration quiet = 250ms) {
+        while (pump(quiet) == Read::Some) {
+        }
+    }
+
+    std::size_t bytes() const { return bytes_; }
+    Clock::time_point firstByte() const { return firstByte_; }
+    Clock::time_point started() const { return started_; }
+    const TerminalScreen& screen() const { return screen_; }
+    pid_t pid() const { return pid_; }
+
+private:
+    enum class Read { Some, Nothing, Closed };
+    Read pump(Clock::duration wait) {
+        pollfd fd{master_, POLLIN, 0};
+        const int ms = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(wait).count());
+        if (::poll(&fd, 1, ms) <= 0) return Read::Nothing;
+        char buffer[65536];
+        const ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0) return Read::Closed;
+        if (bytes_ == 0) firstByte_ = Clock::now();
+        bytes_ += static_cast<std::size_t>(got);
+        screen_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+        return Read::Some;
+    }
+
+    TerminalScreen screen_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    std::size_t bytes_ = 0;
+    Clock::time_point started_;
+    Clock::time_point firstByte_;
+};
+
+std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
+    std::vector<ScreenCell> cells;
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) cells.push_back(screen.cell(row, column));
+    }
+    return cells;
+}
+
+// The least a terminal writer can send for a change: the UTF-8 bytes of the glyphs of the
+// cells that differ, without any cursor movement or colour.
+std::size_t leastBytesFor(const std::vector<ScreenCell>& before, const std::vector<ScreenCell>& after) {
+    std::size_t least = 0;
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (before[i] != after[i]) least += bm::test::utf8Of(after[i].glyph).size();
+    }
+    return least;
+}
+
+// Sets a figure beside its reference and their ratio.
+void report(benchmark::State& state, double figure, double reference) {
+    state.counters["figure"] = figure;
+    state.counters["reference"] = reference;
+    state.counters["ratio"] = reference > 0 ? figure / reference : 0;
+}
+
+std::string todaysKey(int day) {
+    static const char* const names[] = {"January", "February", "March",     "April",   "May",      "June",
+                                        "July",    "August",   "September", "October", "November", "December"};
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::string(names[local.tm_mon]) + " " + std::to_string(day) + ", " + std::to_string(1900 + local.tm_year);
+}
+
+// 32,767 records of other months, the last one on day 1 of this month (selected at start),
+// so that finding it reads the whole file.
+std::string fullFile() {
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(bm::kMaxRecords) * bm::kRecordLength);
+    for (int r = 1; r < bm::kMaxRecords; ++r) {
+        const std::string key = "May " + std::to_string(1 + r % 28) + ", " + std::to_string(1900 + r % 90);
+        const bm::MessageRecord record = bm::MessageRecord::make(key, "a message of record " + std::to_string(r));
+        bytes.append(record.bytes.data(), record.bytes.size());
+    }
+    const bm::MessageRecord last = bm::MessageRecord::make(todaysKey(1), "the day opened");
+    bytes.append(last.bytes.data(), last.bytes.size());
+    return bytes;
+}
+
+// A fresh directory holding CAL.MSG with these bytes (none when empty).
+struct PreparedDirectory {
+    explicit PreparedDirectory(const std::string& file) {
+        if (!file.empty()) directory.write(bm::kMessageFileName, file);
+    }
+    bm::test::TempDirectory directory;
+};
+
+// The program started in such a directory; start() takes it past the title screen.
+struct MonthView : PreparedDirectory {
+    explicit MonthView(const std::string& file = "") : PreparedDirectory(file), child(programPath(), directory.path()) {}
+    bool start() {
+        if (!child.waitForText(" Instructions (y/N?) ")) return false;
+        child.settle();
+        child.send("n");
+        return child.waitFor([](const TerminalScreen& s) { return s.rowText(25).find("[ARROW ") != std::string::npos; });
+    }
+    Child child;
+};
+
+// Bytes sent for one step, beside the least its changed cells need.
+void measureStep(benchmark::State& state, const std::function<bool(MonthView&)>& before,
+                 const std::function<void(Child&)>& step) {
+    for (auto _ : state) {
+        MonthView view;
+        if (!view.start() || !before(view)) {
+            state.SkipWithError("the program did not reach the screen to measure");
+            return;
+        }
+        view.child.settle();
+        const std::vector<ScreenCell> shown = cellsOf(view.child.screen());
+        const std::size_t sent = view.child.bytes();
+        step(view.child);
+        view.child.settle();
+        report(state, static_cast<double>(view.child.bytes() - sent),
+               static_cast<double>(leastBytesFor(shown, cellsOf(view.child.screen()))));
+    }
+}
+
+bool nothingMore(MonthView&) { return true; }
+
+void firstMonthFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        MonthView view;
+        if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title screen");
+        view.child.settle();
+        const std::vector<ScreenCell> title = cellsOf(view.child.screen());
+        const std::size_t sent = view.child.bytes();
+        view.child.send("n");
+        view.child.settle();
+        report(state, static_cast<double>(view.child.bytes() - sent),
+               static_cast<double>(leastBytesFor(title, cellsOf(view.child.screen()))));
+    }
+}
+
+void arrowMove(benchmark::State& state) {
+    measureStep(state, nothingMore, [](Child& child) { child.send("\x1b[C"); });
+}
+
+void openMessageWindow(benchmark::State& state) {
+    measureStep(state, nothingMore, [](Child& child) {
+        child.send("\r");
+        child.waitForText("Message Editor");
+    });
+}
+
+void closeMessageWindow(benchmark::State& state) {
+    measureStep(
+        state,
+        [](MonthView& view) {
+            view.child.send("\r");
+            return view.child.waitForText("Message Editor");
+        },
+        [](Child& child) {
+            child.send("\x1b");
+            child.waitFor([](const TerminalScreen& s) { return s.text().find("Message Editor") == std::string::npos; });
+        });
+}
+
+// CPU seconds the process has used, from /proc/<pid>/stat.
+double cpuSeconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) utime = std::stol(field);
+        if (index == 15) {
+            stime = std::stol(field);
+            break;
+        }
+    }
+    return static_cast<double>(utime + stime) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+}
+
+// CPU used over an idle stretch, beside the stretch's wall time.
+void measureIdle(benchmark::State& state, const std::function<bool(MonthView&)>& reach) {
+    constexpr auto kIdle = 3s;
+    for (auto _ : state) {
+        MonthView view;
+        if (!view.start() || !reach(view)) return state.SkipWithError("the program did not reach the screen");
+        view.child.settle();
+        const double before = cpuSeconds(view.child.pid());
+        std::this_thread::sleep_for(kIdle);
+        report(state, cpuSeconds(view.child.pid()) - before, seconds(kIdle));
+    }
+}
+
+void idleInMonthView(benchmark::State& state) { measureIdle(state, nothingMore); }
+
+void idleInMessageWindow(benchmark::State& state) {
+    measureIdle(state, [](MonthView& view) {
+        view.child.send("\r");
+        return view.child.waitForText("Message Editor");
+    });
+}
+
+// From the start of the process to the first frame of the title screen (its title line on
+// the screen); the reference is a program that only writes a line (echo), started the same
+// way. The title question follows the animation.
+void startToTitle(benchmark::State& state) {
+    for (auto _ : state) {
+        double reference = 0;
+        {
+            bm::test::TempDirectory directory;
+            Child echo("/bin/echo", directory.path());
+            echo.waitFor([&](const TerminalScreen&) { return echo.bytes() > 0; });
+            reference = seconds(echo.firstByte() - echo.started());
+        }
+        MonthView view;
+        if (!view.child.waitForText(" Brindlemark  v1.0 ")) return state.SkipWithError("no title screen");
+        const double title = seconds(Clock::now() - view.child.started());
+        if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title question");
+        state.counters["question_s"] = seconds(Clock::now() - view.child.started());
+        report(state, title, reference);
+    }
+}
+
+// Peak resident memory in kB (VmHWM) of the process.
+double peakKilobytes(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6));
+    }
+    return 0;
+}
+
+// Peak memory after the month view and one ENTER and ESC; the reference is the same with
+// an empty file (for the full file) or cat waiting on its terminal (for the empty one).
+double peakAfterUse(const std::string& file) {
+    MonthView view(file);
+    if (!view.start()) return 0;
+    view.child.send("\r");
+    view.child.waitForText("Message Editor");
+    view.child.send("\x1b");
+    view.child.settle();
+    return peakKilobytes(view.child.pid());
+}
+
+void peakMemoryEmptyFile(benchmark::State& state) {
+    for (auto _ : state) {
+        bm::test::TempDirectory directory;
+        Child waiting("/bin/cat", directory.path());  // waits on the terminal like the calendar
+        std::this_thread::sleep_for(200ms);
+        const double reference = peakKilobytes(waiting.pid());
+        report(state, peakAfterUse(""), reference);
+    }
+}
+
+void peakMemoryFullFile(benchmark::State& state) {
+    const std::string file = fullFile();
+    for (auto _ : state) report(state, peakAfterUse(file), peakAfterUse(""));
+}
+
+// Seconds to read the file from the page cache in 64 KiB blocks, the floor of one pass.
+double plainReadSeconds(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    std::vector<char> block(65536);
+    const auto start = Clock::now();
+    while (::read(fd, block.data(), block.size()) > 0) {
+    }
+    const double elapsed = seconds(Clock::now() - start);
+    ::close(fd);
+    return elapsed;
+}
+
+// ENTER on the marked day whose record is the file's last: two scans and a search of
+// 32,767 records before the window shows. The reference is three plain passes over the file.
+void enterOnMarkedDayOfFullFile(benchmark::State& state) {
+    MonthView view(fullFile());
+    if (!view.start()) return state.SkipWithError("no month view");
+    view.child.settle();
+    const std::string path = view.directory.file(bm::kMessageFileName);
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        view.child.send("\r");
+        if (!view.child.waitForText("the day opened")) return state.SkipWithError("the message did not show");
+        const double elapsed = seconds(Clock::now() - start);
+        state.SetIterationTime(elapsed);
+        times.push_back(elapsed);
+        view.child.send("\x1b");
+        view.child.waitFor([](const TerminalScreen& s) { return s.text().find("Message Editor") == std::string::npos; });
+        view.child.settle(100ms);
+    }
+    std::sort(times.begin(), times.end());
+    double reference = 0;
+    for (int pass = 0; pass < 3; ++pass) reference += plainReadSeconds(path);
+    report(state, times[times.size() / 2], reference);
+}
+
+BENCHMARK(firstMonthFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrowMove)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(openMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(closeMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMonthView)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(enterOnMarkedDayOfFullFile)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
