@@ -5,10 +5,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 
-# What the tests need beyond a fresh machine: libvterm (a real terminal emulator) and tmux.
+# What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
+# and groff for checking the manual page.
 needed=()
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 command -v tmux >/dev/null || needed+=(tmux)
+command -v groff >/dev/null || needed+=(groff-base)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 if ((${#needed[@]})); then
   if [ "$(id -u)" = 0 ]; then

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "e2e/calendar_screen.h"
 #include "e2e/tmux_pane.h"
@@ -47,12 +49,24 @@ std::string messagesOnDayTwo() {
            messageRecordBytes(now.next().dateKey(kMarkedDay), kMessage);
 }
 
+// The exit status the start script wrote. tmux is not asked: when the pane's terminal closes
+// before the process is reaped, it may mark the pane dead without ever learning the status.
+std::optional<int> exitStatusOf(const TempDirectory& directory) {
+    const auto end = std::chrono::steady_clock::now() + TmuxPane::kPatience;
+    while (!directory.exists("status.txt")) {
+        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::stoi(directory.read("status.txt"));
+}
+
 std::optional<Visit> visitWith(const std::string& term) {
     TempDirectory directory;
     const std::string file = messagesOnDayTwo();
     directory.write(kMessageFileName, file);
     directory.write("start.sh",
-                    std::string("#!/bin/sh\nprintf '%s' \"$TERM\" > term.txt\nexec '") + brindlemarkBinary() + "'\n");
+                    std::string("#!/bin/sh\nprintf '%s' \"$TERM\" > term.txt\n'") + brindlemarkBinary() +
+                        "'\necho $? > status.tmp && mv status.tmp status.txt\n");
     ::chmod(directory.file("start.sh").c_str(), 0700);
 
     TmuxPane pane(term, directory.path(), directory.file("start.sh"));
@@ -84,7 +98,7 @@ std::optional<Visit> visitWith(const std::string& term) {
         return fail("month view after the window");
     }
     pane.keys({"Escape"});
-    const std::optional<int> status = pane.waitExit();
+    const std::optional<int> status = exitStatusOf(directory);
     return Visit{
         month, *monthView, *editor, directory.read("term.txt"), status, file, directory.read(kMessageFileName)};
 }

@@ -190,14 +190,4 @@ std::optional<PaneCapture> TmuxPane::waitFor(const Predicate& done, std::chrono:
     }
 }
 
-std::optional<int> TmuxPane::waitExit(std::chrono::milliseconds patience) const {
-    const auto end = std::chrono::steady_clock::now() + patience;
-    for (;;) {
-        const std::string state = tmux("display-message -p '#{pane_dead} #{pane_dead_status}'");
-        if (state.starts_with("1 ")) return std::stoi(state.substr(2));
-        if (std::chrono::steady_clock::now() >= end) return std::nullopt;
-        std::this_thread::sleep_for(kPollEvery);
-    }
-}
-
 }  // namespace bm::test

@@ -47,8 +47,6 @@ public:
     PaneCapture capture() const;
     // Captures until `done` holds (the capture that did) or the time is up (nothing).
     std::optional<PaneCapture> waitFor(const Predicate& done, std::chrono::milliseconds patience = kPatience) const;
-    // The exit status once the program has ended; nothing while it still runs after `patience`.
-    std::optional<int> waitExit(std::chrono::milliseconds patience = kPatience) const;
 
 private:
     std::string tmux(const std::string& arguments) const;  // runs tmux on this server, gives its output
