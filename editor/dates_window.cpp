@@ -19,7 +19,7 @@ WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
          [&toolkit](Window&, EventArgs& args) {
              if (args.keyCode != 27) return;
              args.keyCode = 0;
-             toolkit.unload(kDatesWindow);  // last: the binding goes with the window
+             toolkit.unload(kDatesWindow);
          }},
     };
     return window;

@@ -52,7 +52,7 @@ void editBoxKeyPress(MessageStore& store, EditorState& editor, Toolkit& toolkit,
     args.keyCode = 0;
     store.messageText.clear();
     editBox(window, editor).setText("");
-    // The window and this handler's binding are gone after the unload: nothing may follow it.
+    // Last: once unloaded, the window is closed and the modal show returns.
     toolkit.unload(kMessageWindow);
 }
 

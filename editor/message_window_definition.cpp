@@ -70,8 +70,7 @@ WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& edito
     WindowDefinition window = sizableWindow(kMessageWindow, "Message Editor", 2, 12, 75, 12);
     window.menuBar = messageWindowMenuBar();
     window.controls = {editElement(0, 0, 36, false), editElement(1, 36, 37, true)};
-    // Each handler forwards to a procedure that takes the state as parameters: a command
-    // that unloads the window uses nothing of this table afterwards.
+    // Each handler forwards to a procedure over the state it is given.
     window.bindings = {
         {"", EventKind::Load, [&store, &editor, &toolkit](Window& w, EventArgs&) { loadMessageWindow(store, editor, toolkit, w); }},
         {"", EventKind::Resize, [](Window& w, EventArgs&) { resizeMessageWindow(w); }},

@@ -79,6 +79,7 @@ public:
     void syncDirectory() override;
     // There are no drive letters here: the drive is the mount point of the directory,
     // found by walking up from its real path while the device number stays the same.
+    // Never fails: a directory that no longer resolves is named as it was given.
     std::string currentDrive() override;
 
 private:

@@ -1,4 +1,5 @@
 // The month scan: which days of the shown month carry a message.
+#include <cmath>
 #include <optional>
 
 #include "store/message_file.h"
@@ -9,19 +10,34 @@ namespace bm {
 
 namespace {
 
-// The whole-number value of a day text of one or two characters: blanks first, a sign,
-// then digits up to the first other character. Nothing numeric gives 0.
+// The whole-number value of a day text of one or two characters, read the way typed
+// numbers are: blanks, tabs, CR and LF skipped, a sign, digits with a decimal point and a
+// fraction, up to the first other character; rounded half to even (".6" is 1). Nothing
+// numeric gives 0.
 int dayValue(std::string_view text) {
-    std::size_t i = text.find_first_not_of(' ');
-    if (i == std::string_view::npos) return 0;
-    int sign = 1;
-    if (text[i] == '-' || text[i] == '+') {
-        if (text[i] == '-') sign = -1;
-        ++i;
+    double value = 0.0;
+    double scale = 1.0;  // of the next digit once the point is passed
+    bool negative = false;
+    bool signAllowed = true;
+    bool pointSeen = false;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
+        if (signAllowed && (c == '+' || c == '-')) {
+            negative = c == '-';
+        } else if (c >= '0' && c <= '9' && !pointSeen) {
+            value = value * 10.0 + (c - '0');
+        } else if (c >= '0' && c <= '9') {
+            scale /= 10.0;
+            value += (c - '0') * scale;
+        } else if (c == '.' && !pointSeen) {
+            pointSeen = true;
+        } else {
+            break;
+        }
+        signAllowed = false;
     }
-    int value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + (text[i] - '0');
-    return sign * value;
+    // The default rounding mode takes an exact half to the even neighbour.
+    return static_cast<int>(std::nearbyint(negative ? -value : value));
 }
 
 // The month title taken apart once per scan. A key matches when the month part (the key

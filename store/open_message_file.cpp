@@ -32,16 +32,25 @@ void removeFinishedLeftover(FileSystem& fs, RecordFile& current) {
     old->close();
 }
 
-// CAL.MSG itself, or CAL.OLD put back under its name when a compression stopped between
-// its two renames (CAL.OLD is then the complete file). Locked either way.
-std::unique_ptr<RecordFile> openLocked(FileSystem& fs) {
-    if (fs.exists(kOldMessageFileName) && !fs.exists(kMessageFileName)) {
-        auto file = fs.open(kOldMessageFileName);
-        file->lock();
+// A compression that stopped between its two renames left the complete file as CAL.OLD;
+// it goes back under its name. Holding CAL.OLD's lock keeps this away from a compression
+// that another run is in the middle of. Had that run finished before the lock was taken,
+// its new CAL.MSG is in place and stays (the open may then have made an empty CAL.OLD,
+// which a start removes as a finished leftover).
+void putOldFileBack(FileSystem& fs) {
+    auto old = fs.open(kOldMessageFileName);
+    old->lock();
+    if (!fs.exists(kMessageFileName)) {
         fs.rename(kOldMessageFileName, kMessageFileName);
         fs.syncDirectory();
-        return file;
     }
+    old->close();
+}
+
+// CAL.MSG, locked. It is opened under that name even after putting CAL.OLD back, since
+// every write checks that the open file is still the one its name leads to.
+std::unique_ptr<RecordFile> openLocked(FileSystem& fs) {
+    if (fs.exists(kOldMessageFileName) && !fs.exists(kMessageFileName)) putOldFileBack(fs);
     auto file = fs.open(kMessageFileName);
     file->lock();
     return file;

@@ -160,15 +160,19 @@ void PosixFileSystem::syncDirectory() {
 }
 
 std::string PosixFileSystem::currentDrive() {
+    // Asked for while an error is being reported, so it never fails itself: a directory that
+    // cannot be resolved any more is named as it was given.
     char* resolved = ::realpath(directory_.c_str(), nullptr);
-    if (resolved == nullptr) throwSystemError(errno);
+    if (resolved == nullptr) return directory_;
     std::string drive(resolved);
     std::free(resolved);
-    const dev_t device = statOf(drive).st_dev;
+    struct stat info {};
+    if (::stat(drive.c_str(), &info) != 0) return drive;
+    const dev_t device = info.st_dev;
     while (drive != "/") {
         const std::size_t slash = drive.find_last_of('/');
         const std::string parent = slash == 0 ? "/" : drive.substr(0, slash);
-        if (statOf(parent).st_dev != device) break;
+        if (::stat(parent.c_str(), &info) != 0 || info.st_dev != device) break;
         drive = parent;
     }
     return drive;

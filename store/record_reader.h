@@ -2,6 +2,7 @@
 // Reads records 1 .. count of a file front to back in blocks of about 64 KiB, so a pass
 // over a full file costs a few hundred system calls instead of one per record.
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 

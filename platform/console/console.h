@@ -57,7 +57,6 @@ public:
     std::string pollKey();            // returns at once
     std::string awaitKey();           // blocks until a key arrives (no CPU while waiting)
     char waitKey();                   // one key, no echo: its character, 0 for an extended key
-    std::optional<InputEvent> pollEvent();
     InputEvent waitEvent();           // every kind of event, for the toolkit
 
     // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
@@ -79,6 +78,7 @@ public:
     void pause(std::chrono::milliseconds duration);
 
 private:
+    std::optional<InputEvent> pollEvent();
     void putChar(std::uint8_t ch);
     void newLine();
     void scrollUp();
@@ -99,7 +99,7 @@ private:
 };
 
 // Number forms of the console.
-std::string numberText(long value);         // sign position ("" or "-" as a blank or minus) and digits: " 5", "-5"
+std::string numberText(long value);         // the sign position (a blank or "-") and the digits: " 5", "-5"
 std::string twoColumnNumber(int value);     // the format "##_   ": right-aligned in two columns, three blanks
 // Numeric value of a text: blanks, tabs, CR and LF skipped anywhere; an optional sign, digits,
 // an optional decimal point and fraction; reading stops at the first character that cannot

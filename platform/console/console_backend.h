@@ -13,7 +13,8 @@ namespace bm {
 class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
-    // Show this page with this cursor. Called only when something may have changed.
+    // Show this page with this cursor: before every wait for input, and on polls and
+    // flushes after a change. It may come with nothing changed since the last call.
     virtual void present(const Page& page, const CursorState& cursor) = 0;
     // Returns at once: the next input event, or nothing when none waits.
     virtual std::optional<InputEvent> pollEvent() = 0;

@@ -121,6 +121,7 @@ std::optional<InputEvent> mouseEvent(std::string_view parameters, char final) {
     if (!values || values->size() != 3) return std::nullopt;
     const int code = (*values)[0], column = (*values)[1], row = (*values)[2];
     if (code < 0 || column < 1 || row < 1) return std::nullopt;
+    if (code & 128) return std::nullopt;  // buttons 8-11 (back, forward): not the left button
     MouseEvent event;
     event.column = column;
     event.row = row;

@@ -34,7 +34,6 @@ public:
 
 private:
     void decodePending(std::vector<InputEvent>& events);
-    bool collectPaste(std::vector<InputEvent>& events);
 
     std::string pending_;      // bytes of a sequence not yet complete
     std::string pasteBytes_;   // the raw text of a paste under way

@@ -19,7 +19,6 @@ public:
     int listCount() const override { return static_cast<int>(items_.size()); }
     const std::string& item(int index) const override;
     int listIndex() const override { return index_; }
-    int topIndex() const { return top_; }
 
     void draw(Painter& painter, CellPosition origin, bool focused) const override;
     std::optional<CellPosition> caretCell(CellPosition) const override { return std::nullopt; }

@@ -19,8 +19,11 @@ std::vector<std::string> messageLines(std::string_view message) {
     std::vector<std::string> lines;
     bool afterWrap = false;
     for (const TextRow& row : textRows(message, kMessageWrapWidth, true)) {
-        // A wrap that leaves nothing for the next row gives no extra line.
-        if (afterWrap && row.length() == 0 && row.endsLine) break;
+        // A blank hanging at the wrap leaves an empty rest of its line: no extra line for it.
+        if (afterWrap && row.length() == 0 && row.endsLine) {
+            afterWrap = false;
+            continue;
+        }
         std::string line(message.substr(row.start, row.length()));
         if (!row.endsLine) line.erase(line.find_last_not_of(' ') + 1);
         lines.push_back(std::move(line));

@@ -48,10 +48,4 @@ void Painter::frame(const Rect& area, Colors colors) {
     put(lastColumn, lastRow, glyph::BottomRight, colors);
 }
 
-void Painter::copy(const Page& source) {
-    for (int row = clip_.top; row < clip_.bottom(); ++row) {
-        for (int column = clip_.left; column < clip_.right(); ++column) page_[row][column] = source[row][column];
-    }
-}
-
 }  // namespace bm

@@ -46,8 +46,6 @@ public:
     void fill(const Rect& area, std::uint8_t ch, Colors colors);
     // A single line frame on the edge of the area.
     void frame(const Rect& area, Colors colors);
-    // Copies every cell of the source inside the clip.
-    void copy(const Page& source);
 
     Painter clipped(const Rect& area) const { return Painter(page_, intersect(clip_, area)); }
 

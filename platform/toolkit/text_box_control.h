@@ -33,9 +33,6 @@ public:
     void handleMouse(const MouseEvent& mouse, CellPosition at) override;
     void handlePaste(std::string_view text) override;
 
-    // The rows in view start here (for the mouse wheel and tests of scrolling).
-    int topRow() const { return topRow_; }
-
 private:
     bool wraps() const { return definition().multiLine && definition().wordWrap; }
     Rect content() const;  // the text cells, relative to the control

@@ -13,7 +13,6 @@ class TextEditor {
 public:
     const std::string& text() const { return text_; }
     int caret() const { return caret_; }
-    int anchor() const { return anchor_; }
     int selStart() const { return caret_ < anchor_ ? caret_ : anchor_; }
     int selEnd() const { return caret_ < anchor_ ? anchor_ : caret_; }
     int selLength() const { return selEnd() - selStart(); }

@@ -191,13 +191,14 @@ void WindowImpl::handleKey(const KeyEvent& key) {
 
 void WindowImpl::handleMouse(const MouseEvent& mouse) {
     const int column = mouse.column - 1, row = mouse.row - 1;
-    if (hasMenuBar() && menuBar_.handleMouse(mouse, menuBarRect())) return;
-    const bool leftPress = mouse.action == MouseEvent::Action::Press && mouse.button == 0;
+    // A corner drag owns the mouse until its release, wherever the pointer goes.
     if (dragging_) {
         if (mouse.action == MouseEvent::Action::Drag) resize(column - frame_.left + 1, row - frame_.top + 1);
         if (mouse.action == MouseEvent::Action::Release) dragging_ = false;
         return;
     }
+    if (hasMenuBar() && menuBar_.handleMouse(mouse, menuBarRect())) return;
+    const bool leftPress = mouse.action == MouseEvent::Action::Press && mouse.button == 0;
     if (leftPress && definition_.borderStyle == kSizableBorder && column == frame_.right() - 1 &&
         row == frame_.bottom() - 1) {
         dragging_ = true;

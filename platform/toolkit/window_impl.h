@@ -33,16 +33,13 @@ public:
     // The event of the window itself (source "") or of a named control or menu item.
     void raise(std::string_view source, EventKind kind, EventArgs& args) override;
 
-    bool loaded() const { return loaded_; }
     void markUnloaded() { loaded_ = false; }
     bool unloading() const { return unloading_; }
     void setUnloading(bool unloading) { unloading_ = unloading; }
     bool shown() const { return shown_; }
     void setShown() { shown_ = true; }
 
-    const Rect& frame() const { return frame_; }
     Rect clientArea() const;  // on the screen
-    bool sizing() const { return sizing_; }
 
     void handleEvent(const InputEvent& event);
     void draw(Page& page) const;

@@ -118,7 +118,9 @@ TEST_P(MonthScreens, ShowTheMonthCellForCell) {
     SCOPED_TRACE(test::pageText(page));
     expectFrame(page, c.title, c.titleColumn, 0);
     expectGrid(page, c.firstWeekday, c.daysInMonth, 1, {});
-    EXPECT_EQ(gridCellOf(c.firstWeekday, c.daysInMonth).row, c.lastRow);
+    // The month ends on its last row; the rows below it stay empty.
+    EXPECT_NE(textAt(page, c.lastRow, 1, 35).find(std::to_string(c.daysInMonth) + "   "), std::string::npos);
+    for (int row = c.lastRow + 1; row <= 12; ++row) EXPECT_EQ(textAt(page, row, 1, 35), std::string(35, ' ')) << row;
     EXPECT_EQ(rig.program.shell.monthTitle, c.title);
     EXPECT_EQ(rig.program.store.currentDateKey, c.title.substr(0, c.title.find(',')) + " 1," + c.title.substr(c.title.find(',') + 1));
 }
@@ -270,6 +272,11 @@ TEST(MonthView, EnterOpensTheMessageWindowAndRewritesTheCountAfterwards) {
         EXPECT_TRUE(rig.toolkit.isLoaded(kMessageWindow));
         EXPECT_EQ(rig.program.store.currentDateKey, "March 1, 1995");
         EXPECT_EQ(rig.program.store.messageFound, 0);
+        // The help line is hidden under a plain grey bar while the window is open.
+        for (int c = 1; c <= 80; ++c) {
+            EXPECT_EQ(cellAt(rig.shown(), 25, c).ch, 219) << c;
+            EXPECT_EQ(cellAt(rig.shown(), 25, c).fg, 7) << c;
+        }
     });
     rig.backend.pushText("hello");
     rig.backend.pushKey(19);  // Ctrl+S saves

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -52,13 +54,50 @@ void expectBannerLine(const Page& page, int row, int column, int width, int fore
     EXPECT_GT(drawn, width / 4) << "row " << row << " shows hardly any lettering";
 }
 
-void expectTitlePage(const Page& page) {
-    for (int row = 2; row <= 6; ++row) expectBannerLine(page, row, 25, 30, row == 4 ? 15 : 13);
-    for (int row = 8; row <= 12; ++row) expectBannerLine(page, row, 10, 62, row == 10 ? 9 : 11);
+// The banner and the title line; `barRow` (if any) is covered by the bar and not looked at.
+void expectTitlePage(const Page& page, int barRow = 0) {
+    for (int row = 2; row <= 6; ++row) {
+        if (row != barRow) expectBannerLine(page, row, 25, 30, row == 4 ? 15 : 13);
+    }
+    for (int row = 8; row <= 12; ++row) {
+        if (row != barRow) expectBannerLine(page, row, 10, 62, row == 10 ? 9 : 11);
+    }
     EXPECT_EQ(cellsAt(page, 16, 29, 19), cellsOf(" Brindlemark  v1.0 ", 11, 4));
-    expectBlank(page, 7, 1, 80, 0);
-    expectBlank(page, 15, 1, 80, 0);
+    for (int row : {7, 15}) {
+        if (row != barRow) expectBlank(page, row, 1, 80, 0);
+    }
 }
+
+// The moving bar: yellow on red across the whole row, blank but for a word in columns 31 to 45.
+void expectBar(const Page& page, int row) {
+    for (int c = 1; c <= 80; ++c) {
+        EXPECT_EQ(cellAt(page, row, c).fg, 14) << "row " << row << " column " << c;
+        EXPECT_EQ(cellAt(page, row, c).bg, 4) << "row " << row << " column " << c;
+    }
+    EXPECT_EQ(textAt(page, row, 1, 30), std::string(30, ' '));
+    EXPECT_EQ(textAt(page, row, 46, 35), std::string(35, ' '));
+    EXPECT_NE(textAt(page, row, 31, 15).find_first_not_of(' '), std::string::npos);
+}
+
+// Keeps the page shown at every pause of the animation, and answers the question with n.
+class AnimationRecorder final : public ConsoleBackend {
+public:
+    struct Step {
+        Page shown;
+        std::chrono::milliseconds pause;
+    };
+
+    void present(const Page& page, const CursorState&) override { presented_ = page; }
+    std::optional<InputEvent> pollEvent() override { return std::nullopt; }
+    InputEvent waitEvent() override { return charKey('n'); }
+    void tone(int, int) override {}
+    void pause(std::chrono::milliseconds duration) override { steps.push_back({presented_, duration}); }
+
+    std::vector<Step> steps;
+
+private:
+    Page presented_{};
+};
 
 TEST(TitleScreen, WaitsForTheAnswerWithTheBarOnRow14AndTheQuestionOnRow25) {
     test::HeadlessConsole rig;
@@ -67,14 +106,7 @@ TEST(TitleScreen, WaitsForTheAnswerWithTheBarOnRow14AndTheQuestionOnRow25) {
         const Page& page = rig.backend.presentedPage();
         SCOPED_TRACE(test::pageText(page));
         expectTitlePage(page);
-        // The bar: blank but for a word in columns 31 to 45, yellow on red across the row.
-        for (int c = 1; c <= 80; ++c) {
-            EXPECT_EQ(cellAt(page, 14, c).fg, 14) << c;
-            EXPECT_EQ(cellAt(page, 14, c).bg, 4) << c;
-        }
-        EXPECT_EQ(textAt(page, 14, 1, 30), std::string(30, ' '));
-        EXPECT_EQ(textAt(page, 14, 46, 35), std::string(35, ' '));
-        EXPECT_NE(textAt(page, 14, 31, 15).find_first_not_of(' '), std::string::npos);
+        expectBar(page, 14);
         // Earlier bar positions are gone: the banner came back from the title page.
         expectBlank(page, 1, 1, 80, 0);
         expectBlank(page, 13, 1, 80, 0);
@@ -89,6 +121,27 @@ TEST(TitleScreen, WaitsForTheAnswerWithTheBarOnRow14AndTheQuestionOnRow25) {
     // Page 1 keeps the title screen without the bar.
     expectTitlePage(rig.console.page(1));
     expectBlank(rig.console.page(1), 14, 1, 80, 0);
+}
+
+TEST(TitleScreen, MovesTheBarDownRowsOneToFourteenOverAFreshCopyOfTheTitle) {
+    AnimationRecorder recorder;
+    const FixedClock clock{"03-15-1995", "10:20:30"};
+    Console console{recorder, clock};
+    showTitleScreen(console);
+    ASSERT_EQ(recorder.steps.size(), 14u);
+    std::chrono::milliseconds total{0};
+    for (int step = 1; step <= 14; ++step) {
+        const AnimationRecorder::Step& shown = recorder.steps[static_cast<std::size_t>(step - 1)];
+        SCOPED_TRACE(testing::Message() << "step " << step << "\n" << test::pageText(shown.shown));
+        expectBar(shown.shown, step);
+        expectTitlePage(shown.shown, step);
+        // No bar is left behind on the rows it has passed.
+        for (int row = 1; row < step; ++row) expectBlank(shown.shown, row, 1, 1, 0);
+        EXPECT_EQ(shown.pause, recorder.steps[0].pause) << "every step pauses alike";
+        EXPECT_GT(shown.pause.count(), 0);
+        total += shown.pause;
+    }
+    EXPECT_LT(total, std::chrono::milliseconds{1000});
 }
 
 TEST(TitleScreen, ClearsToBlackAndLeavesPageZeroShowing) {

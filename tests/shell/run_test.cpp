@@ -89,6 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Shell, FirstTurn,
 struct AnswerCase {
     KeyEvent key;
     bool instructions;
+    char answer;  // kept in capitals
 };
 
 class InstructionsAnswer : public ::testing::TestWithParam<AnswerCase> {};
@@ -101,14 +102,14 @@ TEST_P(InstructionsAnswer, ShowsThePagesOnlyForY) {
     rig.backend.pushCheckpoint([&] { firstWait = textAt(rig.shown(), 25, 2, 16); });
     EXPECT_EQ(runCalendar(rig.program), 0);
     EXPECT_EQ(firstWait == "Press Any Key...", c.instructions) << firstWait;
-    EXPECT_EQ(rig.program.shell.instructionsAnswer, c.key.ch >= 'a' ? c.key.ch - 32 : c.key.ch);
+    EXPECT_EQ(rig.program.shell.instructionsAnswer, c.answer);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shell, InstructionsAnswer,
-                         ::testing::Values(AnswerCase{charKey('y'), true}, AnswerCase{charKey('Y'), true},
-                                           AnswerCase{charKey('n'), false}, AnswerCase{charKey('N'), false},
-                                           AnswerCase{charKey('\r'), false}, AnswerCase{charKey('q'), false},
-                                           AnswerCase{extendedKey(scan::F1), false}));
+                         ::testing::Values(AnswerCase{charKey('y'), true, 'Y'}, AnswerCase{charKey('Y'), true, 'Y'},
+                                           AnswerCase{charKey('n'), false, 'N'}, AnswerCase{charKey('N'), false, 'N'},
+                                           AnswerCase{charKey('\r'), false, '\r'}, AnswerCase{charKey('q'), false, 'Q'},
+                                           AnswerCase{extendedKey(scan::F1), false, '\0'}));
 
 TEST(MainLoop, AfterNOffersTheListingThenAsksForAYearAndAMonth) {
     CalendarRig rig;

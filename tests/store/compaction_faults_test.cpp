@@ -57,13 +57,17 @@ protected:
     }
 
     void expectEveryMessageAtTheNextStartAndANormalExit() {
-        EXPECT_EQ(test::liveRecordsOf(joined(test::recordsAtNextStart(dir.path()))), test::liveRecordsOf(original()));
-        EXPECT_FALSE(dir.exists(kNewMessageFileName));
         PosixFileSystem fs{dir.path()};
         MessageStore store;
         openMessageFile(store, fs);
+        EXPECT_EQ(test::liveRecordsOf(joined(test::recordsIn(store))), test::liveRecordsOf(original()));
+        EXPECT_FALSE(dir.exists(kNewMessageFileName));
+        // That run saves as usual and compresses normally at its exit.
+        store.currentDateKey = "December 31, 2099";
+        EXPECT_EQ(runErrorOf([&] { saveMessage(store, "after the fault"); }), 0);
         compactMessageFile(store, fs);
-        EXPECT_EQ(dir.read(kMessageFileName), test::liveRecordsOf(original()));
+        EXPECT_EQ(dir.read(kMessageFileName),
+                  test::liveRecordsOf(original()) + test::recordBytes("December 31, 2099", "after the fault"));
         EXPECT_FALSE(dir.exists(kOldMessageFileName));
     }
 

@@ -156,12 +156,6 @@ TEST_F(MessageOperationsTest, LiveDateKeysAreWholeKeysOfLiveRecordsWithinTheLimi
     EXPECT_EQ(liveDateKeys(store, 1000).size(), 3u);
 }
 
-}  // namespace
-}  // namespace bm
-
-namespace bm {
-namespace {
-
 // A message file removed, or replaced by another file, while the program runs: a save must
 // not vanish into the orphaned file in silence.
 TEST_F(MessageOperationsTest, SaveIntoARemovedOrReplacedFileIsFileNotFound) {

@@ -48,7 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScanCase{"noBlank", {"January,1995"}, "January, 1995", {}},
         ScanCase{"emptyKey", {""}, "January, 1995", {}},
         ScanCase{"shortKey", {"Jan 5"}, "Jan, an 5", {5}},
-        ScanCase{"dayTextStopsAtNonDigit", {"May 4x 1995"}, "May, 1995", {4}}),
+        ScanCase{"dayTextStopsAtNonDigit", {"May 4x 1995"}, "May, 1995", {4}},
+        // Foreign day texts read as numbers: a decimal point rounds half to even, tabs are skipped.
+        ScanCase{"dayTextWithAPoint", {"May .6, 1995", "May .5, 1995", "May 7., 1995"}, "May, 1995", {1, 7}},
+        ScanCase{"dayTextAfterATab", {"May \t8, 1995"}, "May, 1995", {8}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MonthScanTest, ReadsEveryRecordAcrossBlocks) {

@@ -4,6 +4,7 @@
 
 #include "message_files.h"
 #include "open_store.h"
+#include "support/faulty_file_system.h"
 
 namespace bm {
 namespace {
@@ -54,27 +55,77 @@ struct LeftoverCase {
     bool oldStays;
 };
 
-class LeftoverTest : public test::OpenStoreTest, public testing::WithParamInterface<LeftoverCase> {};
+class LeftoverTest : public test::OpenStoreTest, public testing::WithParamInterface<LeftoverCase> {
+protected:
+    std::string content(std::string_view which) const {
+        return which == "old" ? old : which == "complete" ? complete : complete.substr(0, complete.size() - 420);
+    }
+    // The files of the case, and nothing else under the three names.
+    void layOut() {
+        const LeftoverCase& c = GetParam();
+        for (const char* name : {kMessageFileName, kOldMessageFileName, kNewMessageFileName}) {
+            ::unlink(dir.file(name).c_str());
+        }
+        dir.write(kOldMessageFileName, old);
+        if (*c.message) dir.write(kMessageFileName, content(c.message));
+        if (c.newCopy) dir.write(kNewMessageFileName, complete.substr(0, 420));
+    }
+    void expectSettled(const MessageStore& opened) {
+        const LeftoverCase& c = GetParam();
+        EXPECT_EQ(fileBytes(), content(c.opened));
+        EXPECT_EQ(opened.recordCount, static_cast<std::int16_t>(content(c.opened).size() / 420));
+        EXPECT_EQ(dir.exists(kOldMessageFileName), c.oldStays);
+        if (c.oldStays) {
+            EXPECT_EQ(dir.read(kOldMessageFileName), old);
+        }
+        EXPECT_FALSE(dir.exists(kNewMessageFileName));
+    }
 
-TEST_P(LeftoverTest, StartUpSettlesWhatACompressionLeft) {
-    const LeftoverCase& c = GetParam();
     const std::string old = test::sampleFile(9, 3);
     const std::string complete = test::liveRecordsOf(old);
-    const std::string shortOne = complete.substr(0, complete.size() - 420);
-    const auto content = [&](std::string_view which) {
-        return which == "old" ? old : which == "complete" ? complete : shortOne;
-    };
-    dir.write(kOldMessageFileName, old);
-    if (*c.message) dir.write(kMessageFileName, content(c.message));
-    if (c.newCopy) dir.write(kNewMessageFileName, complete.substr(0, 420));
+};
+
+TEST_P(LeftoverTest, StartUpSettlesWhatACompressionLeft) {
+    layOut();
     openMessageFile(store, fs);
-    EXPECT_EQ(fileBytes(), content(c.opened));
-    EXPECT_EQ(store.recordCount, static_cast<std::int16_t>(content(c.opened).size() / 420));
-    EXPECT_EQ(dir.exists(kOldMessageFileName), c.oldStays);
-    if (c.oldStays) {
-        EXPECT_EQ(dir.read(kOldMessageFileName), old);
+    expectSettled(store);
+    // The file the run keeps open is the one named CAL.MSG, whichever name it was found under.
+    store.currentDateKey = "December 31, 2099";
+    saveMessage(store, "saved after the start");
+    EXPECT_EQ(fileBytes(), content(GetParam().opened) + recordBytes("December 31, 2099", "saved after the start"));
+}
+
+// Each operation of the start failing (alone, or with all after it), or the run stopped
+// dead after it: the start after that settles the files as an undisturbed one does.
+TEST_P(LeftoverTest, FaultsWhileSettlingLoseNothing) {
+    const auto operationsOf = [&](test::FaultPlan plan) {
+        layOut();
+        test::FaultyFileSystem faulty{dir.path()};
+        faulty.arm(plan);
+        MessageStore run;
+        try {
+            const int number = runErrorOf([&] { openMessageFile(run, faulty); });
+            EXPECT_EQ(number, plan.errorNumber);
+        } catch (const test::Killed&) {
+            EXPECT_GT(plan.stopAfter, 0);
+        }
+        return faulty.operations();
+    };
+    const int total = operationsOf({});
+    for (int operation = 1; operation <= total; ++operation) {
+        const test::FaultPlan plans[] = {{operation, false, err::DeviceIoError, 0},
+                                         {operation, true, err::DiskNotReady, 0},
+                                         {0, false, 0, operation}};
+        for (const test::FaultPlan& plan : plans) {
+            SCOPED_TRACE("operation " + std::to_string(operation) + (plan.stopAfter ? " stopped" : " failing") +
+                         (plan.failAfter ? " and after" : ""));
+            operationsOf(plan);
+            MessageStore next;
+            openMessageFile(next, fs);
+            expectSettled(next);
+            if (HasFailure()) return;
+        }
     }
-    EXPECT_FALSE(dir.exists(kNewMessageFileName));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -84,6 +135,32 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftoverCase{"messageFileLacksARecord", "short", false, "short", true},
                     LeftoverCase{"oldBesideAnUncompressedCopy", "old", true, "old", false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A start that finds CAL.MSG missing while another run is between its two renames, and
+// that run finishes before the start gets to CAL.OLD: the finished CAL.MSG stays.
+TEST_F(OpenMessageFileTest, CompressionFinishingWhileStartingIsLeftInPlace) {
+    const std::string old = test::sampleFile(6, 2);
+    const std::string compressed = test::liveRecordsOf(old);
+    dir.write(kOldMessageFileName, old);
+    dir.write(kNewMessageFileName, compressed);
+    auto othersOld = fs.open(kOldMessageFileName);
+    othersOld->lock();
+    auto othersNew = fs.open(kNewMessageFileName);
+    othersNew->lock();
+    test::FaultyFileSystem starting{dir.path()};
+    starting.meanwhile("open CAL.OLD", [&] {
+        fs.rename(kNewMessageFileName, kMessageFileName);
+        fs.remove(kOldMessageFileName);
+        othersOld->close();
+    });
+    EXPECT_EQ(runErrorOf([&] { openMessageFile(store, starting); }), err::FileAlreadyOpen);
+    EXPECT_EQ(fileBytes(), compressed);
+    othersNew->close();
+    MessageStore next;
+    openMessageFile(next, fs);
+    EXPECT_EQ(fileBytes(), compressed);
+    EXPECT_FALSE(dir.exists(kOldMessageFileName));
+}
 
 TEST_F(OpenMessageFileTest, OldFileLockedByARunningCompressionIsFileAlreadyOpen) {
     const std::string old = test::sampleFile(4, 2);

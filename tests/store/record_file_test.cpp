@@ -119,5 +119,17 @@ TEST_F(RecordFileTest, CurrentDriveIsTheMountPointAboveTheDirectory) {
     }
 }
 
+// The drive is asked for while a failure is reported: a directory that is gone must not
+// raise a second error inside the first one's handler.
+TEST(CurrentDriveTest, NamesAVanishedDirectoryAsGiven) {
+    std::string gone;
+    {
+        test::TempDirectory dir;
+        gone = dir.path();
+    }
+    PosixFileSystem fs(gone);
+    EXPECT_EQ(fs.currentDrive(), gone);
+}
+
 }  // namespace
 }  // namespace bm

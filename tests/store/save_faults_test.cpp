@@ -17,11 +17,13 @@ struct WritePath {
     const char* name;
     const char* key;   // the day the action works on
     bool deletes;
+    bool partlyPresentLast = false;  // the file ends in 300 bytes of a record
 };
 
 class SaveFaultTest : public testing::TestWithParam<WritePath> {
 protected:
-    const std::string original = test::sampleFile(200, 5);
+    const std::string original =
+        test::sampleFile(200, 5) + (GetParam().partlyPresentLast ? test::sampleFile(1, 0).substr(0, 300) : "");
 
     // Runs the action with the plan armed after start-up: the error number it ended with,
     // 0 for none, -1 when it was stopped dead.
@@ -86,6 +88,7 @@ TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest,
                          testing::Values(WritePath{"append", "May 5, 2000", false},
+                                         WritePath{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true},
                                          WritePath{"inPlace", "February 1, 1899", false},
                                          WritePath{"delete", "February 1, 1899", true}),
                          [](const auto& info) { return std::string(info.param.name); });

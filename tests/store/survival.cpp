@@ -1,13 +1,15 @@
 #include "survival.h"
 
-#include "store/message_store.h"
-
 namespace bm::test {
 
 std::vector<std::string> recordsAtNextStart(const std::string& directory) {
     PosixFileSystem fs{directory};
     MessageStore store;
     openMessageFile(store, fs);
+    return recordsIn(store);
+}
+
+std::vector<std::string> recordsIn(MessageStore& store) {
     std::vector<MessageRecord> records;
     store.file->readRecords(1, static_cast<std::size_t>(store.recordCount), records);
     std::vector<std::string> out;

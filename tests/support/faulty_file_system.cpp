@@ -1,5 +1,7 @@
 #include "support/faulty_file_system.h"
 
+#include <utility>
+
 #include "platform/errors/run_error.h"
 
 namespace bm::test {
@@ -55,7 +57,13 @@ void FaultyFileSystem::arm(FaultPlan plan) {
     base_ = static_cast<int>(log_.size());
 }
 
+void FaultyFileSystem::meanwhile(std::string operation, std::function<void()> action) {
+    meanwhileAt_ = std::move(operation);
+    meanwhile_ = std::move(action);
+}
+
 std::size_t FaultyFileSystem::step(std::string what, std::size_t bytes) {
+    if (meanwhile_ && what == meanwhileAt_) std::exchange(meanwhile_, nullptr)();
     log_.push_back(std::move(what));
     const int number = operations();
     if (plan_.stopAfter > 0 && number > plan_.stopAfter) throw Killed{};

@@ -3,6 +3,7 @@
 // counts every operation and can make one of them, or every one from some point on, fail
 // with a run-time error number, or stop the program dead after an operation as a kill would.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ public:
 
     // Faults from the next operation on.
     void arm(FaultPlan plan);
+    // Runs `action` once, just before the first operation logged as `operation` (e.g.
+    // "open CAL.OLD"): what another program does on the same directory meanwhile.
+    void meanwhile(std::string operation, std::function<void()> action);
     // Operations since the plan was armed (or since the start).
     int operations() const { return static_cast<int>(log_.size()) - base_; }
     // One line per operation so far, e.g. "rename CAL.MSG CAL.OLD", for failure messages.
@@ -54,6 +58,8 @@ private:
     FaultPlan plan_;
     int base_ = 0;
     std::vector<std::string> log_;
+    std::string meanwhileAt_;
+    std::function<void()> meanwhile_;
 };
 
 }  // namespace bm::test

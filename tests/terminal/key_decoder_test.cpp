@@ -70,11 +70,16 @@ INSTANTIATE_TEST_SUITE_P(
                       DecodeCase{"Vt220F4", "\x1b[14~", {ext(62)}}, DecodeCase{"Vt220F8", "\x1b[19~", {ext(66)}},
                       DecodeCase{"LinuxUnknownF", "\x1b[[Zx", {charKey('Z'), charKey('x')}}));
 
+// tmux sends the xterm forms whatever TERM says inside it.
 INSTANTIATE_TEST_SUITE_P(
     ModifiedAndTmux, KeyDecoderTableTest,
     ::testing::Values(
         DecodeCase{"ShiftLeft", "\x1b[1;2D", {ext(scan::Left, mod::Shift)}},
         DecodeCase{"ShiftRight", "\x1b[1;2C", {ext(scan::Right, mod::Shift)}},
+        DecodeCase{"ShiftUp", "\x1b[1;2A", {ext(scan::Up, mod::Shift)}},
+        DecodeCase{"ShiftDown", "\x1b[1;2B", {ext(scan::Down, mod::Shift)}},
+        DecodeCase{"ShiftHome", "\x1b[1;2H", {ext(scan::Home, mod::Shift)}},
+        DecodeCase{"ShiftEnd", "\x1b[1;2F", {ext(scan::End, mod::Shift)}},
         DecodeCase{"AltUp", "\x1b[1;3A", {ext(scan::Up, mod::Alt)}},
         DecodeCase{"CtrlLeft", "\x1b[1;5D", {ext(scan::CtrlLeft, mod::Ctrl)}},
         DecodeCase{"CtrlRight", "\x1b[1;5C", {ext(scan::CtrlRight, mod::Ctrl)}},
@@ -91,6 +96,21 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltF10", "\x1b[21;3~", {ext(scan::AltF1 + 9, mod::Alt)}},
         DecodeCase{"ShiftF12", "\x1b[24;2~", {ext(136, mod::Shift)}},
         DecodeCase{"MetaIgnored", "\x1b[1;9D", {ext(scan::Left)}}));
+
+// screen passes on the forms of the terminal outside it, rxvt's among them: Shift+arrows as
+// ESC [ a-d and Ctrl+arrows as ESC O a-d.
+INSTANTIATE_TEST_SUITE_P(
+    RxvtUnderScreen, KeyDecoderTableTest,
+    ::testing::Values(DecodeCase{"ShiftUp", "\x1b[a", {ext(scan::Up, mod::Shift)}},
+                      DecodeCase{"ShiftDown", "\x1b[b", {ext(scan::Down, mod::Shift)}},
+                      DecodeCase{"ShiftRight", "\x1b[c", {ext(scan::Right, mod::Shift)}},
+                      DecodeCase{"ShiftLeft", "\x1b[d", {ext(scan::Left, mod::Shift)}},
+                      DecodeCase{"CtrlUp", "\x1bOa", {ext(scan::CtrlUp, mod::Ctrl)}},
+                      DecodeCase{"CtrlDown", "\x1bOb", {ext(scan::CtrlDown, mod::Ctrl)}},
+                      DecodeCase{"CtrlRight", "\x1bOc", {ext(scan::CtrlRight, mod::Ctrl)}},
+                      DecodeCase{"CtrlLeft", "\x1bOd", {ext(scan::CtrlLeft, mod::Ctrl)}},
+                      // A lowercase final after parameters is no rxvt arrow.
+                      DecodeCase{"ParametersBeforeLowercaseFinal", "\x1b[2a", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, KeyDecoderTableTest,
@@ -121,6 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"WheelDown", "\x1b[<65;2;3M", {mouse(A::WheelDown, 0, 3, 2)}},
         DecodeCase{"CtrlShiftPress", "\x1b[<20;1;1M", {mouse(A::Press, 0, 1, 1, mod::Ctrl | mod::Shift)}},
         DecodeCase{"MouseWithoutRowDropped", "\x1b[<0;10Mz", {charKey('z')}},
+        DecodeCase{"BackButtonDropped", "\x1b[<128;4;3M\x1b[<128;4;3m", {}},
+        DecodeCase{"ForwardButtonDropped", "\x1b[<129;4;3M", {}},
         DecodeCase{"Paste", "\x1b[200~h\xC3\xA9llo\r\nworld\nx\ry\x1b[201~",
                    {PasteEvent{"h\x82llo\r\nworld\r\nx\r\ny"}}},
         DecodeCase{"PasteKeepsKeysOut", "\x1b[200~a\x1b[Ab\tc\x1b[201~z", {PasteEvent{"a[Ab\tc"}, charKey('z')}},

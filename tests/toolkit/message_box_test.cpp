@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/toolkit/message_box.h"
 #include "toolkit/toolkit_fixture.h"
@@ -57,18 +58,49 @@ TEST_P(MessageBoxGeometry, SizeFollowsTheTextTitleAndButtons) {
 INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxGeometry, ::testing::ValuesIn(boxCases()),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(MessageBoxLines, BreakAtCrLfOrBothAndWrapWithoutTheBlank) {
-    EXPECT_EQ(layoutMessageBox("one\r\ntwo\nthree\rfour", 0, {}).lines,
-              (std::vector<std::string>{"one", "two", "three", "four"}));
-    const auto wrapped = layoutMessageBox(repeated("abcd", 20, " "), 0, {}).lines;
-    ASSERT_EQ(wrapped.size(), 2u);
-    EXPECT_EQ(wrapped[0], repeated("abcd", 15, " "));
-    EXPECT_EQ(wrapped[1], repeated("abcd", 5, " "));
-    const auto many = layoutMessageBox(repeated("line", 30, "\r"), 0, {}).lines;
-    EXPECT_EQ(many.size(), 18u);
+struct LinesCase {
+    const char* label;
+    std::string message;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const LinesCase& c, std::ostream* out) { *out << c.label; }
+
+class MessageBoxLines : public ::testing::TestWithParam<LinesCase> {};
+
+TEST_P(MessageBoxLines, BreakAtCrLfOrBothAndWrapWithoutTheBlank) {
+    EXPECT_EQ(layoutMessageBox(GetParam().message, 0, {}).lines, GetParam().lines);
 }
 
-TEST(MessageBoxLines, UnknownTypeIsIllegalFunctionCall) {
+std::vector<std::string> numberedLines(int count) {
+    std::vector<std::string> lines;
+    for (int i = 0; i < count; ++i) lines.push_back("line " + std::to_string(i));
+    return lines;
+}
+
+std::vector<LinesCase> linesCases() {
+    const std::string full(76, 'a');  // a line as wide as the wrap
+    return {
+        {"CrLfLfAndCr", "one\r\ntwo\nthree\rfour", {"one", "two", "three", "four"}},
+        {"WrapsAtTheLastBlank", repeated("abcd", 20, " "), {repeated("abcd", 15, " "), repeated("abcd", 5, " ")}},
+        {"LongWordBreaksAt76", std::string(100, 'x'), {std::string(76, 'x'), std::string(24, 'x')}},
+        // A blank just past column 76 hangs at the wrap and makes no line of its own.
+        {"BlankAtTheWrapEndsTheMessage", full + " ", {full}},
+        {"BlankAtTheWrapBeforeALineBreak", full + " \r\nnext\rlast", {full, "next", "last"}},
+        {"BlankAtTheWrapBeforeMoreText", full + " more", {full, "more"}},
+        {"AtMost18Lines", repeated("line", 30, "\r"), std::vector<std::string>(18, "line")},
+        {"TheFirst18Lines", [] {
+             std::string text;
+             for (const std::string& line : numberedLines(20)) text += line + "\r";
+             return text;
+         }(), numberedLines(18)},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MessageBoxLines, ::testing::ValuesIn(linesCases()),
+                         [](const auto& info) { return std::string(info.param.label); });
+
+TEST(MessageBoxType, UnknownTypeIsIllegalFunctionCall) {
     try {
         layoutMessageBox("x", 2, {});
         FAIL() << "type 2 accepted";

@@ -46,9 +46,11 @@ TEST_F(TextBoxTest, ChangeRunsBeforeTheSetterReturns) {
     EXPECT_EQ(seen, (std::vector<std::string>{"one", "after"}));
 }
 
-TEST_F(TextBoxTest, SetTextPutsTheCaretAtTheStart) {
+TEST_F(TextBoxTest, SetTextPutsTheCaretAtTheStartWithNothingSelected) {
     TextBox& box = noteText();
-    box.setSelStart(0);
+    box.setText("old text");
+    box.setSelStart(3);
+    box.setSelLength(4);
     box.setText("some text");
     EXPECT_EQ(box.selStart(), 0);
     EXPECT_EQ(box.selLength(), 0);
@@ -312,6 +314,37 @@ TEST_F(TextBoxTest, AClickPlacesTheCaretAndADragSelects) {
     EXPECT_EQ(noteText().selText(), "ree ");
 }
 
+// A box without wrapping, like the hidden element of the message window: a long line
+// scrolls sideways and the bottom border carries a horizontal scroll bar.
+TEST_F(TextBoxTest, WithoutWrapALongLineScrollsSideways) {
+    auto definition = noteWindow();
+    definition.controls[0].wordWrap = false;
+    definition.controls[0].horizontalScrollBar = true;
+    toolkit.define(definition);
+    std::string typed;
+    for (int i = 0; i < 80; ++i) typed += static_cast<char>('a' + i % 26);
+    pushKeys(typed);
+    const Page atTheEnd = screenAfterKeys();
+    pushExtended(scan::Home);
+    const Page atTheStart = screenAfterKeys();
+
+    // 71 cells of content: with the caret after the 80th character the view starts at the 11th.
+    EXPECT_TRUE(runIs(atTheEnd, 16, 5, typed.substr(10) + " ", 0, 15));
+    EXPECT_TRUE(runIs(atTheEnd, 17, 5, std::string(71, ' '), 0, 15)) << "nothing wraps";
+    EXPECT_EQ(screen.backend.presentedCursor().row, 16);
+    EXPECT_TRUE(runIs(atTheStart, 16, 5, typed.substr(0, 71), 0, 15));
+    // Both bars: the vertical one on the right border, the horizontal one on the bottom border
+    // with its thumb at the right end, then back at the left.
+    EXPECT_TRUE(cellIs(atTheEnd, 16, 76, 24, 0, 15));
+    EXPECT_TRUE(cellIs(atTheEnd, 23, 5, 27, 0, 15));
+    EXPECT_TRUE(cellIs(atTheEnd, 23, 75, 26, 0, 15));
+    EXPECT_TRUE(cellIs(atTheEnd, 23, 74, 219, 0, 15));
+    EXPECT_TRUE(cellIs(atTheEnd, 23, 6, 177, 0, 15));
+    EXPECT_TRUE(cellIs(atTheStart, 23, 6, 219, 0, 15));
+    EXPECT_TRUE(cellIs(atTheStart, 23, 74, 177, 0, 15));
+    EXPECT_EQ(noteText().text(), typed);
+}
+
 TEST_F(TextBoxTest, TheMoveMakesTheBoxRewrap) {
     TextBox& box = noteText();
     box.setText("aaaa bbbb cccc");
@@ -358,12 +391,6 @@ INSTANTIATE_TEST_SUITE_P(
                       RowsCase{"TrailingBreakGivesAnEmptyRow", "a\r\n", 5, {"a", ""}},
                       RowsCase{"FullRowThenBlank", "abc ", 3, {"abc ", ""}}),
     [](const auto& info) { return std::string(info.param.label); });
-
-}  // namespace
-}  // namespace bm::test
-
-namespace bm::test {
-namespace {
 
 struct CaretRowCase {
     const char* label;

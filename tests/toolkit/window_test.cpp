@@ -284,6 +284,27 @@ TEST_F(WindowTest, DraggingTheLowerRightCornerResizes) {
     EXPECT_TRUE(cellIs(page, 22, 70, 254, 0, 7));
 }
 
+TEST_F(WindowTest, ACornerDragReleasedOnTheMenuBarEndsThere) {
+    noteText().setText("some text");
+    events.clear();
+    const auto mouse = [](MouseEvent::Action action, int row, int column) {
+        return MouseEvent{action, 0, row, column, 0};
+    };
+    // The corner dragged up onto the menu bar row (too low a window: refused) and let go there.
+    for (const MouseEvent& event : {mouse(MouseEvent::Action::Press, 24, 77), mouse(MouseEvent::Action::Drag, 14, 60),
+                                    mouse(MouseEvent::Action::Release, 14, 60),
+                                    // Then a drag in the text selects, and sizes nothing.
+                                    mouse(MouseEvent::Action::Press, 16, 5), mouse(MouseEvent::Action::Drag, 16, 9),
+                                    mouse(MouseEvent::Action::Release, 16, 9)}) {
+        screen.backend.push(event);
+    }
+    const Page page = screenAfterKeys();
+    EXPECT_EQ(events, std::vector<std::string>{});
+    EXPECT_EQ(noteText().selText(), "some");
+    EXPECT_TRUE(cellIs(page, 24, 77, 254, 0, 7));
+    EXPECT_TRUE(runIs(page, 16, 5, "some", 15, 0));
+}
+
 TEST_F(WindowTest, LoadThenResizeRunAtTheFirstTouch) {
     Window& window = toolkit.window(kNoteWindow);
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize 73x9"}));
@@ -400,13 +421,13 @@ TEST_F(WindowTest, UnknownNamesAreRunTimeErrors) {
     expectError([&] { toolkit.window(kNoteWindow).menuItem("mnuMissing"); });
 }
 
-TEST_F(WindowTest, ClipboardHoldsACopy) {
+TEST_F(WindowTest, ClipboardStartsEmptyAndEachSetReplacesIt) {
     EXPECT_EQ(toolkit.clipboardText(), "");
     toolkit.setClipboardText("one");
     toolkit.setClipboardText("two");
-    std::string copy = toolkit.clipboardText();
-    copy += "!";
     EXPECT_EQ(toolkit.clipboardText(), "two");
+    toolkit.setClipboardText("");
+    EXPECT_EQ(toolkit.clipboardText(), "");
 }
 
 }  // namespace
