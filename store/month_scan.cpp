@@ -2,6 +2,7 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/text/number_text.h"
 #include "store/message_file.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"
@@ -10,35 +11,9 @@ namespace bm {
 
 namespace {
 
-// The whole-number value of a day text of one or two characters, read the way typed
-// numbers are: blanks, tabs, CR and LF skipped, a sign, digits with a decimal point and a
-// fraction, up to the first other character; rounded half to even (".6" is 1). Nothing
-// numeric gives 0.
-int dayValue(std::string_view text) {
-    double value = 0.0;
-    double scale = 1.0;  // of the next digit once the point is passed
-    bool negative = false;
-    bool signAllowed = true;
-    bool pointSeen = false;
-    for (const char c : text) {
-        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') continue;
-        if (signAllowed && (c == '+' || c == '-')) {
-            negative = c == '-';
-        } else if (c >= '0' && c <= '9' && !pointSeen) {
-            value = value * 10.0 + (c - '0');
-        } else if (c >= '0' && c <= '9') {
-            scale /= 10.0;
-            value += (c - '0') * scale;
-        } else if (c == '.' && !pointSeen) {
-            pointSeen = true;
-        } else {
-            break;
-        }
-        signAllowed = false;
-    }
-    // The default rounding mode takes an exact half to the even neighbour.
-    return static_cast<int>(std::nearbyint(negative ? -value : value));
-}
+// The whole-number value of a day text, read the way typed numbers are and rounded half
+// to even by the default rounding mode (".6" is 1).
+int dayValue(std::string_view text) { return static_cast<int>(std::nearbyint(textToNumber(text))); }
 
 // The month title taken apart once per scan. A key matches when the month part (the key
 // up to its first blank) + ", " + the year part (its last four characters) equals the

@@ -15,6 +15,7 @@
 #include "platform/console/console_backend.h"
 #include "platform/console/input_event.h"
 #include "platform/console/page.h"
+#include "platform/text/number_text.h"
 
 namespace bm {
 
@@ -101,10 +102,6 @@ private:
 // Number forms of the console.
 std::string numberText(long value);         // the sign position (a blank or "-") and the digits: " 5", "-5"
 std::string twoColumnNumber(int value);     // the format "##_   ": right-aligned in two columns, three blanks
-// Numeric value of a text: blanks, tabs, CR and LF skipped anywhere; an optional sign, digits,
-// an optional decimal point and fraction; reading stops at the first character that cannot
-// continue the number; no number gives 0.
-double textToNumber(std::string_view text);
 // The key text of a key event: one character, or character 0 and the scan code.
 std::string keyText(const KeyEvent& key);
 // a-z to A-Z, other bytes unchanged.

@@ -1,5 +1,3 @@
-#include <charconv>
-#include <limits>
 #include <string>
 
 #include "platform/console/console.h"
@@ -18,46 +16,6 @@ std::string twoColumnNumber(int value) {
     // A number wider than its field is written whole, flagged with a leading "%".
     if (digits.size() > 2) return "%" + digits + "   ";
     return std::string(2 - digits.size(), ' ') + digits + "   ";
-}
-
-namespace {
-
-bool isSkipped(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-}  // namespace
-
-double textToNumber(std::string_view text) {
-    bool negative = false;
-    bool signAllowed = true;
-    bool pointSeen = false;
-    bool integerDigits = false;  // a non-zero digit before the point
-    std::string number;
-    for (char c : text) {
-        if (isSkipped(c)) continue;
-        if (signAllowed && (c == '+' || c == '-')) {
-            negative = c == '-';
-        } else if (isDigit(c)) {
-            integerDigits = integerDigits || (!pointSeen && c != '0');
-            number += c;
-        } else if (c == '.' && !pointSeen) {
-            pointSeen = true;
-            number += c;
-        } else {
-            break;
-        }
-        signAllowed = false;
-    }
-    if (number.empty() || number == ".") return 0.0;
-
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    (void)end;
-    if (error == std::errc::result_out_of_range) {
-        // Too many digits before the point overflow; a long run of zeros after it underflows.
-        value = integerDigits ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    return negative ? -value : value;
 }
 
 std::string upperCase(std::string_view text) {
