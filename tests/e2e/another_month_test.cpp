@@ -2,14 +2,12 @@
 // dates, the sorted dates window, then the year and month prompts and the chosen month.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calendar_screen.h"
-#include "store/message_record.h"
+#include "e2e/calendar_screen.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -22,8 +20,7 @@ using namespace ansi;
 std::string messageFileOf(const std::vector<std::string>& keys) {
     std::string bytes;
     for (const std::string& key : keys) {
-        const MessageRecord record = key.empty() ? MessageRecord::deleted() : MessageRecord::make(key, "note");
-        bytes.append(record.bytes.data(), record.bytes.size());
+        bytes += key.empty() ? deletedRecordBytes() : messageRecordBytes(key, "note");
     }
     return bytes;
 }
@@ -31,11 +28,7 @@ std::string messageFileOf(const std::vector<std::string>& keys) {
 // Waits for the ASCII text at (row, column) and then checks its colours cell by cell.
 void expectShown(PtySession& session, int row, int column, std::string_view text, int fg, int bg) {
     ASSERT_TRUE(session.waitForText(row, column, text)) << session.screen().text();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int c = column + static_cast<int>(i);
-        EXPECT_EQ(session.cell(row, c), (ScreenCell{static_cast<unsigned char>(text[i]), fg, bg, false}))
-            << "row " << row << " column " << c << "\n" << session.screen().text();
-    }
+    EXPECT_TRUE(textIs(session.screen(), row, column, text, fg, bg));
 }
 
 TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
@@ -80,7 +73,7 @@ TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
     session.send("\x1b");
     const std::optional<int> status = session.waitExit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    EXPECT_TRUE(exitedWith(status, 0));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "e2e/calendar_screen.h"
 
+#include <sys/wait.h>
+
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -27,6 +29,10 @@ std::string padded(const std::string& text, std::size_t width) {
 const char* brindlemarkBinary() {
     const char* path = std::getenv("BRINDLEMARK_BINARY");
     return path ? path : "brindlemark";
+}
+
+bool exitedWith(std::optional<int> status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
 CalendarMonth CalendarMonth::today() {
@@ -62,6 +68,11 @@ std::string CalendarMonth::dayCell(int day) { return (day < 10 ? " " : "") + std
 
 std::string messageRecordBytes(const std::string& key, const std::string& text) {
     return padded(key, 20) + padded(text, 400);
+}
+
+std::string deletedRecordBytes() {
+    const std::string mark(1, static_cast<char>(254));
+    return messageRecordBytes(mark, mark);
 }
 
 }  // namespace bm::test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,11 +15,18 @@ namespace bm::test {
 
 // The terminal palette index that shows each console colour used by the calendar.
 namespace ansi {
-inline constexpr int Black = 0, Blue = 4, LightGrey = 7, Yellow = 11, BrightWhite = 15;
+inline constexpr int Black = 0, Red = 1, Blue = 4, LightGrey = 7, LightRed = 9, Yellow = 11, LightCyan = 14,
+                     BrightWhite = 15;
 }
 
 // The binary under test: BRINDLEMARK_BINARY, else "brindlemark" on the PATH.
 const char* brindlemarkBinary();
+
+// The program ended by exit() with this code (`status` as waitpid gives it).
+bool exitedWith(std::optional<int> status, int code);
+
+// A cell of the given glyph and colours, to compare with what a screen shows.
+inline ScreenCell cell(char32_t glyph, int fg, int bg, bool blink = false) { return {glyph, fg, bg, blink}; }
 
 struct CalendarMonth {
     int year;
@@ -42,12 +50,20 @@ struct CalendarMonth {
     bool operator==(const CalendarMonth&) const = default;
 };
 
-// The month a screen's clock panel shows (mm-dd-yyyy at row 7, column 44). Screen is
-// anything with cell(row, column) giving a ScreenCell: the emulator's screen, a tmux capture.
+// The glyphs of `length` cells from (row, column), in UTF-8. Screen is anything with
+// cell(row, column) giving a ScreenCell: the emulator's screen, a pseudo-terminal session,
+// a tmux capture.
+template <typename Screen>
+std::string textAt(const Screen& screen, int row, int column, int length) {
+    std::string text;
+    for (int c = column; c < column + length; ++c) text += utf8Of(screen.cell(row, c).glyph);
+    return text;
+}
+
+// The month a screen's clock panel shows (mm-dd-yyyy at row 7, column 44); Screen as above.
 template <typename Screen>
 CalendarMonth monthOnScreen(const Screen& screen) {
-    std::string date;
-    for (int c = 44; c < 54; ++c) date += static_cast<char>(screen.cell(7, c).glyph);
+    const std::string date = textAt(screen, 7, 44, 10);
     return {std::stoi(date.substr(6, 4)), std::stoi(date.substr(0, 2))};
 }
 
@@ -72,5 +88,7 @@ template <typename Screen>
 
 // The bytes of one CAL.MSG record: the key and the text, each padded with blanks.
 std::string messageRecordBytes(const std::string& key, const std::string& text);
+// The bytes of a deleted CAL.MSG record: the mark 254 at the start of each field.
+std::string deletedRecordBytes();
 
 }  // namespace bm::test

@@ -6,31 +6,22 @@
 #include <sys/wait.h>
 
 #include <csignal>
-#include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "store/message_record.h"
+#include "e2e/calendar_screen.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
 
-namespace bm {
+namespace bm::test {
 namespace {
 
-using test::PtySession;
-using test::TerminalScreen;
-
-const char* const kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
-                                   "July",    "August",   "September", "October", "November", "December"};
-
-std::string record(std::string_view key, std::string_view text) {
-    const MessageRecord written = MessageRecord::make(key, text);
-    return std::string(written.bytes.data(), written.bytes.size());
-}
-
 // Messages far from today's month, so the day opened below is always empty.
-std::string earlierFile() { return record("March 2, 1995", "dentist at ten") + record("April 1, 1995", "fool's day"); }
+std::string earlierFile() {
+    return messageRecordBytes("March 2, 1995", "dentist at ten") + messageRecordBytes("April 1, 1995", "fool's day");
+}
 
 bool showsText(const TerminalScreen& screen, std::string_view text) {
     for (int row = 1; row <= screen.rows(); ++row) {
@@ -40,8 +31,8 @@ bool showsText(const TerminalScreen& screen, std::string_view text) {
 }
 
 // Every cell of the screen, glyph and colours, row by row.
-std::vector<test::ScreenCell> cellsOf(const TerminalScreen& screen) {
-    std::vector<test::ScreenCell> cells;
+std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
+    std::vector<ScreenCell> cells;
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int column = 1; column <= screen.columns(); ++column) cells.push_back(screen.cell(row, column));
     }
@@ -56,15 +47,12 @@ protected:
         directory.write(kMessageFileName, earlierFile());
         PtySession::Options options;
         options.workingDirectory = directory.path();
-        const char* binary = std::getenv("BRINDLEMARK_BINARY");
-        session = std::make_unique<PtySession>(std::vector<std::string>{binary ? binary : "brindlemark"}, options);
+        session = std::make_unique<PtySession>(std::vector<std::string>{brindlemarkBinary()}, options);
         ASSERT_TRUE(session->waitForText(25, 2, " Instructions (y/N?) ")) << session->screen().text();
         session->send("n");
         ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
         // The clock panel's mm-dd-yyyy names the month on show; day 1 is selected.
-        std::string date;
-        for (int column = 44; column < 54; ++column) date += static_cast<char>(session->cell(7, column).glyph);
-        dayKey = std::string(kMonthNames[std::stoi(date.substr(0, 2)) - 1]) + " 1, " + date.substr(6, 4);
+        dayKey = monthOnScreen(session->screen()).dateKey(1);
         session->send("\r");
         ASSERT_TRUE(waitForText("Message Editor")) << session->screen().text();
     }
@@ -73,7 +61,7 @@ protected:
         return session->waitFor([&](const TerminalScreen& screen) { return showsText(screen, text); });
     }
 
-    test::TempDirectory directory;
+    TempDirectory directory;
     std::unique_ptr<PtySession> session;
     std::string dayKey;
 };
@@ -88,10 +76,10 @@ TEST_P(Signalled, RestoresTheTerminalAndKeepsWhatWasSaved) {
     const std::optional<int> status = session->waitExit();
     ASSERT_TRUE(status.has_value()) << "still running after the signal";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == GetParam()) << "status " << *status;
-    EXPECT_TRUE(test::sameModes(session->modes(), session->initialModes()));
+    EXPECT_TRUE(sameModes(session->modes(), session->initialModes()));
     EXPECT_FALSE(session->screen().altScreen());
     EXPECT_EQ(session->screen().decMode(25), 1) << "the cursor is left hidden";
-    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + record(dayKey, "saved text"));
+    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + messageRecordBytes(dayKey, "saved text"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Brindlemark, Signalled, ::testing::Values(SIGTERM, SIGHUP),
@@ -115,7 +103,7 @@ TEST_P(ResizedUnder, IsDrawnAgainWithTheCalendarAndTheTypedText) {
     session->send(thing.opening);
     ASSERT_TRUE(waitForText(thing.shows)) << session->screen().text();
     const std::string before = session->screen().text();
-    const std::vector<test::ScreenCell> beforeCells = cellsOf(session->screen());
+    const std::vector<ScreenCell> beforeCells = cellsOf(session->screen());
 
     // Too small first (the program asks for a larger window), then larger, then as it was.
     for (const auto& [rows, columns] : {std::pair{20, 60}, std::pair{30, 100}, std::pair{25, 80}}) {
@@ -132,9 +120,8 @@ TEST_P(ResizedUnder, IsDrawnAgainWithTheCalendarAndTheTypedText) {
     session->send("\x1b");
     ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
     session->send("\x1b");
-    const std::optional<int> status = session->waitExit();
-    EXPECT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
-    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + record(dayKey, "kept text"));
+    EXPECT_TRUE(exitedWith(session->waitExit(), 0));
+    EXPECT_EQ(directory.read(kMessageFileName), earlierFile() + messageRecordBytes(dayKey, "kept text"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Brindlemark, ResizedUnder,
@@ -144,4 +131,4 @@ INSTANTIATE_TEST_SUITE_P(Brindlemark, ResizedUnder,
                          [](const ::testing::TestParamInfo<OpenThing>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace bm
+}  // namespace bm::test

@@ -4,7 +4,6 @@
 // holds the one record, byte for byte.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <string>
 
@@ -17,10 +16,6 @@ namespace bm::test {
 namespace {
 
 constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first text cell
-
-bool exitedWith(std::optional<int> status, int code) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
 
 TEST(MessageRoad, FromEnterToTheMarkedDayAndTheFile) {
     TempDirectory directory;

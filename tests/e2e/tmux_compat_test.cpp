@@ -23,13 +23,8 @@ constexpr const char* kMessage = "tmux";
 constexpr int kMarkedDay = 2;
 constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first text cell
 
-ScreenCell cell(char32_t glyph, int fg, int bg, bool blink = false) { return {glyph, fg, bg, blink}; }
-
 bool showsText(const PaneCapture& shown, int row, int column, std::string_view text) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (shown.cell(row, column + static_cast<int>(i)).glyph != static_cast<unsigned char>(text[i])) return false;
-    }
-    return true;
+    return textAt(shown, row, column, static_cast<int>(text.size())) == text;
 }
 
 // What one run under a TERM showed: the month view as it starts, and the message window
