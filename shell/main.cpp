@@ -14,6 +14,7 @@
 #include "shell/program.h"
 #include "shell/run.h"
 #include "store/file_system.h"
+#include "store/message_store.h"
 
 namespace {
 
@@ -22,8 +23,10 @@ int runOnTerminal() {
     bm::SystemClock clock;
     bm::Console console(backend, clock);
     bm::Toolkit toolkit(console);
-    bm::PosixFileSystem fs;
+    const bm::MessageFilePlace place = bm::placeOfMessageFile();
+    bm::PosixFileSystem fs{place.directory};
     bm::Program program{console, toolkit, fs};
+    program.store.names = place.names;
     toolkit.define(bm::messageWindowDefinition(program.store, program.editor, toolkit));
     toolkit.define(bm::datesWindowDefinition(toolkit));
     return bm::runCalendar(program);
