@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -157,7 +158,7 @@ std::size_t FaultyFileSystem::step(std::string what, std::size_t bytes) {
     }
     const bool fails = plan_.failAt > 0 && (number == plan_.failAt || (plan_.failAfter && number > plan_.failAt));
     if (!fails) return bytes;
-    if (bytes > 1) return bytes / 2;
+    if (bytes > 1) return std::min(bytes - 1, plan_.failingWritePutsDown > 0 ? plan_.failingWritePutsDown : bytes / 2);
     raiseFault();
 }
 

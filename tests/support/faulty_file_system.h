@@ -28,6 +28,7 @@ struct FaultPlan {
     bool failAfter = false;  // every operation from failAt on fails too (a drive that went away)
     int errorNumber = 0;
     int stopAfter = 0;       // operations that run before the kill; 0 for none
+    std::size_t failingWritePutsDown = 0;  // bytes a failing write still writes; 0 for half of them
 };
 
 class FaultyFileSystem final : public FileSystem {
@@ -59,7 +60,7 @@ public:
     std::string currentDrive() override;
 
     // Counts the operation and raises the planned fault for it. A failing write still puts
-    // down the first half of its bytes, as a write interrupted by a full disk does; the
+    // down the first part of its bytes, as a write interrupted by a full disk does; the
     // return value says how many bytes an operation that writes may write.
     std::size_t step(std::string what, std::size_t bytes = 0);
     [[noreturn]] void raiseFault() const;
