@@ -6,6 +6,7 @@
 // last sync, and every creation, rename and removal since the directory's last sync, is
 // gone from the directory when the kill strikes.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -42,6 +43,12 @@ public:
     void meanwhile(std::string operation, std::function<void()> action);
     // Where the run would wait for the directory lock, it throws WouldWait instead.
     void neverWait() { neverWait_ = true; }
+    // Runs `action` before every operation, with the operation's number: a test running
+    // two programs side by side stops one of them there.
+    void beforeEach(std::function<void(int)> action) { beforeEach_ = std::move(action); }
+    // Whether the run is waiting for the directory lock, or holds it (read from another thread).
+    bool waitingForDirectoryLock() const { return waitingForLock_; }
+    bool holdsDirectoryLock() const { return holdsLock_; }
     // The machine goes down now: the directory is left as its last syncs made it.
     void crash();
     // Operations since the plan was armed (or since the start).
@@ -83,6 +90,9 @@ private:
     std::string meanwhileAt_;
     std::function<void()> meanwhile_;
     bool neverWait_ = false;
+    std::function<void(int)> beforeEach_;
+    std::atomic<bool> waitingForLock_ = false;
+    std::atomic<bool> holdsLock_ = false;
     bool snapshotTaken_ = false;
     bool crashed_ = false;
     Durable durable_;
