@@ -101,6 +101,9 @@ public:
     virtual std::string currentDrive() = 0;
 };
 
+// True when the name (not followed, if a link) is the file of this identity.
+bool namesFile(FileSystem& fs, std::string_view name, const FileIdentity& identity);
+
 // Holds the directory lock for a scope.
 class DirectoryLock {
 public:

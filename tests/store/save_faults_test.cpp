@@ -87,8 +87,9 @@ TEST_P(SaveFaultTest, AFailedWriteLeavesTheFileAsItWas) {
 
 // When even putting the file back fails (the drive went away), what the append left is
 // not counted at the next start, and the next save takes its place.
-TEST_P(SaveFaultTest, WhatAFailedAppendLeftIsNotCounted) {
-    if (!std::string_view(GetParam().name).starts_with("append")) GTEST_SKIP() << "nothing is appended";
+class AppendFaultTest : public SaveFaultTest {};
+
+TEST_P(AppendFaultTest, WhatAFailedAppendLeftIsNotCounted) {
     ASSERT_EQ(act({}), 0);
     const int total = operations;
     for (int operation = 1; operation <= total; ++operation) {
@@ -123,9 +124,14 @@ TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
     }
 }
 
+const WritePath kAppend{"append", "May 5, 2000", false};
+const WritePath kAppendAfterAPartlyPresentRecord{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true};
+
+INSTANTIATE_TEST_SUITE_P(Paths, AppendFaultTest, testing::Values(kAppend, kAppendAfterAPartlyPresentRecord),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest,
-                         testing::Values(WritePath{"append", "May 5, 2000", false},
-                                         WritePath{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true},
+                         testing::Values(kAppend, kAppendAfterAPartlyPresentRecord,
                                          WritePath{"inPlace", "February 1, 1899", false},
                                          WritePath{"delete", "February 1, 1899", true}),
                          [](const auto& info) { return std::string(info.param.name); });
