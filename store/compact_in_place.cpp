@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/errors/run_error.h"
+#include "store/new_copy.h"
 #include "store/record_copy.h"
 
 namespace bm {
@@ -25,31 +26,19 @@ void removeBackup(FileSystem& fs, const MessageFileNames& names, RecordFile& bac
     fs.syncDirectory();
 }
 
-// The full copy, synced with its name; nothing when the file's name no longer leads to it.
+// The full copy, synced, then given the backup's name (which nothing else may have), so
+// that no partial backup ever stands under that name; nothing when the file's name no
+// longer leads to the file.
 std::unique_ptr<RecordFile> makeBackup(FileSystem& fs, const MessageFileNames& names, RecordFile& file,
                                        const FileStatus& status, std::int64_t count) {
-    std::unique_ptr<RecordFile> backup;
-    {
-        const DirectoryLock lock(fs);
-        if (!namesFile(fs, names.message, status.identity)) return nullptr;
-        backup = fs.createExclusive(names.old);
-    }
-    try {
-        backup->lock();
-        backup->takeOwnerAndPermissions(status);
-        copyRecords(file, count, *backup, Records::All);
-        backup->sync();
-        const DirectoryLock lock(fs);
-        fs.syncDirectory();
-    } catch (const RunError&) {
-        try {
-            removeBackup(fs, names, *backup);
-        } catch (const RunError&) {
-            // The file itself was not touched; start-up removes a backup it holds entirely.
-        }
-        throw;
-    }
-    return backup;
+    NewCopy copy(fs, names.message);
+    copy.file().lock();
+    copy.file().takeOwnerAndPermissions(status);
+    copyRecords(file, count, copy.file(), Records::All);
+    copy.file().sync();
+    if (!namesFile(fs, names.message, status.identity)) return nullptr;
+    copy.placeAs(names.old);
+    return copy.release();
 }
 
 // The length of the common beginning of two byte ranges.
