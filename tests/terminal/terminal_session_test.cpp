@@ -51,21 +51,22 @@ protected:
         return ::testing::AssertionFailure() << "event row shows \"" << session.rowText(probe::kEventRow)
                                              << "\", wanted \"" << description << "\"";
     }
-    // The probe's page stands at the top left of the terminal in its characters and colours.
-    void expectProbePage() {
+    // The probe's page stands on the terminal, moved down and right by the offsets, in its
+    // characters and colours.
+    void expectProbePage(int down = 0, int right = 0) {
+        const auto at = [&](int row, int column) { return session.cell(row + down, column + right); };
         for (std::size_t i = 0; i < std::string_view(probe::kTitle).size(); ++i) {
-            EXPECT_EQ(session.cell(probe::kTitleRow, 1 + static_cast<int>(i)),
+            EXPECT_EQ(at(probe::kTitleRow, 1 + static_cast<int>(i)),
                       consoleCell(static_cast<std::uint8_t>(probe::kTitle[i]), probe::kTitleFg, probe::kTitleBg));
         }
         for (int row = probe::kFirstGlyphRow; row < probe::kFirstGlyphRow + 4; ++row) {
             for (int column = 1; column <= probe::kGlyphsPerRow; ++column) {
                 const std::uint8_t byte = probe::byteAt(row, column);
-                EXPECT_EQ(session.cell(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte)))
-                    << "byte " << int(byte);
+                EXPECT_EQ(at(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte))) << "byte " << int(byte);
             }
         }
-        EXPECT_EQ(session.cell(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
-        EXPECT_EQ(session.cell(kRows, kColumns - 1), consoleCell(' ', 7, 0));
+        EXPECT_EQ(at(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
+        EXPECT_EQ(at(kRows, kColumns - 1), consoleCell(' ', 7, 0));
     }
 
     PtySession session{{kProbe}};
@@ -118,12 +119,18 @@ TEST_F(ProbeSessionTest, EveryResizeRepaintsThePageOrTheNotice) {
     expectProbePage();
     EXPECT_TRUE(eventLineIs(session.screen(), "ready"));
 
-    session.resize(30, 100);
+    // A larger terminal shows the page centred, rounded up and left: 2 rows above and 3 below,
+    // 10 columns at either side, all in the terminal's default colours.
+    session.resize(30, 101);
     ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rows() == 30; }));
     session.settle();
-    expectProbePage();
-    for (int column = 1; column <= 100; ++column) EXPECT_EQ(session.cell(26, column), ScreenCell{}) << column;
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.cell(row, 81), ScreenCell{}) << row;
+    expectProbePage(2, 10);
+    for (int row : {1, 2, 28, 29, 30}) {
+        for (int column = 1; column <= 101; ++column) EXPECT_EQ(session.cell(row, column), ScreenCell{}) << row << "," << column;
+    }
+    for (int row = 3; row <= 27; ++row) {
+        for (int column : {1, 10, 91, 101}) EXPECT_EQ(session.cell(row, column), ScreenCell{}) << row << "," << column;
+    }
 }
 
 // Reads the probe's processor time (user + system, in clock ticks) from /proc.
