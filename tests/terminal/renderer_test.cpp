@@ -230,6 +230,46 @@ TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
     EXPECT_EQ(sgrCount(bytes), 1);
 }
 
+// Cursor addressing sequences (CSI ... H, C or D) in a frame's bytes.
+int cursorMoves(const std::string& bytes) {
+    int count = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        count += end != std::string::npos && (bytes[end] == 'H' || bytes[end] == 'C' || bytes[end] == 'D');
+    }
+    return count;
+}
+
+// Leaving a row out or centring the page costs nothing per change: two changed runs take two
+// moves wherever the page stands, and a row that moved up under the one left out is rewritten.
+TEST(RendererTest, PlacementsAddNoMovesToAChange) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});  // row 2 blank: the one 24 rows leave out
+    const ScreenPlacement placements[] = {{0, 0, 0}, {0, 0, 2}, {2, 10, 0}};
+    for (const ScreenPlacement& at : placements) {
+        const ShownFrame last{page, {}, at};
+        ShownFrame next = last;
+        for (int column = 20; column < 25; ++column) next.page[9][column] = Cell{'x', 15, 1, false};
+        for (int column = 60; column < 63; ++column) next.page[19][column] = Cell{'y', 15, 1, false};
+        EXPECT_EQ(cursorMoves(renderFrame(&last, next)), 2) << at.rowOffset << " " << at.columnOffset << " " << at.omittedRow;
+    }
+}
+
+TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});
+    const ShownFrame last{page, {}, {0, 0, 2}};
+    ShownFrame next = last;
+    next.page[1] = colourfulPage()[1];
+    next.page[5].fill(Cell{' ', 7, 3, false});
+    next.placement.omittedRow = 6;
+    TerminalScreen screen(24, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
+    screen.write(renderFrame(&last, next));
+    EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6));
+}
+
 struct AnsiCase {
     int console;
     int ansi;
