@@ -22,9 +22,10 @@ struct RestoreLink {
 
 RestoreLink link;
 
-void leaveTerminal() {
+// `when` is TCSANOW in a handler (nothing may wait there), TCSADRAIN on the normal way out.
+void leaveTerminal(int when) {
     writeAll(link.modes.outFd, link.modes.leave);
-    ::tcsetattr(link.modes.ttyFd, TCSANOW, &link.modes.saved);
+    ::tcsetattr(link.modes.ttyFd, when, &link.modes.saved);
 }
 
 void wakeMainFlow() {
@@ -32,11 +33,13 @@ void wakeMainFlow() {
     [[maybe_unused]] const ssize_t ignored = ::write(link.modes.wakeFd, &byte, 1);
 }
 
-void restoreTerminal() {
+void restoreTerminal(int when) {
     if (!link.armed) return;
     link.armed = 0;
-    leaveTerminal();
+    leaveTerminal(when);
 }
+
+void restoreTerminalAtExit() { restoreTerminal(TCSANOW); }
 
 // Takes Brindlemark's modes again and asks for a whole repaint; not while in the background,
 // where setting modes would stop the program again (the next SIGCONT comes with `fg`).
@@ -63,7 +66,7 @@ void onContinue(int) {
 void onStop(int signalNumber) {
     const int savedErrno = errno;
     if (link.armed) {
-        leaveTerminal();
+        leaveTerminal(TCSANOW);
         link.suspended = 1;
     }
     // Stops as the default action does: the process halts inside raise() until continued.
@@ -83,7 +86,7 @@ void onStop(int signalNumber) {
 }
 
 void onFatal(int signalNumber) {
-    restoreTerminal();
+    restoreTerminal(TCSANOW);
     struct sigaction fallback{};
     fallback.sa_handler = SIG_DFL;
     sigemptyset(&fallback.sa_mask);
@@ -107,7 +110,7 @@ TerminalGuard::TerminalGuard(const TerminalModeSet& modes) {
     link.suspended = 0;
     link.armed = 1;
     if (!link.exitHookRegistered) {
-        std::atexit(restoreTerminal);
+        std::atexit(restoreTerminalAtExit);
         link.exitHookRegistered = true;
     }
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
@@ -130,7 +133,7 @@ TerminalGuard::~TerminalGuard() { release(); }
 
 void TerminalGuard::release() noexcept {
     for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
-    restoreTerminal();
+    restoreTerminal(TCSADRAIN);
     link.modes.wakeFd = -1;
 }
 
