@@ -149,9 +149,10 @@ struct TerminalBackend::State {
             throw ProgramEnd{};
         }
         const bool input = fds[0].revents & POLLIN;
-        if (input && tooSmall) readInput();
+        const bool readBlind = input && tooSmall;
+        if (readBlind) readInput();
         if (fds[1].revents & POLLIN) repaintIfResized();
-        if (input && !tooSmall) {
+        if (input && !readBlind) {
             readInput();
         } else if (!input && fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             throw ProgramEnd{};

@@ -266,6 +266,26 @@ TEST(ProbeJobControlTest, AStopGivesTheTerminalBackAndContinuingRepaints) {
     EXPECT_TRUE(test::sameModes(session.modes(), session.initialModes()));
 }
 
+// A key typed under the notice and the resize that ends it, both waiting when the probe next
+// looks (it was stopped meanwhile): the key is dropped, the page comes back, and the probe
+// goes on waiting for input and resizes alike.
+TEST(ProbeJobControlTest, AKeyAndAResizeArrivingTogetherUnderTheNotice) {
+    PtySession session = probeOn(25, 80, true);
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
+    session.resize(20, 60);
+    ASSERT_TRUE(session.waitForText(1, 1, "Please make this window")) << session.screen().text();
+    session.kill(SIGSTOP);
+    ASSERT_TRUE(session.waitStopped(true));
+    session.send("c");
+    session.resize(25, 80);
+    session.kill(SIGCONT);
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
+    session.resize(30, 100);
+    EXPECT_TRUE(probeReady(session, probe::kEventRow + 2, 11)) << "no repaint after the resize\n" << session.screen().text();
+    EXPECT_EQ(session.cell(probe::kChangeRow + 2, probe::kChangeColumn + 10), consoleCell(' ', 7, 0))
+        << "key c reached the probe";
+}
+
 // The probe's page has its first blank row at row 6: at 24 rows that row is left out, the
 // rows below move up one, and clicks there land on the page row shown.
 TEST(ProbeFitTest, TwentyFourRowsLeaveOutTheFirstBlankRowForOutputAndMouse) {
