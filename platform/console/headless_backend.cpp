@@ -5,8 +5,12 @@
 namespace bm {
 
 void HeadlessBackend::push(InputEvent event) { script_.emplace_back(std::move(event)); }
-void HeadlessBackend::pushKey(std::uint8_t ch) { push(charKey(ch)); }
-void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) { push(extendedKey(code, mods)); }
+// Keys are built in their place in the script: moving a whole event through a temporary
+// makes the optimiser see a string that a key event never holds.
+void HeadlessBackend::pushKey(std::uint8_t ch) { script_.emplace_back(std::in_place_type<InputEvent>, charKey(ch)); }
+void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) {
+    script_.emplace_back(std::in_place_type<InputEvent>, extendedKey(code, mods));
+}
 void HeadlessBackend::pushCheckpoint(Checkpoint check) { script_.emplace_back(std::move(check)); }
 
 void HeadlessBackend::pushText(std::string_view cp437) {

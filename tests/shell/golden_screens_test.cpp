@@ -55,6 +55,9 @@ struct GoldenCase {
     std::function<void(const Script&)> keysBefore;  // up to the screen; the run ends after it
 };
 
+// A failing case names itself by its golden file.
+void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
+
 constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 const GoldenCase kCases[] = {

@@ -24,7 +24,11 @@ std::string ruler() {
     return tens + "|\n" + units + "|\n";
 }
 
-std::string rowLabel(int row) { return (row < 10 ? " " : "") + std::to_string(row) + "|"; }
+std::string rowLabel(int row) {
+    std::string label = std::to_string(row);
+    label.insert(0, 2 - label.size(), ' ');
+    return label + '|';
+}
 
 // One section: its heading, the ruler, then a line per row with a character per cell.
 template <typename CellText>
