@@ -27,7 +27,7 @@ quietly() {
   shift
   mkdir -p "$(dirname "$log")"
   if ! "$@" >"$log" 2>&1; then
-    grep -E 'error|warning' "$log" | head -n 30 >&2 || true
+    grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
     echo "failed: $*; the whole output is in $log" >&2
     exit 1
   fi

@@ -25,21 +25,16 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
 
 void HeadlessBackend::tone(int hertz, int ticks) { tones_.push_back({hertz, ticks}); }
 
-std::optional<InputEvent> HeadlessBackend::pollEvent() { return next(false); }
-
-InputEvent HeadlessBackend::waitEvent() { return *next(true); }
-
 // Runs the checkpoints at the head of the script, then hands out the next event.
-std::optional<InputEvent> HeadlessBackend::next(bool waiting) {
+InputEvent HeadlessBackend::waitEvent() {
     while (!script_.empty()) {
         auto step = std::move(script_.front());
         script_.pop_front();
         if (auto* event = std::get_if<InputEvent>(&step)) return std::move(*event);
         std::get<Checkpoint>(step)();
     }
-    // A dry script means no input will ever come: a wait ends the run instead of hanging.
-    if (waiting) throw ProgramEnd{};
-    return std::nullopt;
+    // A dry script means no input will ever come: the wait ends the run instead of hanging.
+    throw ProgramEnd{};
 }
 
 }  // namespace bm

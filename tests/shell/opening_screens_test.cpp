@@ -88,7 +88,6 @@ public:
     };
 
     void present(const Page& page, const CursorState&) override { presented_ = page; }
-    std::optional<InputEvent> pollEvent() override { return std::nullopt; }
     InputEvent waitEvent() override { return charKey('n'); }
     void tone(int, int) override {}
     void pause(std::chrono::milliseconds duration) override { steps.push_back({presented_, duration}); }
@@ -162,7 +161,7 @@ TEST(TitleScreen, GivesTheAnswerInCapitals) {
         test::HeadlessConsole rig;
         rig.backend.push(key);
         EXPECT_EQ(showTitleScreen(rig.console), answer) << int{key.ch} << "/" << int{key.scan};
-        EXPECT_EQ(rig.console.pollKey(), "") << "the key was not consumed whole";
+        EXPECT_TRUE(rig.backend.scriptEmpty()) << "the key was not consumed whole";
     }
 }
 
@@ -250,8 +249,7 @@ TEST(Instructions, ShowTheInstructionPageThenTheNoticePage) {
         rig.backend.pushExtended(scan::Down);  // an extended key is taken whole
     }
     showInstructions(rig.console);
-    EXPECT_TRUE(rig.backend.scriptEmpty());
-    EXPECT_EQ(rig.console.pollKey(), "") << "a scan code was left behind";
+    EXPECT_TRUE(rig.backend.scriptEmpty()) << "a scan code was left behind";
     // The notice page stays on the screen.
     EXPECT_EQ(textAt(rig.console.page(0), 25, 2, 14), "Press A Key...");
 }
