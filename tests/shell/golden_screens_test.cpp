@@ -36,6 +36,8 @@ Records manyMessages(int count) {
     return records;
 }
 
+constexpr std::uint8_t kEnter = 13, kEsc = 27;
+
 struct Script {
     CalendarRig& rig;
     void keys(std::string_view text) const { rig.backend.pushText(text); }
@@ -43,6 +45,11 @@ struct Script {
     void extended(std::uint8_t code, std::uint8_t mods = 0) const { rig.backend.pushExtended(code, mods); }
     void alt(char letter) const { extended(scan::altLetter(letter), mod::Alt); }
     void ctrl(char letter) const { key(static_cast<std::uint8_t>(letter - 'A' + 1)); }
+    // Past the title screen to the month view, then ENTER on the selected day.
+    void openSelectedDay() const {
+        keys("n");
+        key(kEnter);
+    }
     void fault(FaultPlan plan) const {
         rig.backend.pushCheckpoint([fs = &rig.fs, plan] { fs->arm(plan); });
     }
@@ -58,7 +65,6 @@ struct GoldenCase {
 // A failing case names itself by its golden file.
 void PrintTo(const GoldenCase& c, std::ostream* out) { *out << c.name; }
 
-constexpr std::uint8_t kEnter = 13, kEsc = 27;
 
 const GoldenCase kCases[] = {
     {"title_screen", "The title screen waiting for the answer, the bar on row 14", {}, [](const Script&) {}},
@@ -72,26 +78,20 @@ const GoldenCase kCases[] = {
          s.extended(scan::Right);
      }},
     {"message_window", "The message window on the 1st, its message wrapped", marchMessages(),
-     [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
-     }},
+     [](const Script& s) { s.openSelectedDay(); }},
     {"message_window_file_menu", "The message window with the File menu open", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.alt('F');
      }},
     {"message_window_edit_menu", "The Edit menu with nothing selected and an empty clipboard", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.alt('E');
      }},
     {"message_window_edit_menu_selection", "The Edit menu after Select All", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.alt('E');
          s.keys("a");
          s.alt('E');
@@ -105,8 +105,7 @@ const GoldenCase kCases[] = {
      }},
     {"delete_question", "Ctrl+D in the message window on the 1st", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.ctrl('D');
      }},
     {"dates_question", "N in the month view: the listing is offered", marchMessages(),
@@ -125,8 +124,7 @@ const GoldenCase kCases[] = {
      [](const Script& s) { s.keys("nNy"); }},
     {"error_exit", "A full disk while saving in the message window", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.keys("!");
          s.fault({.failAt = 1, .failAfter = true, .errorNumber = err::DiskFull});
          s.ctrl('S');
@@ -139,8 +137,7 @@ const GoldenCase kCases[] = {
      }},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
      [](const Script& s) {
-         s.keys("n");
-         s.key(kEnter);
+         s.openSelectedDay();
          s.key(kEsc);
          s.fault({.failAt = 2, .errorNumber = err::DiskFull});
          s.key(kEsc);
