@@ -79,6 +79,24 @@ const GoldenCase kCases[] = {
      }},
     {"message_window", "The message window on the 1st, its message wrapped", marchMessages(),
      [](const Script& s) { s.openSelectedDay(); }},
+    {"month_view_after_window", "The month view again after ESC closed the message window", marchMessages(),
+     [](const Script& s) {
+         s.openSelectedDay();
+         s.key(kEsc);
+     }},
+    {"message_window_after_menu", "The message window again after ESC closed the File menu", marchMessages(),
+     [](const Script& s) {
+         s.openSelectedDay();
+         s.alt('F');
+         s.key(kEsc);
+     }},
+    {"message_window_after_box", "The message window again after the delete question was cancelled",
+     marchMessages(),
+     [](const Script& s) {
+         s.openSelectedDay();
+         s.ctrl('D');
+         s.key(kEsc);
+     }},
     {"message_window_file_menu", "The message window with the File menu open", marchMessages(),
      [](const Script& s) {
          s.openSelectedDay();
