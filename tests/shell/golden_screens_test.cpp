@@ -177,6 +177,25 @@ TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
     EXPECT_TRUE(matchesGolden(c.name, screen));
 }
 
+// A golden screen is only as good as its text: whatever a user can tell apart in one cell
+// must change the text, or a golden file would pass a screen that shows something else.
+TEST(GoldenScreenText, ShowsEveryDifferenceACellCanMake) {
+    Page page{};
+    const CursorState cursor{};
+    const std::string plain = screenText("a page", page, cursor);
+    const std::function<void(Cell&)> changes[] = {
+        [](Cell& c) { c.ch = 'x'; },  [](Cell& c) { c.ch = 0xC4; }, [](Cell& c) { c.fg = 15; },
+        [](Cell& c) { c.bg = 15; },   [](Cell& c) { c.blink = true; },
+    };
+    for (const auto& change : changes) {
+        Page changed = page;
+        change(changed[24][79]);
+        EXPECT_NE(screenText("a page", changed, cursor), plain);
+    }
+    EXPECT_NE(screenText("a page", page, CursorState{25, 80, true}), plain);
+    EXPECT_NE(screenText("a page", page, CursorState{25, 79, true}), screenText("a page", page, CursorState{25, 80, true}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Calendar, GoldenScreens, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<GoldenCase>& info) { return std::string(info.param.name); });
 
