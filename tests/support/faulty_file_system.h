@@ -51,6 +51,8 @@ public:
     bool holdsDirectoryLock() const { return holdsLock_; }
     // The machine goes down now: the directory is left as its last syncs made it.
     void crash();
+    // Names the drive that error texts show, in place of the mount point of the directory.
+    void nameDrive(std::string drive) { drive_ = std::move(drive); }
     // Operations since the plan was armed (or since the start).
     int operations() const { return static_cast<int>(log_.size()) - base_; }
     // One line per operation so far, e.g. "rename CAL.MSG CAL.OLD", for failure messages.
@@ -97,6 +99,7 @@ private:
     bool snapshotTaken_ = false;
     bool crashed_ = false;
     Durable durable_;
+    std::string drive_;
 };
 
 }  // namespace bm::test
