@@ -78,19 +78,10 @@ bool backupStands(FileSystem& fs, const MessageFileNames& names) {
     return old && old->regular;
 }
 
-// What an append leaves when it failed and even putting the file back failed: a record
-// with the deleted mark before its date key (a deleted record has blanks there). It is
-// the last record, since nothing is written after a failed append.
-bool leftOverByAFailedAppend(const MessageRecord& record) {
-    return !record.live() && trimBlanks(record.rawDateKey().substr(1)) != "";
-}
-
-// The records the run counts: a failed append's leftover at the end is not among them,
-// and the next append writes over it.
 std::int64_t countedRecords(RecordFile& file) {
     const std::int64_t count = recordsInLength(file.length());
     if (count > kMaxRecords) throw RunError(err::Overflow);
-    return count > 0 && leftOverByAFailedAppend(file.readRecord(count)) ? count - 1 : count;
+    return count;
 }
 
 void setCounters(MessageStore& store, std::unique_ptr<RecordFile> file) {
