@@ -48,14 +48,14 @@ std::unique_ptr<RecordFile> openBackup(FileSystem& fs, const MessageFileNames& n
 void removeFinishedLeftover(FileSystem& fs, const MessageFileNames& names, RecordFile& current) {
     const auto old = openBackup(fs, names);
     if (!old) return;
-    if (!stillNamed(fs, names.old, *old)) return;
     // An in-place compression that stopped part way: the backup holds the file as it was.
     const bool unfinished = rewriteUnfinished(current, *old);
+    if (!unfinished && !holdsLiveRecordsOf(current, *old)) return;
+    // Checked last, just before the name is removed: a file put under it meanwhile stays.
+    if (!stillNamed(fs, names.old, *old)) return;
     if (unfinished) putBackFrom(*old, current);
-    if (unfinished || holdsLiveRecordsOf(current, *old)) {
-        fs.remove(names.old);
-        fs.syncDirectory();
-    }
+    fs.remove(names.old);
+    fs.syncDirectory();
     old->close();
 }
 

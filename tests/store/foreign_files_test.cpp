@@ -138,6 +138,22 @@ TEST_F(ForeignFilesTest, AFileReplacedWhileRunningIsLeftAsItIs) {
     }
 }
 
+// Start-up proves a backup redundant and removes it, but a file put under its name while
+// the proof ran (a backup restored by the user) is not the file it proved, and stays.
+TEST_F(ForeignFilesTest, ABackupReplacedWhileStartUpRunsIsLeft) {
+    const std::string restored = recordBytes("June 1, 2001", "restored by the user");
+    dir.write(kMessageFileName, test::liveRecordsOf(bytes));
+    dir.write(kOldMessageFileName, bytes);
+    test::FaultyFileSystem watched{dir.path()};
+    watched.meanwhile("read CAL.OLD", [&] {
+        dir.write("restored", restored);
+        std::filesystem::rename(dir.file("restored"), dir.file(kOldMessageFileName));
+    });
+    openMessageFile(store, watched);
+    EXPECT_EQ(dir.read(kOldMessageFileName), restored);
+    EXPECT_EQ(fileBytes(), test::liveRecordsOf(bytes));
+}
+
 TEST_F(ForeignFilesTest, ARemovedFileIsNotPutBack) {
     start(bytes);
     std::filesystem::remove(dir.file(kMessageFileName));

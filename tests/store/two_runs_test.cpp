@@ -31,7 +31,6 @@ public:
             state_ = State::Stopped;
             changed_.notify_all();
             changed_.wait(lock, [&] { return resumed_; });
-            state_ = State::Running;
         });
     }
     ~CalendarRun() {
@@ -66,6 +65,7 @@ public:
     void resume() {
         const std::lock_guard lock(mutex_);
         resumed_ = true;
+        if (state_ == State::Stopped) state_ = State::Running;
         changed_.notify_all();
     }
     void join() { thread_.join(); }
