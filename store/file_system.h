@@ -137,14 +137,10 @@ public:
     void syncDirectory() override;
     void lockDirectory() override;
     void unlockDirectory() noexcept override;
-    // The directory lock when no other run holds it; false at once when one does.
-    bool tryLockDirectory();
     // There are no drive letters here: the drive is the mount point of the directory,
     // found by walking up from its real path while the device number stays the same.
     // Never fails: a directory that no longer resolves is named as it was given.
     std::string currentDrive() override;
-
-    const std::string& directory() const { return directory_; }
 
 private:
     int directoryFd();

@@ -239,14 +239,6 @@ void PosixFileSystem::lockDirectory() {
     }
 }
 
-bool PosixFileSystem::tryLockDirectory() {
-    while (::flock(directoryFd(), LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK) return false;
-        if (errno != EINTR) throwSystemError(errno);
-    }
-    return true;
-}
-
 void PosixFileSystem::unlockDirectory() noexcept {
     if (directoryFd_ >= 0) ::flock(directoryFd_, LOCK_UN);
 }

@@ -141,7 +141,7 @@ TEST_P(FilesLeftAlone, AreToldInABoxAtExit) {
     rig.openStore();
     c.change(rig.directory);
     const std::vector<std::string> before = rig.directory.names();
-    std::string fileBefore = rig.directory.read(kMessageFileName);
+    const std::string fileBefore = rig.directory.read(kMessageFileName);
     bool boxSeen = false;
     rig.backend.pushCheckpoint([&] {
         const Page& page = rig.shown();

@@ -203,13 +203,14 @@ void FaultyFileSystem::syncDirectory() {
 
 void FaultyFileSystem::lockDirectory() {
     step("lock directory");
-    if (neverWait_) {
-        if (!disk_.tryLockDirectory()) throw WouldWait{};
-    } else {
-        waitingForLock_ = true;
+    waitingForLock_ = true;
+    try {
         disk_.lockDirectory();
+    } catch (...) {
         waitingForLock_ = false;
+        throw;
     }
+    waitingForLock_ = false;
     holdsLock_ = true;
 }
 

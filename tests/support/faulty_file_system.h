@@ -20,8 +20,6 @@ namespace bm::test {
 // Thrown in place of the operation after the one the run was stopped at. It is no
 // RunError, so no handler of the program takes it and no repair runs, as after a kill.
 struct Killed {};
-// Thrown by a file system told never to wait, where it would wait for the directory lock.
-struct WouldWait {};
 
 // Operation numbers count from 1 at the moment the plan is armed.
 struct FaultPlan {
@@ -38,11 +36,9 @@ public:
 
     // Faults from the next operation on. What the directory holds now counts as durable.
     void arm(FaultPlan plan);
-    // Runs `action` once, just before the first operation logged as `operation` (e.g.
-    // "open CAL.OLD"): what another program does on the same directory meanwhile.
+    // Runs `action` once, just before the first operation whose log line begins with
+    // `operation` (e.g. "open CAL.OLD"): what another program does on the same directory meanwhile.
     void meanwhile(std::string operation, std::function<void()> action);
-    // Where the run would wait for the directory lock, it throws WouldWait instead.
-    void neverWait() { neverWait_ = true; }
     // Runs `action` before every operation, with the operation's number: a test running
     // two programs side by side stops one of them there.
     void beforeEach(std::function<void(int)> action) { beforeEach_ = std::move(action); }
@@ -92,7 +88,6 @@ private:
     std::vector<std::string> log_;
     std::string meanwhileAt_;
     std::function<void()> meanwhile_;
-    bool neverWait_ = false;
     std::function<void(int)> beforeEach_;
     std::atomic<bool> waitingForLock_ = false;
     std::atomic<bool> holdsLock_ = false;
