@@ -25,7 +25,7 @@ TEST_P(LinkedMessageFile, IsCompressedWhereItLivesAndKeepsItsNames) {
     ASSERT_EQ(::mkdir(directory.file("real").c_str(), 0700), 0);
     const CalendarMonth now = CalendarMonth::today();
     const std::string kept = messageRecordBytes(now.dateKey(3), "kept");
-    directory.write("real/cal.dat", kept + messageRecordBytes("\xFE", "\xFE"));
+    directory.write("real/cal.dat", kept + deletedRecordBytes());
     const std::string target = directory.file("real/cal.dat");
     const std::string name = directory.file(kMessageFileName);
     ASSERT_EQ(GetParam().symbolic ? ::symlink("real/cal.dat", name.c_str()) : ::link(target.c_str(), name.c_str()), 0);
