@@ -3,6 +3,20 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
+
+# What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed text).
+needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
+command -v pkg-config >/dev/null || needed+=(pkg-config)
+if ((${#needed[@]})); then
+  if [ "$(id -u)" = 0 ]; then
+    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
+  else
+    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
+    exit 1
+  fi
+fi
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null
 exec "$build/shell/brindlemark" "$@"

@@ -5,9 +5,11 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 
-# What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
-# and groff for checking the manual page.
+# What the tests need beyond a fresh machine: utf8proc (Unicode normalisation, which the
+# program itself needs), libvterm (a real terminal emulator), tmux, and groff for checking
+# the manual page.
 needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
