@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
+constexpr std::string_view kBell = "\a";
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -82,6 +83,8 @@ struct TerminalBackend::State {
             if (auto* mouse = std::get_if<MouseEvent>(&event)) clicks.count(*mouse, atMs);
             events.push_back(std::move(event));
         }
+        // Each keystroke or paste that lost a character CP437 has no form for rings once.
+        for (std::size_t losses = decoder.takeLosses(); losses > 0; --losses) writeAll(kOutput, kBell);
     }
 
     void show() {
@@ -177,7 +180,7 @@ InputEvent TerminalBackend::waitEvent() {
     return *state_->takeEvent();
 }
 
-void TerminalBackend::tone(int, int) { writeAll(kOutput, "\a"); }
+void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }
 
 void TerminalBackend::pause(std::chrono::milliseconds duration) {
     // Sleeps, but still repaints at once when the window changes size meanwhile.
