@@ -9,6 +9,7 @@
 #include "platform/console/clock.h"
 #include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_check.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/command_line.h"
 #include "shell/program.h"
@@ -44,8 +45,8 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
-    if (!bm::TerminalBackend::available()) {
-        std::fputs("brindlemark: standard input and output must be a terminal\n", stderr);
+    if (const auto problem = bm::terminalProblem()) {
+        std::fprintf(stderr, "brindlemark: %s\n", problem->c_str());
         return 1;
     }
     try {
