@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <string>
 #include <system_error>
 
 #include "platform/errors/run_error.h"
@@ -18,6 +19,7 @@
 #include "platform/terminal/signal_guard.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/text/cp437_text.h"
 
 namespace bm {
 
@@ -77,6 +79,7 @@ struct TerminalBackend::State {
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
     bool tooSmall = false;
+    std::string afterEnd;  // UTF-8 lines for the user's own screen
 
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
         for (auto& event : decoded) {
@@ -158,6 +161,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
 TerminalBackend::~TerminalBackend() {
     writeAll(kOutput, kLeaveSequence);
     ::tcsetattr(kInput, TCSADRAIN, &state_->saved);
+    // On the user's own screen now, where the text stays after the program.
+    writeAll(kOutput, state_->afterEnd);
 }
 
 void TerminalBackend::present(const Page& page, const CursorState& cursor) {
@@ -181,6 +186,10 @@ InputEvent TerminalBackend::waitEvent() {
 }
 
 void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }
+
+void TerminalBackend::printAfterEnd(std::string_view line) {
+    state_->afterEnd += cp437ToUtf8(line) + "\r\n";
+}
 
 void TerminalBackend::pause(std::chrono::milliseconds duration) {
     // Sleeps, but still repaints at once when the window changes size meanwhile.
