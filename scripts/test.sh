@@ -6,13 +6,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 
 # What the tests need beyond a fresh machine: utf8proc (Unicode normalisation, which the
-# program itself needs), libvterm (a real terminal emulator), tmux, and groff for checking
-# the manual page.
+# program itself needs), libvterm (a real terminal emulator), tmux, groff for checking the
+# manual page, and strace for the order of the program's writes and file operations.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
+command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 if ((${#needed[@]})); then
   if [ "$(id -u)" = 0 ]; then

@@ -21,6 +21,9 @@ std::int16_t wholeNumber(double value) { return static_cast<std::int16_t>(std::n
 void startUp(Program& program) {
     program.shell.instructionsAnswer = showTitleScreen(program.console);
     if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
+    // The screen as it is now reaches the terminal before start-up's repairs, which copy,
+    // rename and sync files, can take longer than a frame.
+    program.console.flush();
     openMessageFile(program.store, program.fs);
     program.console.setPages(0, 0);
 }
@@ -63,6 +66,8 @@ int runCalendar(Program& program) {
     } catch (const RunError&) {
         // The error box itself failed: there is nothing left to show it on.
     }
+    // The last screen reaches the terminal before the program ends.
+    program.console.flush();
     return 0;
 }
 
