@@ -1,5 +1,7 @@
 #include "platform/text/cp437_text.h"
 
+#include <algorithm>
+
 #include "platform/text/cp437.h"
 #include "platform/text/nfc.h"
 #include "platform/text/typographic_forms.h"
@@ -45,6 +47,10 @@ void appendCp437(char32_t c, Cp437Text& result) {
 }  // namespace
 
 Cp437Text utf8ToCp437(std::string_view utf8) {
+    // ASCII is already in NFC, and each of its characters is its own CP437 byte.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        return {std::string(utf8), {}};
+    }
     const std::string normal = nfc(wellFormed(utf8));
     Cp437Text result;
     result.bytes.reserve(normal.size());
