@@ -8,14 +8,7 @@ build="$root/build/release"
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null

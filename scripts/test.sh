@@ -15,14 +15,7 @@ command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 # Fuzz the decoder, the message file, the line input and the text box for a bounded time.
 "$root/scripts/fuzz.sh"

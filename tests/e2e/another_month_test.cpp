@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -80,12 +81,8 @@ TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
 // where the program was started, once the program's screen has gone.
 TEST(AnotherMonth, CtrlCAtThePromptLeavesBreakOnTheUsersScreen) {
     TempDirectory directory;
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("n");
-    ASSERT_TRUE(session.waitForText(25, 2, "[ARROW ")) << session.screen().text();
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session));
     session.send("n");
     ASSERT_TRUE(session.waitForText(20, 2, "Check ALL dates? (y/N):")) << session.screen().text();
     session.send("n");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -79,9 +80,7 @@ TEST(FlushOrder, TextsReachTheTerminalBeforeTheFileWorkAndBeforeTheEnd) {
     PtySession session({"/usr/bin/strace", "-f", "-qq", "-s", "65536", "-o", log, "-e",
                         "trace=read,write,openat,rename,renameat,renameat2,unlink,unlinkat", brindlemarkBinary()},
                        options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("n");
-    ASSERT_TRUE(session.waitForText(25, 2, "[ARROW ")) << session.screen().text();
+    ASSERT_TRUE(reachMonthView(session));
     session.send("\x1b");
     ASSERT_TRUE(exitedWith(session.waitExit(), 0));
     ASSERT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(3), "kept")) << "compressed";

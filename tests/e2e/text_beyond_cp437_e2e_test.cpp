@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -18,17 +19,10 @@ constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first tex
 
 TEST(TextBeyondCp437, ReachesTheScreenAndTheFileInItsNearestForm) {
     TempDirectory directory;
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("x");
-    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session));
     const CalendarMonth month = monthOnScreen(session.screen());
-    session.send("\r");
-    ASSERT_TRUE(session.waitFor([](const TerminalScreen& screen) {
-        return screen.rowText(13).find("Message Editor") != std::string::npos;
-    })) << session.screen().text();
+    ASSERT_TRUE(openMessageWindow(session));
 
     session.send("\x1b[200~“Cafe\u0301” – 5 €\x1b[201~");  // a paste: NFD accent, curly quotes, a dash
     session.send("…");                                     // typed

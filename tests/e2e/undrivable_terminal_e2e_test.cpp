@@ -7,6 +7,7 @@
 #include <string>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -33,9 +34,7 @@ TEST_P(TermTest, RefusesOnlyWhatCannotBeDriven) {
     // The shell keeps standard error apart; everything else is the terminal's.
     PtySession session({"/bin/sh", "-c", std::string("exec '") + brindlemarkBinary() + "' 2>err.txt"}, options);
     if (c.error.empty()) {
-        EXPECT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-        session.send("n");
-        ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+        ASSERT_TRUE(reachMonthView(session));
         session.send("\x1b");
         EXPECT_TRUE(exitedWith(session.waitExit(), 0));
         EXPECT_TRUE(directory.exists(kMessageFileName));
