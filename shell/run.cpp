@@ -21,9 +21,6 @@ std::int16_t wholeNumber(double value) { return static_cast<std::int16_t>(std::n
 void startUp(Program& program) {
     program.shell.instructionsAnswer = showTitleScreen(program.console);
     if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
-    // The screen as it is now reaches the terminal before start-up's repairs, which copy,
-    // rename and sync files, can take longer than a frame.
-    program.console.flush();
     openMessageFile(program.store, program.fs);
     program.console.setPages(0, 0);
 }

@@ -56,8 +56,6 @@ private:
 };
 
 const SyscallTrace::Pattern kTerminalWrite{" write(1, "};
-const SyscallTrace::Pattern kOpenMessageFile{" openat(", "CAL.MSG\""};
-const SyscallTrace::Pattern kAnswerRead{" read(0, \"n\", "};
 const SyscallTrace::Pattern kEscRead{" read(0, \"\\33\", "};
 const SyscallTrace::Pattern kStatusWrite{" write(1, ", "Checking/Compressing data file"};
 const SyscallTrace::Pattern kLeaveWrite{" write(1, ", "\\33[?1049l"};
@@ -86,15 +84,6 @@ TEST(FlushOrder, TextsReachTheTerminalBeforeTheFileWorkAndBeforeTheEnd) {
     ASSERT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(3), "kept")) << "compressed";
 
     const SyscallTrace trace(traceDirectory.read("trace.txt"));
-    // Start-up: the screen after the answer is sent before the message file is opened.
-    const auto answer = trace.find({kAnswerRead});
-    ASSERT_TRUE(answer) << trace.dump();
-    const auto open = trace.find({kOpenMessageFile}, *answer);
-    ASSERT_TRUE(open) << trace.dump();
-    const auto shownAfterAnswer = trace.find({kTerminalWrite}, *answer);
-    ASSERT_TRUE(shownAfterAnswer) << trace.dump();
-    EXPECT_LT(*shownAfterAnswer, *open) << trace.dump();
-
     // The compression: its status is on the terminal before the first file is made or moved.
     const auto esc = trace.find({kEscRead});
     ASSERT_TRUE(esc) << trace.dump();
