@@ -204,8 +204,8 @@ Cp437Text pasteText(std::string_view utf8) {
         if (c == '\r' || c == '\n') {
             text += "\r\n";
             if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n') ++position;
-        } else if (c == '\t' || (static_cast<unsigned char>(c) >= 0x20 && c != 0x7F)) {
-            text += c;  // other control characters are keys, never text
+        } else {
+            text += c;
         }
     }
     converted.bytes = std::move(text);

@@ -49,8 +49,8 @@ private:
     std::size_t losses_ = 0;
 };
 
-// The text of a paste in CP437: UTF-8 converted as cp437_text.h says, line breaks (CR LF, LF
-// or CR) as CR LF, tabs kept and other control characters left out; `dropped` names the
+// The text of a paste in CP437: UTF-8 converted as cp437_text.h says (tabs kept, other
+// control characters left out), line breaks (CR LF, LF or CR) as CR LF; `dropped` names the
 // characters that had no form.
 Cp437Text pasteText(std::string_view utf8);
 

@@ -86,6 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         TypedCase{"DecomposedAccents", {kPasteStart + "Cafe\u0301 Mu\u0308ller\n" + kPasteEnd},
                   {PasteEvent{"Caf\x82 M\x81ller\r\n"}}, 0},
         TypedCase{"OneLossPerPaste", {kPasteStart + "5 € or 6 ł" + kPasteEnd}, {PasteEvent{"5  or 6 "}}, 1},
+        TypedCase{"ControlCharactersInAPaste", {kPasteStart + "a\x01\tb\x7f" + kPasteEnd}, {PasteEvent{"a\tb"}}, 1},
         TypedCase{"PasteAcrossReads", {kPasteStart + "x\xE2\x82", "\xAC" "y" + kPasteEnd, "€"},
                   {PasteEvent{"xy"}}, 2},
         TypedCase{"PasteWithoutEnd", {kPasteStart + "€"}, {PasteEvent{""}}, 1}));
