@@ -26,7 +26,6 @@ public:
     void pushCheckpoint(Checkpoint check);
 
     void present(const Page& page, const CursorState& cursor) override;
-    std::optional<InputEvent> pollEvent() override;
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
@@ -41,7 +40,6 @@ public:
     const std::vector<std::string>& linesAfterEnd() const { return linesAfterEnd_; }
 
 private:
-    std::optional<InputEvent> next(bool waiting);
 
     std::deque<std::variant<InputEvent, Checkpoint>> script_;
     Page presented_{};
