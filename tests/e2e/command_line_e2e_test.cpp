@@ -73,5 +73,17 @@ TEST(CommandsBesideTheCalendar, TodayInACommandSubstitutionIsTheTextAlone) {
     EXPECT_EQ(prompt.out, "[Water the plants\nand the fern]");
 }
 
+// Output that cannot be written is a file error, not a success.
+TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
+    TempDirectory directory;
+    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    for (const char* command : {"show 1995-01-05", "list", "export"}) {
+        const std::string line = binary() + " " + command + " >/dev/full 2>err2.txt; echo $? >status.txt";
+        runIn(directory, line);
+        EXPECT_EQ(directory.read("status.txt"), "3\n") << command;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full\n") << command;
+    }
+}
+
 }  // namespace
 }  // namespace bm::test
