@@ -10,14 +10,7 @@ needed=()
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 log="$build/build.log"
 echo "building Brindlemark…"

@@ -16,6 +16,7 @@
 #include "platform/console/clock.h"
 #include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_check.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/commands/command_line.h"
 #include "shell/commands/commands.h"
@@ -86,8 +87,8 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
-    if (!bm::TerminalBackend::available()) {
-        std::fputs("brindlemark: standard input and output must be a terminal\n", stderr);
+    if (const auto problem = bm::terminalProblem()) {
+        std::fprintf(stderr, "brindlemark: %s\n", problem->c_str());
         return 1;
     }
     try {
