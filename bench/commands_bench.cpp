@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_read.h"
 #include "shell/calendar.h"
 #include "shell/calendar_date.h"
 #include "shell/commands/commands.h"
@@ -50,15 +51,7 @@ const FullFile& fullFile() {
 void plainRead(benchmark::State& state) {
     const int fd = ::open(fullFile().path.c_str(), O_RDONLY);
     std::vector<char> buffer(65536);
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (off_t at = 0;; at += static_cast<off_t>(buffer.size())) {
-            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-            if (got <= 0) break;
-            total += static_cast<std::size_t>(got);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(bm::bench::readInBlocks(fd, buffer));
     ::close(fd);
 }
 

@@ -35,51 +35,48 @@ TEST(CalendarDate, EveryDayOf1899To2099GoesThroughItsTextsAndBack) {
     EXPECT_EQ(date, (CalendarDate{2100, 1, 1}));
 }
 
-struct KeyCase {
-    const char* key;
-    std::optional<CalendarDate> date;
-};
-
-class DateKeys : public ::testing::TestWithParam<KeyCase> {};
-
-TEST_P(DateKeys, NameADayOnlyInTheFormTheProgramWrites) {
-    EXPECT_EQ(parseDateKey(GetParam().key), GetParam().date) << GetParam().key;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Shell, DateKeys,
-    ::testing::Values(KeyCase{"January 5, 1995", CalendarDate{1995, 1, 5}},
-                      KeyCase{"September 30, 2099", CalendarDate{2099, 9, 30}},
-                      KeyCase{"February 29, 2000", CalendarDate{2000, 2, 29}},
-                      KeyCase{"February 29, 1900", std::nullopt}, KeyCase{"April 31, 1995", std::nullopt},
-                      KeyCase{"January 05, 1995", std::nullopt}, KeyCase{"January  5, 1995", std::nullopt},
-                      KeyCase{"January 5,1995", std::nullopt}, KeyCase{"january 5, 1995", std::nullopt},
-                      KeyCase{"Jan 5, 1995", std::nullopt}, KeyCase{"January 5, 95", std::nullopt},
-                      KeyCase{"January 5, 1898", std::nullopt}, KeyCase{"January 5, 2100", std::nullopt},
-                      KeyCase{"January 0, 1995", std::nullopt}, KeyCase{"January 5, 1995x", std::nullopt},
-                      KeyCase{"January -5, 1995", std::nullopt}, KeyCase{"\xFE", std::nullopt},
-                      KeyCase{"", std::nullopt}));
-
-struct IsoCase {
+// A text, the reader it is given to, and the day it names (none when it names none).
+struct ReadCase {
+    std::optional<CalendarDate> (*read)(std::string_view);
     const char* text;
     std::optional<CalendarDate> date;
 };
 
-class IsoDates : public ::testing::TestWithParam<IsoCase> {};
+class DayTexts : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(IsoDates, AreReadInExactlyTheFormYYYYMMDD) {
-    EXPECT_EQ(parseIsoDate(GetParam().text), GetParam().date) << GetParam().text;
+TEST_P(DayTexts, NameADayOnlyInTheirExactForm) {
+    EXPECT_EQ(GetParam().read(GetParam().text), GetParam().date) << GetParam().text;
 }
 
-INSTANTIATE_TEST_SUITE_P(Shell, IsoDates,
-                         ::testing::Values(IsoCase{"1995-01-05", CalendarDate{1995, 1, 5}},
-                                           IsoCase{"2100-01-01", CalendarDate{2100, 1, 1}},
-                                           IsoCase{"1898-12-31", CalendarDate{1898, 12, 31}},
-                                           IsoCase{"2000-02-29", CalendarDate{2000, 2, 29}},
-                                           IsoCase{"2001-02-29", std::nullopt}, IsoCase{"1995-13-01", std::nullopt},
-                                           IsoCase{"1995-00-10", std::nullopt}, IsoCase{"1995-1-05", std::nullopt},
-                                           IsoCase{"1995/01/05", std::nullopt}, IsoCase{"+995-01-05", std::nullopt},
-                                           IsoCase{"1995-01-05 ", std::nullopt}, IsoCase{"today", std::nullopt}));
+constexpr auto key = parseDateKey;
+constexpr auto iso = parseIsoDate;
+constexpr std::nullopt_t none = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    DateKeys, DayTexts,
+    ::testing::Values(ReadCase{key, "January 5, 1995", CalendarDate{1995, 1, 5}},
+                      ReadCase{key, "September 30, 2099", CalendarDate{2099, 9, 30}},
+                      ReadCase{key, "February 29, 2000", CalendarDate{2000, 2, 29}},
+                      ReadCase{key, "February 29, 1900", none}, ReadCase{key, "April 31, 1995", none},
+                      ReadCase{key, "January 05, 1995", none}, ReadCase{key, "January  5, 1995", none},
+                      ReadCase{key, "January 5,1995", none}, ReadCase{key, "january 5, 1995", none},
+                      ReadCase{key, "Jan 5, 1995", none}, ReadCase{key, "January 5, 95", none},
+                      ReadCase{key, "January 5, 1898", none}, ReadCase{key, "January 5, 2100", none},
+                      ReadCase{key, "January 0, 1995", none}, ReadCase{key, "January 5, 1995x", none},
+                      ReadCase{key, "January -5, 1995", none}, ReadCase{key, "\xFE", none},
+                      ReadCase{key, "", none}));
+
+// Out of 1899-2099 too: the command line tells such a day from no day at all.
+INSTANTIATE_TEST_SUITE_P(
+    IsoDates, DayTexts,
+    ::testing::Values(ReadCase{iso, "1995-01-05", CalendarDate{1995, 1, 5}},
+                      ReadCase{iso, "2100-01-01", CalendarDate{2100, 1, 1}},
+                      ReadCase{iso, "1898-12-31", CalendarDate{1898, 12, 31}},
+                      ReadCase{iso, "2000-02-29", CalendarDate{2000, 2, 29}}, ReadCase{iso, "2001-02-29", none},
+                      ReadCase{iso, "1995-13-01", none}, ReadCase{iso, "1995-00-10", none},
+                      ReadCase{iso, "1995-1-05", none}, ReadCase{iso, "1995/01/05", none},
+                      ReadCase{iso, "+995-01-05", none}, ReadCase{iso, "1995-01-05 ", none},
+                      ReadCase{iso, "today", none}));
 
 }  // namespace
 }  // namespace bm
