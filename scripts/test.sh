@@ -60,10 +60,8 @@ command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-if ((${#needed[@]})); then
-  stage "installing ${needed[*]}"
-  "$root/scripts/install-needed.sh" "${needed[@]}"
-fi
+((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 # Fuzz the decoder, the message file, the line input and the text box for a bounded time;
 # fuzz.sh tells each target on a line of its own.
