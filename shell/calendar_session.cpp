@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "shell/run.h"
 #include "store/file_system.h"
+#include "store/message_store.h"
 
 namespace bm {
 

@@ -90,6 +90,8 @@ public:
     virtual std::optional<FileStatus> statusOf(std::string_view name) = 0;
     bool exists(std::string_view name) { return statusOf(name).has_value(); }
     virtual void rename(std::string_view from, std::string_view to) = 0;
+    // A rename that never replaces: "File already exists" when anything has the name `to`.
+    virtual void renameExclusive(std::string_view from, std::string_view to) = 0;
     virtual void remove(std::string_view name) = 0;
     // Makes renames and creations in the directory durable.
     virtual void syncDirectory() = 0;
@@ -100,6 +102,9 @@ public:
     // What the error boxes name as the drive the messages are on.
     virtual std::string currentDrive() = 0;
 };
+
+// True when the name (not followed, if a link) is the file of this identity.
+bool namesFile(FileSystem& fs, std::string_view name, const FileIdentity& identity);
 
 // Holds the directory lock for a scope.
 class DirectoryLock {
@@ -127,6 +132,7 @@ public:
     std::unique_ptr<RecordFile> createExclusive(std::string_view name) override;
     std::optional<FileStatus> statusOf(std::string_view name) override;
     void rename(std::string_view from, std::string_view to) override;
+    void renameExclusive(std::string_view from, std::string_view to) override;
     void remove(std::string_view name) override;
     void syncDirectory() override;
     void lockDirectory() override;

@@ -2,6 +2,7 @@
 // opened, locked for the run and counted. All of it happens under the directory lock, so
 // no other run creates, renames or removes these names in between.
 #include "platform/errors/run_error.h"
+#include "store/compact_in_place.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"
 
@@ -23,10 +24,8 @@ bool holdsLiveRecordsOf(RecordFile& current, RecordFile& old) {
     return true;
 }
 
-// True when the name still leads to the file that is open.
 bool stillNamed(FileSystem& fs, std::string_view name, RecordFile& file) {
-    const std::optional<FileStatus> named = fs.statusOf(name);
-    return named && named->identity == file.status().identity;
+    return namesFile(fs, name, file.status().identity);
 }
 
 // The backup, locked: a compression of another run that still works on it holds its lock.
@@ -44,11 +43,19 @@ std::unique_ptr<RecordFile> openBackup(FileSystem& fs, const MessageFileNames& n
 }
 
 // A backup whose messages are all in the message file is the leftover of a finished
-// compression. Any other one may hold messages and stays.
+// compression, and one the file is an unfinished in-place rewrite of goes back over the
+// file first. Any other one may hold messages and stays.
 void removeFinishedLeftover(FileSystem& fs, const MessageFileNames& names, RecordFile& current) {
     const auto old = openBackup(fs, names);
     if (!old) return;
-    if (holdsLiveRecordsOf(current, *old) && stillNamed(fs, names.old, *old)) fs.remove(names.old);
+    if (!stillNamed(fs, names.old, *old)) return;
+    // An in-place compression that stopped part way: the backup holds the file as it was.
+    const bool unfinished = rewriteUnfinished(current, *old);
+    if (unfinished) putBackFrom(*old, current);
+    if (unfinished || holdsLiveRecordsOf(current, *old)) {
+        fs.remove(names.old);
+        fs.syncDirectory();
+    }
     old->close();
 }
 
@@ -71,19 +78,10 @@ bool backupStands(FileSystem& fs, const MessageFileNames& names) {
     return old && old->regular;
 }
 
-// What an append leaves when it failed and even putting the file back failed: a record
-// with the deleted mark before its date key (a deleted record has blanks there). It is
-// the last record, since nothing is written after a failed append.
-bool leftOverByAFailedAppend(const MessageRecord& record) {
-    return !record.live() && trimBlanks(record.rawDateKey().substr(1)) != "";
-}
-
-// The records the run counts: a failed append's leftover at the end is not among them,
-// and the next append writes over it.
 std::int64_t countedRecords(RecordFile& file) {
     const std::int64_t count = recordsInLength(file.length());
     if (count > kMaxRecords) throw RunError(err::Overflow);
-    return count > 0 && leftOverByAFailedAppend(file.readRecord(count)) ? count - 1 : count;
+    return count;
 }
 
 void setCounters(MessageStore& store, std::unique_ptr<RecordFile> file) {

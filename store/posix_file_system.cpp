@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -210,6 +211,18 @@ std::optional<FileStatus> PosixFileSystem::statusOf(std::string_view name) {
 void PosixFileSystem::rename(std::string_view from, std::string_view to) {
     const int fd = directoryFd();
     if (::renameat(fd, std::string(from).c_str(), fd, std::string(to).c_str()) != 0) throwSystemError(errno);
+}
+
+void PosixFileSystem::renameExclusive(std::string_view from, std::string_view to) {
+    const int fd = directoryFd();
+    const std::string source(from);
+    const std::string target(to);
+    if (::renameat2(fd, source.c_str(), fd, target.c_str(), RENAME_NOREPLACE) == 0) return;
+    if (errno != EINVAL && errno != ENOSYS) throwSystemError(errno);
+    // A file system without the exclusive rename: a new link, which never replaces, then
+    // the old name removed.
+    if (::linkat(fd, source.c_str(), fd, target.c_str(), 0) != 0) throwSystemError(errno);
+    if (::unlinkat(fd, source.c_str(), 0) != 0) throwSystemError(errno);
 }
 
 void PosixFileSystem::remove(std::string_view name) {

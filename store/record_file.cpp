@@ -94,8 +94,8 @@ void RecordFile::writeRecord(std::int64_t number, const MessageRecord& record) {
         if (offset + kRecordLength > before) {
             // A record that grows the file goes down first with the deleted mark and only
             // then gets its first byte: whatever part of it a failure leaves behind, even
-            // when putting the file back fails too, reads as a deleted record and never as
-            // a message cut short.
+            // when putting the file back fails too, reads as a deleted record (which the
+            // month view never shows and the compression drops), never as a message cut short.
             MessageRecord marked = record;
             marked.bytes[0] = static_cast<char>(kDeletedMark);
             writeRecords(number, {&marked, 1});

@@ -34,6 +34,10 @@ public:
     void rename(std::string_view from, std::string_view to) override {
         probed("rename " + std::string(from) + " " + std::string(to), [&] { disk_.rename(from, to); });
     }
+    void renameExclusive(std::string_view from, std::string_view to) override {
+        probed("rename exclusive " + std::string(from) + " " + std::string(to),
+               [&] { disk_.renameExclusive(from, to); });
+    }
     void remove(std::string_view name) override {
         probed("remove " + std::string(name), [&] { disk_.remove(name); });
     }

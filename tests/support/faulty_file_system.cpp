@@ -185,6 +185,11 @@ void FaultyFileSystem::rename(std::string_view from, std::string_view to) {
     disk_.rename(from, to);
 }
 
+void FaultyFileSystem::renameExclusive(std::string_view from, std::string_view to) {
+    step("rename exclusive " + std::string(from) + " " + std::string(to));
+    disk_.renameExclusive(from, to);
+}
+
 void FaultyFileSystem::remove(std::string_view name) {
     step("remove " + std::string(name));
     disk_.remove(name);

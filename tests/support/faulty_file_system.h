@@ -62,6 +62,7 @@ public:
     std::unique_ptr<RecordFile> createExclusive(std::string_view name) override;
     std::optional<FileStatus> statusOf(std::string_view name) override;
     void rename(std::string_view from, std::string_view to) override;
+    void renameExclusive(std::string_view from, std::string_view to) override;
     void remove(std::string_view name) override;
     void syncDirectory() override;
     void lockDirectory() override;
