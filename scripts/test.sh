@@ -47,12 +47,15 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc (Unicode normalisation, which the
-# program itself needs), libvterm (a real terminal emulator), tmux, groff for checking the
-# manual page, and strace for the order of the program's writes and file operations.
+# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
+# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
+# groff for checking the manual page, python3-icalendar as a second reader of the export,
+# and strace for the order of the program's writes and file operations.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
+pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
+/usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)

@@ -10,10 +10,10 @@
 
 namespace bm {
 
-int runCalendarOn(ConsoleBackend& backend, const Clock& clock) {
+int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile) {
     Console console(backend, clock);
     Toolkit toolkit(console);
-    const MessageFilePlace place = placeOfMessageFile();
+    const MessageFilePlace place = placeOfMessageFile(messageFile);
     PosixFileSystem fs{place.directory};
     Program program{console, toolkit, fs};
     program.store.names = place.names;
