@@ -6,9 +6,13 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 
 # What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
-# and groff for checking the manual page.
+# groff for checking the manual page, python3-icalendar as a second reader of the export,
+# and what the program itself builds with (libical, utf8proc).
 needed=()
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
+pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
+python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v pkg-config >/dev/null || needed+=(pkg-config)

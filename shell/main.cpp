@@ -1,7 +1,14 @@
-// brindlemark: the desk calendar on the terminal it is started in, CAL.MSG in the working directory.
+// brindlemark: the desk calendar on the terminal it is started in, or one command of the
+// command line without a terminal; the message file CAL.MSG in the working directory
+// unless -f or BRINDLEMARK_FILE names another.
 
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <filesystem>
+#include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -10,30 +17,52 @@
 #include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/toolkit/toolkit.h"
-#include "shell/command_line.h"
+#include "shell/commands/command_line.h"
+#include "shell/commands/commands.h"
 #include "shell/program.h"
 #include "shell/run.h"
 #include "store/file_system.h"
 
 namespace {
 
-int runOnTerminal() {
+int runOnTerminal(const std::string& messageFile) {
     bm::TerminalBackend backend;
     bm::SystemClock clock;
     bm::Console console(backend, clock);
     bm::Toolkit toolkit(console);
-    bm::PosixFileSystem fs;
+    const std::string directory = std::filesystem::path(messageFile).parent_path().string();
+    bm::PosixFileSystem fs(directory.empty() ? "." : directory);
     bm::Program program{console, toolkit, fs};
     toolkit.define(bm::messageWindowDefinition(program.store, program.editor, toolkit));
     toolkit.define(bm::datesWindowDefinition(toolkit));
     return bm::runCalendar(program);
 }
 
+bm::CalendarDate localToday(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int runCommandLine(const bm::CommandLine& commandLine) {
+    const std::time_t now = std::time(nullptr);
+    bm::CommandRun run{std::cin, std::cout, std::cerr, commandLine.messageFile, localToday(now), now};
+    const int status = bm::runCommand(run, commandLine.command);
+    std::cout.flush();
+    return status;
+}
+
+std::optional<std::string_view> fileVariable() {
+    const char* value = std::getenv(bm::kMessageFileVariable);
+    if (value == nullptr) return std::nullopt;
+    return value;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const bm::CommandLine commandLine = bm::readCommandLine(arguments);
+    const bm::CommandLine commandLine = bm::readCommandLine(arguments, fileVariable());
     switch (commandLine.action) {
         case bm::CommandLine::Action::Print:
             std::fputs(commandLine.text.c_str(), stdout);
@@ -41,6 +70,8 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::UsageError:
             std::fputs(commandLine.text.c_str(), stderr);
             return commandLine.exitStatus;
+        case bm::CommandLine::Action::RunCommand:
+            return runCommandLine(commandLine);
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
@@ -49,7 +80,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        return runOnTerminal();
+        return runOnTerminal(commandLine.messageFile);
     } catch (const std::exception& error) {
         // Only the terminal's own set-up can fail this far out; it restores what it changed.
         std::fprintf(stderr, "brindlemark: %s\n", error.what());

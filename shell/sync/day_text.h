@@ -1,15 +1,16 @@
 #pragma once
 // A day as the sync compares it: the text the message file keeps, and its hash in the state.
 
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "shell/calendar_date.h"
+
 namespace bm::sync {
 
-using Day = std::chrono::year_month_day;
+using Day = CalendarDate;
 // A day's text on one side; none when that side has nothing for the day.
 using DayText = std::optional<std::string>;
 
@@ -18,9 +19,5 @@ std::string storedForm(std::string_view text);
 // A stable 64-bit hash (FNV-1a) of a text; the state file keeps it, never the text.
 std::uint64_t textHash(std::string_view text);
 std::optional<std::uint64_t> dayHash(const DayText& text);
-
-// YYYY-MM-DD, and back (nullopt for anything else).
-std::string dayName(Day day);
-std::optional<Day> parseDayName(std::string_view text);
 
 }  // namespace bm::sync

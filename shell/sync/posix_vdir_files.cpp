@@ -28,7 +28,7 @@ private:
     int fd_;
 };
 
-FileIdentity identityOf(const struct stat& info) {
+FileStamp identityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_size),
             static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
             static_cast<std::uint64_t>(info.st_ino)};
@@ -82,7 +82,7 @@ public:
         return entries;
     }
 
-    std::optional<FileIdentity> identity(std::string_view path) override {
+    std::optional<FileStamp> identity(std::string_view path) override {
         struct stat info {};
         if (::fstatat(folder_.get(), std::string(path).c_str(), &info, 0) == 0) return identityOf(info);
         if (errno == ENOENT) return std::nullopt;

@@ -47,13 +47,13 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
 }
 
 void readSynced(SyncState& state, const std::vector<std::string_view>& f) {
-    const auto day = parseDayName(f[1]);
+    const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
     if (day && hash && *hash) state.synced[*day] = **hash;
 }
 
 void readFile(SyncState& state, const std::vector<std::string_view>& f) {
-    const auto day = parseDayName(f[1]);
+    const auto day = parseIsoDate(f[1]);
     const auto size = numberField<std::uint64_t>(f[2]);
     const auto modified = numberField<std::int64_t>(f[3]);
     const auto inode = numberField<std::uint64_t>(f[4]);
@@ -63,7 +63,7 @@ void readFile(SyncState& state, const std::vector<std::string_view>& f) {
 }
 
 void readPending(SyncState& state, const std::vector<std::string_view>& f) {
-    const auto day = parseDayName(f[1]);
+    const auto day = parseIsoDate(f[1]);
     const auto message = parseHashField(f[2]);
     const auto events = parseHashField(f[3]);
     const auto target = parseHashField(f[4]);
@@ -85,13 +85,13 @@ void readLine(SyncState& state, std::string_view line) {
 
 std::string formatState(const SyncState& state) {
     std::string text = std::string(kHeader) + "\n";
-    for (const auto& [day, hash] : state.synced) text += "synced " + dayName(day) + " " + hashField(hash) + "\n";
+    for (const auto& [day, hash] : state.synced) text += "synced " + isoDateText(day) + " " + hashField(hash) + "\n";
     for (const auto& [name, file] : state.files) {
-        text += "file " + dayName(file.day) + " " + std::to_string(file.identity.size) + " " +
+        text += "file " + isoDateText(file.day) + " " + std::to_string(file.identity.size) + " " +
                 std::to_string(file.identity.modifiedNs) + " " + std::to_string(file.identity.inode) + " " + name + "\n";
     }
     for (const auto& [day, p] : state.pending) {
-        text += "pending " + dayName(day) + " " + hashField(p.message) + " " + hashField(p.events) + " " +
+        text += "pending " + isoDateText(day) + " " + hashField(p.message) + " " + hashField(p.events) + " " +
                 hashField(p.target) + "\n";
     }
     return text;

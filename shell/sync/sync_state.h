@@ -14,16 +14,16 @@
 namespace bm::sync {
 
 // What tells a file that changed from one that did not, short of reading it.
-struct FileIdentity {
+struct FileStamp {
     std::uint64_t size = 0;
     std::int64_t modifiedNs = 0;
     std::uint64_t inode = 0;
-    bool operator==(const FileIdentity&) const = default;
+    bool operator==(const FileStamp&) const = default;
 };
 
 struct KnownFile {
     Day day;
-    FileIdentity identity;
+    FileStamp identity;
 };
 
 struct SyncState {

@@ -17,14 +17,14 @@ class VdirFiles {
 public:
     struct Entry {
         std::string name;
-        FileIdentity identity;
+        FileStamp identity;
     };
     virtual ~VdirFiles() = default;
 
     // The regular files directly in `folder` ("" for the vdir itself), in no set order.
     virtual std::vector<Entry> list(std::string_view folder) = 0;
     // A file's identity; none when it is missing.
-    virtual std::optional<FileIdentity> identity(std::string_view path) = 0;
+    virtual std::optional<FileStamp> identity(std::string_view path) = 0;
     // A file's bytes; none when it is missing.
     virtual std::optional<std::string> read(std::string_view path) = 0;
     // Creates the file (never through an existing name or link), writes it and syncs it.

@@ -6,7 +6,7 @@
 namespace bm::sync {
 namespace {
 
-Day day(int y, unsigned m, unsigned d) { return Day{std::chrono::year{y}, std::chrono::month{m}, std::chrono::day{d}}; }
+Day day(int y, int m, int d) { return Day{y, m, d}; }
 
 SyncState sample() {
     SyncState state;

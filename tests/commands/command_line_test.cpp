@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "shell/commands/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -35,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
                       CommandLineCase{{"--help"}, CommandLine::Action::Print, 0, "Usage: brindlemark"},
                       CommandLineCase{{"--version"}, CommandLine::Action::Print, 0, "brindlemark 1.0\n"},
                       CommandLineCase{{"-h"}, CommandLine::Action::UsageError, 2, "brindlemark: unexpected argument '-h'"},
-                      CommandLineCase{{"CAL.MSG"}, CommandLine::Action::UsageError, 2, "brindlemark: unexpected argument 'CAL.MSG'"},
+                      CommandLineCase{{"CAL.MSG"}, CommandLine::Action::UsageError, 2, "brindlemark: unknown command 'CAL.MSG'"},
                       CommandLineCase{{"--help", "--version"}, CommandLine::Action::UsageError, 2,
-                                      "brindlemark: too many arguments"}));
+                                      "brindlemark: '--help' stands alone"}));
 
 }  // namespace
 }  // namespace bm

@@ -1,0 +1,35 @@
+#include "shell/commands/text_report.h"
+
+#include "store/message_record.h"
+
+namespace bm {
+
+namespace {
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+}  // namespace
+
+std::string droppedReport(const StoredText& text) {
+    std::string report;
+    if (!text.dropped.empty()) {
+        report = counted(text.dropped.size(), "character", "characters") +
+                 " without a form in code page 437 dropped (";
+        for (std::size_t i = 0; i < text.dropped.size(); ++i) report += (i ? " " : "") + utf8Of(text.dropped[i]);
+        report += ")";
+    }
+    if (text.invalidBytes > 0) {
+        if (!report.empty()) report += "; ";
+        report += counted(text.invalidBytes, "byte that is", "bytes that are") + " not UTF-8 dropped";
+    }
+    return report;
+}
+
+std::string cutReport(std::size_t cut) {
+    if (cut == 0) return {};
+    return counted(cut, "character", "characters") + " beyond " + std::to_string(kTextLength) + " cut";
+}
+
+}  // namespace bm
