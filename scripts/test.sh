@@ -7,7 +7,8 @@ build="$root/build/test"
 
 # What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
 # groff for checking the manual page, python3-icalendar as a second reader of the export,
-# and what the program itself builds with (libical, utf8proc).
+# what the program itself builds with (libical, utf8proc), and for the sync through a real
+# CalDAV server: Radicale, vdirsyncer, khal, and strace to kill a sync at each file operation.
 needed=()
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
@@ -16,6 +17,10 @@ python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
+command -v radicale >/dev/null || needed+=(radicale)
+command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
+command -v khal >/dev/null || needed+=(khal)
+command -v strace >/dev/null || needed+=(strace)
 if ((${#needed[@]})); then
   if [ "$(id -u)" = 0 ]; then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
