@@ -30,7 +30,7 @@ struct FullFile {
                                                                     "Message number " + std::to_string(r)));
         }
         bm::PosixFileSystem fs{dir};
-        fs.create("full.msg", 0644)->writeRecords(1, records);
+        fs.createExclusive("full.msg")->writeRecords(1, records);
     }
     ~FullFile() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return dir + "/" + name; }

@@ -4,12 +4,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
 
-# What the program builds with beyond a fresh machine: iCalendar (libical) and Unicode
-# (utf8proc) for the command line.
+# What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed
+# text) and libical (iCalendar for the command line).
 needed=()
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
+pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 if ((${#needed[@]})); then
   if [ "$(id -u)" = 0 ]; then
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
@@ -18,6 +18,7 @@ if ((${#needed[@]})); then
     exit 1
   fi
 fi
+
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null
 exec "$build/shell/brindlemark" "$@"

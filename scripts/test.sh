@@ -5,15 +5,16 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 
-# What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
+# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
+# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
 # groff for checking the manual page, python3-icalendar as a second reader of the export,
-# what the program itself builds with (libical, utf8proc), and for the sync through a real
-# CalDAV server: Radicale, vdirsyncer, khal, and strace to kill a sync at each file operation.
+# and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal, and strace to
+# kill a sync at each of its file operations.
 needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
-pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
-python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
+/usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v pkg-config >/dev/null || needed+=(pkg-config)

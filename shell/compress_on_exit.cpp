@@ -40,14 +40,27 @@ void reportFailure(Program& program, const RunError& error) {
     }
 }
 
+// The file was not compressed, and why: the user may want to look at the files.
+void tellFilesLeftAlone(Program& program, Compaction result) {
+    const MessageFileNames& names = program.store.names;
+    const std::string text =
+        result == Compaction::FileReplaced
+            ? names.message + " was replaced while Brindlemark ran; it was left as it is."
+            : names.old + " holds messages that " + names.message + " lacks; " + names.message +
+                  " was not compressed and both files were left as they are.";
+    program.toolkit.takeBackdrop();
+    program.toolkit.messageBox(text, 0, "Brindlemark");
+}
+
 }  // namespace
 
 void compressMessageFile(Program& program) {
     try {
-        if (!program.fs.exists(kMessageFileName)) throw ProgramEnd{};
+        if (!program.fs.exists(program.store.names.message)) throw ProgramEnd{};
         showStatus(program.console);
-        compactMessageFile(program.store, program.fs);
+        const Compaction result = compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
+        if (result != Compaction::Done) tellFilesLeftAlone(program, result);
     } catch (const RunError& error) {
         reportFailure(program, error);
     }

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <ctime>
 #include <exception>
-#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string_view>
@@ -22,6 +21,7 @@
 #include "shell/program.h"
 #include "shell/run.h"
 #include "store/file_system.h"
+#include "store/message_store.h"
 
 namespace {
 
@@ -30,9 +30,10 @@ int runOnTerminal(const std::string& messageFile) {
     bm::SystemClock clock;
     bm::Console console(backend, clock);
     bm::Toolkit toolkit(console);
-    const std::string directory = std::filesystem::path(messageFile).parent_path().string();
-    bm::PosixFileSystem fs(directory.empty() ? "." : directory);
+    const bm::MessageFilePlace place = bm::placeOfMessageFile(messageFile);
+    bm::PosixFileSystem fs{place.directory};
     bm::Program program{console, toolkit, fs};
+    program.store.names = place.names;
     toolkit.define(bm::messageWindowDefinition(program.store, program.editor, toolkit));
     toolkit.define(bm::datesWindowDefinition(toolkit));
     return bm::runCalendar(program);

@@ -1,6 +1,12 @@
-// Exit: CAL.MSG rewritten without its deleted records, in an order that leaves a complete
-// CAL.MSG at every instant. The live records go to CAL.NEW, which is synced before any
-// rename; only then is CAL.MSG renamed to CAL.OLD and CAL.NEW to CAL.MSG.
+// Exit: the message file rewritten without its deleted records, in an order that leaves a
+// complete message file under its name at every instant. The live records go to a new
+// file of this run's own, synced before it replaces the message file by one rename, which
+// the directory's sync then makes durable. The message file is never deleted, so another
+// run or a reader always finds one whole file under the name.
+#include <unistd.h>
+
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "platform/errors/run_error.h"
@@ -10,6 +16,8 @@
 namespace bm {
 
 namespace {
+
+constexpr int kNameAttempts = 100;
 
 void copyLiveRecords(RecordFile& from, std::int64_t count, RecordFile& to) {
     RecordReader reader(from, count);
@@ -29,45 +37,104 @@ void copyLiveRecords(RecordFile& from, std::int64_t count, RecordFile& to) {
     if (!block.empty()) flush();
 }
 
-// After a failure: a complete CAL.MSG back under its name and no CAL.NEW. The first step
-// that fails ends the repair, so every file it did not reach stays as it is.
-void restoreFiles(FileSystem& fs) {
-    try {
-        if (!fs.exists(kMessageFileName)) {
-            fs.rename(kOldMessageFileName, kMessageFileName);
-            fs.syncDirectory();
+// A name beside the message file that no earlier run and no user file has; the file is
+// created exclusively, so an existing file or a link planted under the name is never used.
+std::unique_ptr<RecordFile> createNewCopy(FileSystem& fs, const std::string& messageName, std::string& name) {
+    std::random_device random;
+    for (int attempt = 1;; ++attempt) {
+        char suffix[40];
+        std::snprintf(suffix, sizeof suffix, ".%ld-%08x.new", static_cast<long>(::getpid()), random());
+        name = "." + messageName + suffix;
+        try {
+            return fs.createExclusive(name);
+        } catch (const RunError& error) {
+            if (error.number() != err::FileAlreadyExists || attempt == kNameAttempts) {
+                name.clear();
+                throw;
+            }
         }
-        if (fs.exists(kNewMessageFileName)) fs.remove(kNewMessageFileName);
-    } catch (const RunError&) {
-        // The next start finishes the repair from whatever is left.
     }
+}
+
+bool stillNamed(FileSystem& fs, std::string_view name, const FileIdentity& identity) {
+    const std::optional<FileStatus> named = fs.statusOf(name);
+    return named && named->identity == identity;
+}
+
+// After a failure: the new copy removed, if its name still leads to it. The message file
+// was never touched.
+void removeNewCopy(FileSystem& fs, const std::string& name, const std::optional<FileIdentity>& identity) {
+    if (name.empty()) return;
+    try {
+        const DirectoryLock lock(fs);
+        if (!identity || stillNamed(fs, name, *identity)) fs.remove(name);
+    } catch (...) {
+        // A leftover copy is never the only copy of anything; it only takes room. This runs
+        // while an error is on its way out, and never replaces that error with another.
+    }
+}
+
+class NewCopy {
+public:
+    NewCopy(FileSystem& fs, const std::string& messageName) : fs_(fs), file_(createNewCopy(fs, messageName, name_)) {
+        try {
+            identity_ = file_->status().identity;
+        } catch (const RunError&) {
+            // Created under this name a moment ago, exclusively: it is this run's own.
+            file_.reset();
+            removeNewCopy(fs_, name_, std::nullopt);
+            throw;
+        }
+    }
+    ~NewCopy() {
+        file_.reset();
+        removeNewCopy(fs_, name_, identity_);
+    }
+    NewCopy(const NewCopy&) = delete;
+    NewCopy& operator=(const NewCopy&) = delete;
+
+    RecordFile& file() { return *file_; }
+    // Puts the copy in place of `to` when `to` is still the file `expected`; false otherwise.
+    bool replace(const std::string& to, const FileIdentity& expected) {
+        const DirectoryLock lock(fs_);
+        if (!stillNamed(fs_, to, expected)) return false;
+        fs_.rename(name_, to);
+        name_.clear();
+        fs_.syncDirectory();
+        return true;
+    }
+    void close() { file_->close(); }
+
+private:
+    FileSystem& fs_;
+    std::string name_;
+    std::unique_ptr<RecordFile> file_;
+    FileIdentity identity_;
+};
+
+Compaction compact(FileSystem& fs, const MessageFileNames& names, RecordFile& old) {
+    if (fs.exists(names.old)) return Compaction::OldFileKept;
+    const FileStatus status = old.status();
+    if (!stillNamed(fs, names.message, status.identity)) return Compaction::FileReplaced;
+    const std::int64_t count = recordsInLength(old.length());
+    NewCopy fresh(fs, names.message);
+    fresh.file().lock();
+    fresh.file().takeOwnerAndPermissions(status);
+    copyLiveRecords(old, count, fresh.file());
+    fresh.file().sync();
+    if (!fresh.replace(names.message, status.identity)) return Compaction::FileReplaced;
+    fresh.close();
+    return Compaction::Done;
 }
 
 }  // namespace
 
-void compactMessageFile(MessageStore& store, FileSystem& fs) {
+Compaction compactMessageFile(MessageStore& store, FileSystem& fs) {
     const std::unique_ptr<RecordFile> old = std::move(store.file);
-    std::unique_ptr<RecordFile> fresh;
-    try {
-        if (!old) throw RunError(err::BadFileNameOrNumber);
-        // A CAL.OLD from an earlier run may hold messages: it is not overwritten.
-        if (fs.exists(kOldMessageFileName)) throw RunError(err::FileAlreadyExists);
-        const std::int64_t count = recordsInLength(old->length());
-        fresh = fs.create(kNewMessageFileName, fs.permissions(kMessageFileName));
-        fresh->lock();
-        copyLiveRecords(*old, count, *fresh);
-        fresh->sync();
-        fs.rename(kMessageFileName, kOldMessageFileName);
-        fs.rename(kNewMessageFileName, kMessageFileName);
-        fs.syncDirectory();
-        fs.remove(kOldMessageFileName);
-        fresh->close();
-        old->close();
-    } catch (const RunError&) {
-        fresh.reset();
-        restoreFiles(fs);
-        throw;
-    }
+    if (!old) throw RunError(err::BadFileNameOrNumber);
+    const Compaction result = compact(fs, store.names, *old);
+    old->close();
+    return result;
 }
 
 }  // namespace bm

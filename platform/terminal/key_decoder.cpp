@@ -1,8 +1,8 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/terminal/escape_keys.h"
-#include "platform/terminal/utf8_reader.h"
+#include "platform/text/utf8_reader.h"
 
 namespace bm {
 

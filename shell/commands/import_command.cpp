@@ -26,7 +26,7 @@ struct EventLosses {
     std::size_t cut = 0;
 };
 
-std::vector<std::string> conversionReports(const IcsEvent& event, const StoredText& text) {
+std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Text& text) {
     std::vector<std::string> reports;
     if (!event.hasStart) reports.push_back("skipped: it has no start (DTSTART)");
     if (event.daysOutOfRange > 0) {
@@ -88,7 +88,7 @@ int runImport(CommandRun& run, const Command& command) {
     std::vector<EventLosses> losses(events.size());
     std::map<CalendarDate, std::vector<Piece>> days;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const StoredText text = storedText(events[i].text);
+        const Cp437Text text = storedText(events[i].text);
         losses[i].reports = conversionReports(events[i], text);
         for (const CalendarDate& day : events[i].days) days[day].push_back({i, text.bytes});
     }

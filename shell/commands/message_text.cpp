@@ -2,60 +2,32 @@
 
 #include <utf8proc.h>
 
-#include "platform/terminal/cp437.h"
 #include "store/message_record.h"
 
 namespace bm {
 
 namespace {
 
-bool isLineBreak(char c) { return c == '\r' || c == '\n'; }
-
-// The length of the line break at the front of `text` (CR LF counts as one break).
-std::size_t lineBreakLength(std::string_view text) { return text.starts_with("\r\n") ? 2 : 1; }
+// The text with each line break (CR LF, a lone CR or a lone LF) written as `lineBreak`.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            result += text[i];
+            continue;
+        }
+        result += lineBreak;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return result;
+}
 
 }  // namespace
 
-StoredText storedText(std::string_view utf8) {
-    StoredText result;
-    while (!utf8.empty()) {
-        if (isLineBreak(utf8.front())) {
-            result.bytes += "\r\n";
-            utf8.remove_prefix(lineBreakLength(utf8));
-            continue;
-        }
-        utf8proc_int32_t codePoint = 0;
-        const auto length = utf8proc_iterate(reinterpret_cast<const utf8proc_uint8_t*>(utf8.data()),
-                                             static_cast<utf8proc_ssize_t>(utf8.size()), &codePoint);
-        if (length < 1) {
-            ++result.invalidBytes;
-            utf8.remove_prefix(1);
-            continue;
-        }
-        utf8.remove_prefix(static_cast<std::size_t>(length));
-        if (const auto byte = cp437FromCodePoint(static_cast<char32_t>(codePoint))) {
-            result.bytes += static_cast<char>(*byte);
-        } else {
-            result.dropped += static_cast<char32_t>(codePoint);
-        }
-    }
-    return result;
-}
+Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
 
-std::string shownText(std::string_view cp437) {
-    std::string result;
-    result.reserve(cp437.size());
-    while (!cp437.empty()) {
-        if (isLineBreak(cp437.front())) {
-            result += '\n';
-            cp437.remove_prefix(lineBreakLength(cp437));
-            continue;
-        }
-        result += cp437GlyphUtf8(static_cast<std::uint8_t>(cp437.front()));
-        cp437.remove_prefix(1);
-    }
-    return result;
-}
+std::string shownText(std::string_view cp437) { return cp437ToUtf8(withLineBreaks(cp437, "\n")); }
 
 std::size_t cutToTextField(std::string& text) {
     if (text.size() <= kTextLength) return 0;

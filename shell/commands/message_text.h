@@ -5,17 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/cp437_text.h"
+
 namespace bm {
 
-struct StoredText {
-    std::string bytes;       // CP437, CR LF line breaks
-    std::u32string dropped;  // characters CP437 has no form for, in the order met
-    std::size_t invalidBytes = 0;  // bytes that were no UTF-8 at all, dropped too
-    bool lostSomething() const { return !dropped.empty() || invalidBytes > 0; }
-};
-
-// UTF-8 with LF, CR LF or CR line breaks, as a message text.
-StoredText storedText(std::string_view utf8);
+// UTF-8 with LF, CR LF or CR line breaks as a message text (CR LF breaks), through the same
+// mapping typed text takes; `dropped` names what has no form in CP437.
+Cp437Text storedText(std::string_view utf8);
 // A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF.
 std::string shownText(std::string_view cp437);
 // The characters `text` loses when it is cut at the text field's length (0 when it fits);

@@ -12,19 +12,12 @@ std::string counted(std::size_t count, std::string_view one, std::string_view ma
 
 }  // namespace
 
-std::string droppedReport(const StoredText& text) {
-    std::string report;
-    if (!text.dropped.empty()) {
-        report = counted(text.dropped.size(), "character", "characters") +
-                 " without a form in code page 437 dropped (";
-        for (std::size_t i = 0; i < text.dropped.size(); ++i) report += (i ? " " : "") + utf8Of(text.dropped[i]);
-        report += ")";
-    }
-    if (text.invalidBytes > 0) {
-        if (!report.empty()) report += "; ";
-        report += counted(text.invalidBytes, "byte that is", "bytes that are") + " not UTF-8 dropped";
-    }
-    return report;
+std::string droppedReport(const Cp437Text& text) {
+    if (text.dropped.empty()) return {};
+    std::string report = counted(text.dropped.size(), "character", "characters") +
+                         " without a form in code page 437 dropped (";
+    for (std::size_t i = 0; i < text.dropped.size(); ++i) report += (i ? " " : "") + utf8Of(text.dropped[i]);
+    return report + ")";
 }
 
 std::string cutReport(std::size_t cut) {

@@ -7,9 +7,9 @@
 
 namespace bm {
 
-// "2 characters without a form in code page 437 dropped (☃ ✓)", "3 bytes that are not
-// UTF-8 dropped", joined by "; "; empty when nothing was dropped.
-std::string droppedReport(const StoredText& text);
+// "2 characters without a form in code page 437 dropped (☃ ✓)"; empty when nothing was.
+// A byte that was no UTF-8 at all is named as U+FFFD.
+std::string droppedReport(const Cp437Text& text);
 // "12 characters beyond 400 cut"; empty for 0.
 std::string cutReport(std::size_t cut);
 

@@ -30,7 +30,7 @@ void warn(CommandRun& run, const std::string& report) {
 int runAdd(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
-    StoredText text = storedText(textToAdd(run, command));
+    Cp437Text text = storedText(textToAdd(run, command));
     const std::size_t cut = cutToTextField(text.bytes);
     MessageStore store;
     openForWriting(store, run.messageFile);

@@ -124,9 +124,11 @@ void collectEvents(icalcomponent* component, bool expandRules, std::vector<IcsEv
 
 std::string eventText(std::string_view summary, std::string_view description) {
     if (description.empty()) return std::string(summary);
-    const bool carriesSummary = description.starts_with(summary) &&
-                                (description.size() == summary.size() || description[summary.size()] == '\n');
-    if (summary.empty() || carriesSummary) return std::string(description);
+    // libical drops the blanks around a whole value, so the SUMMARY may have lost blanks
+    // that end the DESCRIPTION's first line.
+    std::string_view firstLine = description.substr(0, description.find('\n'));
+    firstLine = firstLine.substr(0, firstLine.find_last_not_of(' ') + 1);
+    if (summary.empty() || firstLine == summary) return std::string(description);
     return std::string(summary) + "\n" + std::string(description);
 }
 

@@ -30,8 +30,8 @@ struct IcsEvent {
 std::vector<IcsEvent> readIcsEvents(std::string_view icsText, bool expandRules);
 
 // The message text of an event: SUMMARY, then DESCRIPTION on the next line when there is
-// one. A DESCRIPTION that already begins with the SUMMARY's line (as exported messages
-// carry the whole text there) is the whole text by itself.
+// one. A DESCRIPTION whose first line is the SUMMARY (as exported messages carry the whole
+// text there) is the whole text by itself.
 std::string eventText(std::string_view summary, std::string_view description);
 
 }  // namespace bm

@@ -115,7 +115,12 @@ public:
     }
 
     void makeFolder(std::string_view path) override {
-        if (::mkdirat(folder_.get(), std::string(path).c_str(), 0755) == 0) return;
+        if (::mkdirat(folder_.get(), std::string(path).c_str(), 0755) == 0) {
+            // The new folder's name is durable before anything is put in it.
+            const std::size_t slash = path.rfind('/');
+            syncFolder(slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash));
+            return;
+        }
         if (errno != EEXIST) throwSystemError(errno);
         struct stat info {};
         if (::fstatat(folder_.get(), std::string(path).c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {

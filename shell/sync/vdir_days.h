@@ -25,7 +25,7 @@ struct VdirDay {
     bool asSynced = false;
     DayText text;                  // CP437 with CR LF line breaks, not cut; none without files
     std::string utf8;              // the same text as the files hold it, to keep it aside whole
-    StoredText conversion;         // what the text lost on its way to CP437 (its bytes are in `text`)
+    Cp437Text conversion;          // what the text lost on its way to CP437 (its bytes are in `text`)
 };
 
 // A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,

@@ -97,8 +97,7 @@ TEST_P(CompressionFailures, AreToldByNumberAndKeepEveryMessage) {
         EXPECT_EQ(rig.backend.tones()[0].ticks, 1);
     }
     EXPECT_EQ(rig.directory.read(kMessageFileName), threeRecordsOneDeleted()) << "a message was lost";
-    EXPECT_FALSE(rig.directory.exists(kOldMessageFileName));
-    EXPECT_FALSE(rig.directory.exists(kNewMessageFileName));
+    EXPECT_EQ(rig.directory.names(), std::vector<std::string>{kMessageFileName}) << "files left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(CompressOnExit, CompressionFailures,

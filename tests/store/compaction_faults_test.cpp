@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 
 #include <gtest/gtest.h>
@@ -35,6 +36,7 @@ protected:
     // Runs the compression with the plan armed once the file is open; returns the error
     // number it ended with (0 for none), or -1 when it was stopped dead.
     int compactWith(FaultPlan plan) {
+        for (const std::string& name : dir.names()) std::filesystem::remove(dir.file(name));
         dir.write(kMessageFileName, original());
         test::FaultyFileSystem fs{dir.path()};
         MessageStore store;
@@ -61,11 +63,15 @@ protected:
         MessageStore store;
         openMessageFile(store, fs);
         EXPECT_EQ(test::liveRecordsOf(joined(test::recordsIn(store))), test::liveRecordsOf(original()));
-        EXPECT_FALSE(dir.exists(kNewMessageFileName));
+        // A copy a failing drive kept the run from removing may stay; it is never in the way.
+        for (const std::string& name : dir.names()) {
+            EXPECT_TRUE(name == kMessageFileName || name.starts_with(std::string(".") + kMessageFileName + "."))
+                << name;
+        }
         // That run saves as usual and compresses normally at its exit.
         store.currentDateKey = "December 31, 2099";
         EXPECT_EQ(runErrorOf([&] { saveMessage(store, "after the fault"); }), 0);
-        compactMessageFile(store, fs);
+        EXPECT_EQ(compactMessageFile(store, fs), Compaction::Done);
         EXPECT_EQ(dir.read(kMessageFileName),
                   test::liveRecordsOf(original()) + test::recordBytes("December 31, 2099", "after the fault"));
         EXPECT_FALSE(dir.exists(kOldMessageFileName));
@@ -95,7 +101,7 @@ TEST_F(CompactionFaultTest, EachOperationFailingLeavesEveryMessage) {
                 if (!driveGone) {
                     // The handler put a complete CAL.MSG back before the error is shown.
                     EXPECT_EQ(test::liveRecordsOf(dir.read(kMessageFileName)), test::liveRecordsOf(original()));
-                    EXPECT_FALSE(dir.exists(kNewMessageFileName));
+                    EXPECT_EQ(dir.names(), std::vector<std::string>{kMessageFileName});
                 }
                 expectEveryMessageAtTheNextStartAndANormalExit();
                 if (HasFailure()) return;
@@ -143,14 +149,13 @@ TEST(FullDiskTest, NoSpaceDuringTheCopyIsDiskFullAndKeepsTheFile) {
     const std::string bytes = test::sampleFile(100, 10);
     PosixFileSystem fs{path};
     {
-        auto file = fs.open(kMessageFileName);
+        auto file = fs.open(kMessageFileName, OpenMode::CreateIfMissing);
         file->writeAt(0, bytes);
     }
     MessageStore store;
     openMessageFile(store, fs);
     EXPECT_EQ(runErrorOf([&] { compactMessageFile(store, fs); }), err::DiskFull);
-    EXPECT_FALSE(fs.exists(kNewMessageFileName));
-    EXPECT_FALSE(fs.exists(kOldMessageFileName));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(path), {}), 1) << "files left beside it";
     EXPECT_EQ(joined(test::recordsAtNextStart(path)), bytes);
 }
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/pty_session.h"
 #include "terminal/probe/probe_page.h"
