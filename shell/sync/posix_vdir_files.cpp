@@ -101,7 +101,16 @@ public:
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (file.get() < 0) throwSystemError(errno);
         writeAll(file.get(), bytes);
+    }
+
+    void syncFile(std::string_view path) override {
+        const Descriptor file(::openat(folder_.get(), std::string(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (file.get() < 0) throwSystemError(errno);
         if (::fsync(file.get()) != 0) throwSystemError(errno);
+    }
+
+    void syncAllFiles() override {
+        if (::syncfs(folder_.get()) != 0) throwSystemError(errno);
     }
 
     void rename(std::string_view from, std::string_view to) override {

@@ -27,8 +27,12 @@ public:
     virtual std::optional<FileStamp> identity(std::string_view path) = 0;
     // A file's bytes; none when it is missing.
     virtual std::optional<std::string> read(std::string_view path) = 0;
-    // Creates the file (never through an existing name or link), writes it and syncs it.
+    // Creates the file (never through an existing name or link) and writes it, unsynced.
     virtual void create(std::string_view path, std::string_view bytes) = 0;
+    // One file's data on the disk.
+    virtual void syncFile(std::string_view path) = 0;
+    // The data of every file written so far on the disk: one call for many new files.
+    virtual void syncAllFiles() = 0;
     virtual void rename(std::string_view from, std::string_view to) = 0;
     // Removes the name; a missing name is no error.
     virtual void remove(std::string_view path) = 0;

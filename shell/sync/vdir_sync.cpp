@@ -86,18 +86,25 @@ bool notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState
     return true;
 }
 
-// Returns the days another program changed meanwhile, left to the next sync.
+// All new event files are written first and synced in one go, then put in place. Returns
+// the days another program changed meanwhile, left to the next sync.
 std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides& sides, std::time_t stamp) {
+    bool staged = false;
+    for (const auto& [day, plan] : plans) {
+        if (!plan.writes.events || !plan.outcome.text) continue;
+        stageEventDay(vdir, day, *plan.outcome.text, stamp);
+        staged = true;
+    }
+    if (staged) vdir.syncAllFiles();
     std::set<Day> skipped;
-    for (auto& [day, plan] : plans) {
+    for (const auto& [day, plan] : plans) {
         if (!plan.writes.events) continue;
         VdirDay& found = sides.events[day];
-        const auto after = writeEventDay(vdir, day, found, plan.outcome.text, stamp);
-        if (!after) {
+        if (auto after = placeEventDay(vdir, day, found, plan.outcome.text)) {
+            found.files = std::move(*after);
+        } else {
             skipped.insert(day);
-            continue;
         }
-        found.files = *after;
     }
     vdir.syncFolder("");
     return skipped;

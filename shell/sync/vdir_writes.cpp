@@ -24,13 +24,22 @@ bool unchangedSinceRead(VdirFiles& files, const VdirDay& found, const std::strin
     return std::ranges::all_of(found.files, [&](const EventFile& f) { return files.identity(f.name) == f.identity; });
 }
 
+// A dot in front keeps the temporary file out of what other vdir programs read.
+std::string temporaryPath(std::string_view folder, std::string_view name) {
+    return joinPath(folder, "." + std::string(name) + std::string(kTemporaryEnd));
+}
+
+void writeTemporary(VdirFiles& files, const std::string& temporary, std::string_view bytes) {
+    files.remove(temporary);
+    files.create(temporary, bytes);
+}
+
 }  // namespace
 
 void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes) {
-    // A dot in front keeps the temporary file out of what other vdir programs read.
-    const std::string temporary = joinPath(folder, "." + std::string(name) + std::string(kTemporaryEnd));
-    files.remove(temporary);
-    files.create(temporary, bytes);
+    const std::string temporary = temporaryPath(folder, name);
+    writeTemporary(files, temporary, bytes);
+    files.syncFile(temporary);
     files.rename(temporary, joinPath(folder, name));
 }
 
@@ -47,14 +56,22 @@ void removeLeftovers(VdirFiles& files) {
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
 
-std::optional<std::vector<EventFile>> writeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const DayText& text, std::time_t stamp) {
+void stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp) {
+    const DayMessage message{day, shownText(text)};
+    writeTemporary(files, temporaryPath("", eventFileName(day)),
+                   calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+}
+
+std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
+                                                    const DayText& text) {
     const std::string own = eventFileName(day);
-    if (!unchangedSinceRead(files, found, own)) return std::nullopt;
+    if (!unchangedSinceRead(files, found, own)) {
+        if (text) files.remove(temporaryPath("", own));
+        return std::nullopt;
+    }
     std::vector<EventFile> after;
     if (text) {
-        const DayMessage message{day, shownText(*text)};
-        replaceFile(files, "", own, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+        files.rename(temporaryPath("", own), own);
         after.push_back({own, files.identity(own).value_or(FileStamp{})});
     }
     for (const EventFile& file : found.files) {

@@ -26,11 +26,14 @@ void removeLeftovers(VdirFiles& files);
 // The name of the one event file this program keeps for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
 
-// Makes the day's events in the vdir Brindlemark's one event with `text`, or removes them
-// all when the day has none. Returns the day's files afterwards; none, with nothing written,
-// when another program changed one of them since the sync read them.
-std::optional<std::vector<EventFile>> writeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const DayText& text, std::time_t stamp);
+// Writes the day's new event file under its temporary name, not yet synced.
+void stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp);
+// Once the staged files are synced: makes the day's events in the vdir Brindlemark's one
+// event (the staged file), or removes them all when the day has no text. Returns the day's
+// files afterwards; none, with the vdir left as it was, when another program changed one
+// of them since the sync read them.
+std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
+                                                    const DayText& text);
 
 // Keeps the vdir's text of a day whole in the conflicts folder; returns the file's path in the vdir.
 std::string keepAside(VdirFiles& files, const Day& day, const std::string& utf8);

@@ -22,6 +22,16 @@ void FaultyVdir::create(std::string_view path, std::string_view bytes) {
     disk_->create(path, bytes);
 }
 
+void FaultyVdir::syncFile(std::string_view path) {
+    step("syncFile", path);
+    disk_->syncFile(path);
+}
+
+void FaultyVdir::syncAllFiles() {
+    step("syncAllFiles", "");
+    disk_->syncAllFiles();
+}
+
 void FaultyVdir::rename(std::string_view from, std::string_view to) {
     step("rename", std::string(from) + " " + std::string(to));
     disk_->rename(from, to);

@@ -18,6 +18,8 @@ public:
     std::optional<sync::FileStamp> identity(std::string_view path) override;
     std::optional<std::string> read(std::string_view path) override;
     void create(std::string_view path, std::string_view bytes) override;
+    void syncFile(std::string_view path) override;
+    void syncAllFiles() override;
     void rename(std::string_view from, std::string_view to) override;
     void remove(std::string_view path) override;
     void makeFolder(std::string_view path) override;
