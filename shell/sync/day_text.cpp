@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/text/stable_hash.h"
 #include "store/message_record.h"
 
 namespace bm::sync {
@@ -10,14 +11,7 @@ std::string storedForm(std::string_view text) {
     return std::string(trimBlanks(text.substr(0, std::min(text.size(), kTextLength))));
 }
 
-std::uint64_t textHash(std::string_view text) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : text) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
+std::uint64_t textHash(std::string_view text) { return stableHash(text); }
 
 std::optional<std::uint64_t> dayHash(const DayText& text) {
     if (!text) return std::nullopt;
