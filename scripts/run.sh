@@ -3,6 +3,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
+<<<<<<< HEAD
 
 # What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed
 # text) and libical (iCalendar for the command line).
@@ -21,4 +22,15 @@ fi
 
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null
+=======
+log="$build/build.log"
+echo "building Brindlemark…"
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build "$build" --target brindlemark -j"$(nproc)"; } >"$log" 2>&1; then
+  grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
+  echo "the build failed; the whole output is in $log" >&2
+  exit 1
+fi
+>>>>>>> main
 exec "$build/shell/brindlemark" "$@"

@@ -163,11 +163,6 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor) {
     state_->show();
 }
 
-std::optional<InputEvent> TerminalBackend::pollEvent() {
-    if (state_->events.empty()) state_->waitForInput(0);
-    return state_->takeEvent();
-}
-
 InputEvent TerminalBackend::waitEvent() {
     while (state_->events.empty()) {
         const auto deadline = state_->decoder.deadline();

@@ -207,7 +207,7 @@ void FaultyFileSystem::unlockDirectory() noexcept { disk_.unlockDirectory(); }
 
 std::string FaultyFileSystem::currentDrive() {
     step("current drive");
-    return disk_.currentDrive();
+    return drive_.empty() ? disk_.currentDrive() : drive_;
 }
 
 }  // namespace bm::test

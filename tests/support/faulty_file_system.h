@@ -43,6 +43,8 @@ public:
     void neverWait() { neverWait_ = true; }
     // The machine goes down now: the directory is left as its last syncs made it.
     void crash();
+    // Names the drive that error texts show, in place of the mount point of the directory.
+    void nameDrive(std::string drive) { drive_ = std::move(drive); }
     // Operations since the plan was armed (or since the start).
     int operations() const { return static_cast<int>(log_.size()) - base_; }
     // One line per operation so far, e.g. "rename CAL.MSG CAL.OLD", for failure messages.
@@ -85,6 +87,7 @@ private:
     bool snapshotTaken_ = false;
     bool crashed_ = false;
     Durable durable_;
+    std::string drive_;
 };
 
 }  // namespace bm::test
