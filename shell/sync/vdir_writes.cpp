@@ -26,7 +26,10 @@ bool unchangedSinceRead(VdirFiles& files, const VdirDay& found, const std::strin
 
 // A dot in front keeps the temporary file out of what other vdir programs read.
 std::string temporaryPath(std::string_view folder, std::string_view name) {
-    return joinPath(folder, "." + std::string(name) + std::string(kTemporaryEnd));
+    std::string temporary = ".";
+    temporary += name;
+    temporary += kTemporaryEnd;
+    return joinPath(folder, temporary);
 }
 
 void writeTemporary(VdirFiles& files, const std::string& temporary, std::string_view bytes) {
