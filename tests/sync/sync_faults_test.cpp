@@ -1,6 +1,7 @@
-// A sync stopped dead after any of its operations, in the vdir or in the message file, or
-// failing at any of them: the next sync ends where an undisturbed one ends, with nothing
-// lost and nothing twice.
+// A sync stopped dead after any of its operations, in the vdir or in the message file, by a
+// kill that is also a crash of the machine (what no sync made durable is gone), or failing
+// at any of them: the next sync ends where an undisturbed one ends, with nothing lost and
+// nothing twice.
 #include <filesystem>
 
 #include "faulty_vdir.h"
@@ -51,11 +52,12 @@ protected:
     // dead, else the number of the error it ended with (0 for none).
     int syncUnder(FaultPlan plan) {
         FaultyFileSystem fs{dir.path()};
-        FaultyVdir vdir{sync::openVdir(vdirPath()), fs};
+        FaultyVdir vdir{vdirPath(), fs};
         fs.arm(plan);
         try {
             syncWith(fs, vdir);
         } catch (const Killed&) {
+            vdir.crash();
             log = fs.log();
             return -1;
         } catch (const RunError& error) {
@@ -64,6 +66,10 @@ protected:
         }
         log = fs.log();
         operations = fs.operations();
+        if (crashAfterwards) {
+            fs.crash();
+            vdir.crash();
+        }
         return 0;
     }
 
@@ -86,6 +92,7 @@ protected:
 
     std::vector<std::string> log;
     int operations = 0;
+    bool crashAfterwards = false;  // the machine goes down just after an undisturbed sync
 };
 
 TEST_F(SyncFaultTest, AnUndisturbedSyncOfEveryKindOfDay) {
@@ -116,6 +123,12 @@ TEST_F(SyncFaultTest, StoppedDeadAfterAnyOperationTheNextSyncConverges) {
         expectTheNextSyncEndsAt(expected);
         if (HasFailure()) return;
     }
+    // Down just after the sync ended: what it wrote was on the disk before it said so.
+    prepare();
+    crashAfterwards = true;
+    ASSERT_EQ(syncUnder({}), 0);
+    EXPECT_EQ(sides(), expected);
+    expectTheNextSyncEndsAt(expected);
 }
 
 TEST_F(SyncFaultTest, FailingAtAnyOperationTheNextSyncConverges) {
@@ -138,7 +151,7 @@ TEST_F(SyncFaultTest, FailingAtAnyOperationTheNextSyncConverges) {
 TEST_F(SyncFaultTest, AnEventChangedWhileTheSyncRunsWaitsForTheNextOne) {
     prepare();
     FaultyFileSystem fs{dir.path()};
-    FaultyVdir vdir{sync::openVdir(vdirPath()), fs};
+    FaultyVdir vdir{vdirPath(), fs};
     // Just before the sync replaces the day's file, another program writes it anew.
     fs.meanwhile("vdir identity 20270101@brindlemark.ics", [&] {
         writeEventFile("20270101@brindlemark.ics", otherEvent("20270101@brindlemark", "2027-01-01", "one, theirs"));
