@@ -1,5 +1,7 @@
 #include "shell/sync/message_days.h"
 
+#include <algorithm>
+
 #include "platform/errors/run_error.h"
 #include "store/message_file.h"
 #include "store/record_reader.h"
@@ -29,6 +31,13 @@ MessageDays readMessageDays(MessageStore& store) {
     return days;
 }
 
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const std::map<Day, DayText>& changes) {
+    const auto added = std::ranges::count_if(changes, [&](const auto& change) {
+        return change.second && !days.records.contains(change.first);
+    });
+    if (store.recordCount + added > kMaxRecords) throw RunError(err::Overflow);
+}
+
 void writeMessageDays(MessageStore& store, const MessageDays& days, const std::map<Day, DayText>& changes) {
     std::vector<std::pair<std::int16_t, MessageRecord>> inPlace;
     std::vector<MessageRecord> appended;
@@ -44,8 +53,8 @@ void writeMessageDays(MessageStore& store, const MessageDays& days, const std::m
             ++deletions;
         }
     }
+    checkRoomFor(store, days, changes);
     const auto added = static_cast<std::int64_t>(appended.size());
-    if (store.recordCount + added > kMaxRecords) throw RunError(err::Overflow);
     RecordFile& file = messageFile(store);
     for (const auto& [number, record] : inPlace) file.writeRecords(number, std::span(&record, 1));
     if (!appended.empty()) file.writeRecords(store.recordCount + 1, appended);

@@ -20,6 +20,9 @@ struct MessageDays {
 // Records whose key names no day of 1899-2099 are no day's and stay as they are.
 MessageDays readMessageDays(MessageStore& store);
 
+// Raises "Overflow" when the days new to the file would take it past 32,767 records.
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const std::map<Day, DayText>& changes);
+
 // Each day's text rewrites its first record in place, or is appended when it has none; a
 // deletion marks every record of the day, so no older copy comes back in its place. The
 // file is synced once, after the last record.

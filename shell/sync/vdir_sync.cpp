@@ -162,11 +162,14 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const std::string
     sides.messages = readMessageDays(store);
     sides.events = readVdirDays(vdir, sides.state, notes);
     std::map<Day, DayPlan> plans = planDays(sides);
+    const std::map<Day, DayText> changes = messageChanges(plans);
+    // A file without room for the new days is told before either side is touched.
+    checkRoomFor(store, sides.messages, changes);
     SyncOutcome outcome;
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes);
     notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
-    writeMessageDays(store, sides.messages, messageChanges(plans));
+    writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     writeState(vdir, completedState(plans, sides, skipped));
     return outcome;

@@ -43,5 +43,23 @@ TEST_F(SyncCommandTest, StatusTellsAScriptWhetherThereIsSomethingToLookAt) {
     EXPECT_EQ(runSyncCommand(), 0);
 }
 
+TEST_F(SyncCommandTest, AFullFileRefusesNewDaysBeforeTouchingEitherSide) {
+    // 32,767 records, every one a deleted one but the first: no room for one more.
+    const MessageRecord deleted = MessageRecord::deleted();
+    std::string bytes(deleted.bytes.data(), deleted.bytes.size());
+    std::string full;
+    for (int r = 1; r < 32767; ++r) full += bytes;
+    writeMessages({{"2026-12-24", "Pick up the cake"}});
+    dir.write(kMessageFileName, messageFileBytes() + full);
+    writeEventFile("other.ics", otherEvent("other", "2027-01-05", "Dentist"));
+    const std::string before = messageFileBytes();
+
+    EXPECT_EQ(runSyncCommand(), 3);
+    EXPECT_EQ(told, "Error: Overflow\n");
+    EXPECT_EQ(messageFileBytes(), before);
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"other.ics"});
+    EXPECT_FALSE(dir.exists("vdir/.brindlemark/state"));
+}
+
 }  // namespace
 }  // namespace bm::test
