@@ -3,7 +3,6 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
-<<<<<<< HEAD
 
 # What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed
 # text) and libical (iCalendar for the command line).
@@ -11,18 +10,8 @@ needed=()
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null
-=======
 log="$build/build.log"
 echo "building Brindlemark…"
 mkdir -p "$build"
@@ -32,5 +21,4 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
   echo "the build failed; the whole output is in $log" >&2
   exit 1
 fi
->>>>>>> main
 exec "$build/shell/brindlemark" "$@"

@@ -1,7 +1,6 @@
 #include "shell/calendar_date.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "shell/calendar.h"
 
@@ -18,6 +17,11 @@ std::optional<int> fixedDigits(std::string_view text, std::size_t digits) {
         return std::nullopt;
     }
     return value;
+}
+
+// The last `width` decimal digits of a value that is not negative, written from `at` on.
+void putDigits(std::string& text, std::size_t at, std::size_t width, int value) {
+    for (std::size_t i = at + width; i-- > at; value /= 10) text[i] = static_cast<char>('0' + value % 10);
 }
 
 std::optional<CalendarDate> checked(const CalendarDate& date) {
@@ -73,8 +77,10 @@ std::optional<CalendarDate> parseDateKey(std::string_view key) {
 }
 
 std::string isoDateText(const CalendarDate& date) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    std::string text = "0000-00-00";
+    putDigits(text, 0, 4, date.year);
+    putDigits(text, 5, 2, date.month);
+    putDigits(text, 8, 2, date.day);
     return text;
 }
 

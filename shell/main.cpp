@@ -2,6 +2,7 @@
 // command line without a terminal; the message file CAL.MSG in the working directory
 // unless -f or BRINDLEMARK_FILE names another.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -15,13 +16,16 @@
 #include "platform/console/clock.h"
 #include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_check.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/commands/command_line.h"
 #include "shell/commands/commands.h"
+#include "platform/errors/run_error.h"
 #include "shell/program.h"
 #include "shell/run.h"
 #include "store/file_system.h"
 #include "store/message_store.h"
+#include "store/system_error.h"
 
 namespace {
 
@@ -49,7 +53,14 @@ int runCommandLine(const bm::CommandLine& commandLine) {
     const std::time_t now = std::time(nullptr);
     bm::CommandRun run{std::cin, std::cout, std::cerr, commandLine.messageFile, localToday(now), now};
     const int status = bm::runCommand(run, commandLine.command);
+    errno = 0;
     std::cout.flush();
+    if (!std::cout) {
+        // Output that never reached its file (a full disk, a closed pipe) is no success.
+        const int error = errno != 0 ? errno : EIO;
+        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << "\n";
+        return bm::status::kFileError;
+    }
     return status;
 }
 
@@ -76,8 +87,8 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
-    if (!bm::TerminalBackend::available()) {
-        std::fputs("brindlemark: standard input and output must be a terminal\n", stderr);
+    if (const auto problem = bm::terminalProblem()) {
+        std::fprintf(stderr, "brindlemark: %s\n", problem->c_str());
         return 1;
     }
     try {

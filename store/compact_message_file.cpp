@@ -113,7 +113,10 @@ private:
 };
 
 Compaction compact(FileSystem& fs, const MessageFileNames& names, RecordFile& old) {
-    if (fs.exists(names.old)) return Compaction::OldFileKept;
+    // A backup may hold messages the file lacks (start-up removed every one that did not):
+    // the user decides about it. A link or anything else under the name is no backup.
+    const std::optional<FileStatus> backup = fs.statusOf(names.old);
+    if (backup && backup->regular) return Compaction::OldFileKept;
     const FileStatus status = old.status();
     if (!stillNamed(fs, names.message, status.identity)) return Compaction::FileReplaced;
     const std::int64_t count = recordsInLength(old.length());

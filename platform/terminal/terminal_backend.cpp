@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <string>
 #include <system_error>
 
 #include "platform/errors/run_error.h"
@@ -18,6 +19,7 @@
 #include "platform/terminal/signal_guard.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/text/cp437_text.h"
 
 namespace bm {
 
@@ -25,6 +27,7 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
+constexpr std::string_view kBell = "\a";
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -76,12 +79,15 @@ struct TerminalBackend::State {
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
     bool tooSmall = false;
+    std::string afterEnd;  // UTF-8 lines for the user's own screen
 
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
         for (auto& event : decoded) {
             if (auto* mouse = std::get_if<MouseEvent>(&event)) clicks.count(*mouse, atMs);
             events.push_back(std::move(event));
         }
+        // Each keystroke or paste that lost a character CP437 has no form for rings once.
+        for (std::size_t losses = decoder.takeLosses(); losses > 0; --losses) writeAll(kOutput, kBell);
     }
 
     void show() {
@@ -155,6 +161,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
 TerminalBackend::~TerminalBackend() {
     writeAll(kOutput, kLeaveSequence);
     ::tcsetattr(kInput, TCSADRAIN, &state_->saved);
+    // On the user's own screen now, where the text stays after the program.
+    writeAll(kOutput, state_->afterEnd);
 }
 
 void TerminalBackend::present(const Page& page, const CursorState& cursor) {
@@ -172,7 +180,11 @@ InputEvent TerminalBackend::waitEvent() {
     return *state_->takeEvent();
 }
 
-void TerminalBackend::tone(int, int) { writeAll(kOutput, "\a"); }
+void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }
+
+void TerminalBackend::printAfterEnd(std::string_view line) {
+    state_->afterEnd += cp437ToUtf8(line) + "\r\n";
+}
 
 void TerminalBackend::pause(std::chrono::milliseconds duration) {
     // Sleeps, but still repaints at once when the window changes size meanwhile.

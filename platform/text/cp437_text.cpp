@@ -1,5 +1,7 @@
 #include "platform/text/cp437_text.h"
 
+#include <algorithm>
+
 #include "platform/text/cp437.h"
 #include "platform/text/nfc.h"
 #include "platform/text/typographic_forms.h"
@@ -10,6 +12,10 @@ namespace bm {
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
+
+bool isLayoutControl(char32_t c) { return c == '\t' || c == '\n' || c == '\r'; }
+// The ASCII characters that are text: the printable ones and those that lay it out.
+bool isAsciiText(char32_t c) { return (c >= 0x20 && c < 0x7F) || isLayoutControl(c); }
 
 // The text with every ill-formed byte (and an unfinished character at the end) replaced by
 // U+FFFD, which no table maps, so it is dropped in its place among the other characters.
@@ -31,7 +37,7 @@ std::string wellFormed(std::string_view utf8) {
 }
 
 void appendCp437(char32_t c, Cp437Text& result) {
-    if (c < 0x80) {
+    if (isAsciiText(c)) {
         result.bytes += static_cast<char>(c);
     } else if (const auto form = typographicForm(c)) {
         result.bytes += *form;
@@ -45,6 +51,10 @@ void appendCp437(char32_t c, Cp437Text& result) {
 }  // namespace
 
 Cp437Text utf8ToCp437(std::string_view utf8) {
+    // ASCII text is already in NFC, and each of its characters is its own CP437 byte.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return isAsciiText(static_cast<unsigned char>(c)); })) {
+        return {std::string(utf8), {}};
+    }
     const std::string normal = nfc(wellFormed(utf8));
     Cp437Text result;
     result.bytes.reserve(normal.size());
@@ -60,11 +70,10 @@ std::string cp437ToUtf8(std::string_view cp437) {
     std::string utf8;
     utf8.reserve(cp437.size());
     for (const char c : cp437) {
-        const auto byte = static_cast<std::uint8_t>(c);
-        if (byte < 0x80) {
+        if (isLayoutControl(static_cast<unsigned char>(c))) {
             utf8 += c;
         } else {
-            utf8 += cp437GlyphUtf8(byte);
+            utf8 += cp437GlyphUtf8(static_cast<std::uint8_t>(c));
         }
     }
     return utf8;

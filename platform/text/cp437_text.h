@@ -5,8 +5,9 @@
 // UTF-8 to CP437: the text is first normalised to NFC, so a letter followed by a combining
 // accent becomes the accented letter CP437 has; then each typographic character CP437 lacks
 // takes its nearest form (typographic_forms.h); then every character with a CP437 byte takes
-// it. ASCII, control characters included, stays as it is (line breaks are the caller's).
-// What is left has no form: it is dropped, and the result names it.
+// it. Printable ASCII, tab, CR and LF stay as they are (line breaks are the caller's). What
+// is left has no form in text, other control characters among it: it is dropped, and the
+// result names it.
 
 #include <string>
 #include <string_view>
@@ -20,8 +21,8 @@ struct Cp437Text {
 
 Cp437Text utf8ToCp437(std::string_view utf8);
 
-// CP437 text as UTF-8: ASCII, control characters included, as itself; bytes 128-255 as the
-// characters they show.
+// CP437 text as UTF-8: tab, CR and LF as themselves, every other byte as the character the
+// screen shows for it, so no control character of a stored text reaches a terminal.
 std::string cp437ToUtf8(std::string_view cp437);
 
 }  // namespace bm

@@ -50,10 +50,13 @@ std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std
     IcalComponentPtr calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId.c_str()));
-    for (const DayMessage& message : messages) {
-        icalcomponent_add_component(calendar.get(), messageEvent(message, rule, stamp).release());
-    }
-    return icalText(calendar.get());
+    // Each event is written and freed on its own, in the place libical writes a calendar's
+    // components (before its END line): one tree of thousands of events costs far more.
+    std::string text = icalText(calendar.get());
+    const std::string end = "END:VCALENDAR\r\n";
+    text.resize(text.size() - end.size());
+    for (const DayMessage& message : messages) text += icalText(messageEvent(message, rule, stamp).get());
+    return text + end;
 }
 
 }  // namespace bm

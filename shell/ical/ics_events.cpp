@@ -46,10 +46,12 @@ CalendarDate localDay(icaltimetype time, const icaltimezone* zone) {
 struct DayCollector {
     IcsEvent& event;
     std::set<CalendarDate> seen;
+    std::set<CalendarDate> excluded;  // the days of the event's EXDATEs
 
     // False once the day is past 2099 and the caller may stop looking further.
     bool add(const CalendarDate& day) {
         if (day.year > kLastCalendarYear) return false;
+        if (excluded.contains(day)) return true;
         if (!isCalendarDate(day)) {
             ++event.daysOutOfRange;
         } else if (seen.insert(day).second) {
@@ -90,9 +92,13 @@ void takeDays(icalcomponent* component, bool expandRules, IcsEvent& event) {
         return;
     }
     const icaltimezone* zone = startZone(startProperty, start);
-    DayCollector days{event, {}};
+    DayCollector days{event, {}, {}};
     if (!days.add(localDay(start, zone))) ++event.daysOutOfRange;
     if (!expandRules) return;
+    for (icalproperty* exdate = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); exdate != nullptr;
+         exdate = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
+        days.excluded.insert(localDay(icalproperty_get_exdate(exdate), startZone(exdate, icaltime_null_time())));
+    }
     for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
          rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
         expandRule(icalproperty_get_rrule(rule), start, zone, days);

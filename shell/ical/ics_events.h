@@ -24,7 +24,8 @@ struct IcsEvent {
 };
 
 // Every VEVENT of the text, in the order of the text. With `expandRules` an event with an
-// RRULE yields every occurrence, otherwise its start alone. Times with a zone (UTC or a
+// RRULE yields every occurrence but those on the days of its EXDATEs, otherwise its start
+// alone. Times with a zone (UTC or a
 // TZID, from the text's VTIMEZONE or the system's zone data) are taken to the local
 // zone's date; floating times and dates are taken as written.
 std::vector<IcsEvent> readIcsEvents(std::string_view icsText, bool expandRules);

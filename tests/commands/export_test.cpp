@@ -134,12 +134,15 @@ TEST(Export, KeepsEachUidWhileItsDayAndTextStay) {
 }
 
 // Every byte a typed text can hold in the file, in several texts: the printable ones from
-// 33 on, blanks between them, CR LF line breaks. Byte 255 (no-break space) is typed as a
-// blank, and blanks that begin a text are lost to libical's parser, which drops the
+// 33 on, blanks between them, CR LF line breaks. Typing gives no byte 127 (its picture,
+// the house, is read as no character) and no byte 255 (the no-break space is typed as a
+// blank), and blanks that begin a text are lost to libical's parser, which drops the
 // blanks around a value.
 std::vector<std::string> everyTextByte() {
     std::string bytes;
-    for (int b = 33; b < 255; ++b) bytes += static_cast<char>(b);
+    for (int b = 33; b < 255; ++b) {
+        if (b != 127) bytes += static_cast<char>(b);
+    }
     return {bytes.substr(0, 100) + " a  b", bytes.substr(100, 100) + "\r\n\r\nend", bytes.substr(200) + "\r\n"};
 }
 

@@ -11,6 +11,8 @@
 
 #include "fuzz/fuzz_bytes.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/text/cp437_text.h"
+#include "platform/text/utf8_reader.h"
 
 namespace {
 
@@ -99,6 +101,19 @@ void checkSettles(bm::KeyDecoder& decoder, std::int64_t lastMs) {
     require(!decoder.deadline(), "a plain key leaves nothing waiting");
 }
 
+// Whether some character of the bytes composes under NFC with one before it (an accent after
+// its letter). Such pairs become one character only when one read brings both.
+bool composesAcrossCharacters(std::string_view bytes) {
+    std::string oneByOne;
+    for (std::size_t position = 0; position < bytes.size();) {
+        const bm::Utf8Step step = bm::readUtf8(bytes.substr(position));
+        const std::size_t length = step.kind == bm::Utf8Step::Kind::Incomplete ? bytes.size() - position : step.length;
+        oneByOne += bm::utf8ToCp437(bytes.substr(position, length)).bytes;
+        position += length;
+    }
+    return bm::utf8ToCp437(bytes).bytes != oneByOne;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,10 +127,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bm::KeyDecoder single;
     const auto singly = decodeByteByByte(single, chunks);
-    require(events == singly, "how the bytes are split into reads does not change the events");
+    std::string allBytes;
+    for (const Chunk& chunk : chunks) allBytes += chunk.bytes;
+    require(events == singly || composesAcrossCharacters(allBytes),
+            "how the bytes are split into reads does not change the events");
     checkSettles(single, lastMs);
 
     // The paste text on its own: any bytes come out as CP437 with CR LF line breaks.
-    checkEvent(bm::PasteEvent{bm::pasteText(std::string_view(reinterpret_cast<const char*>(data), size))});
+    checkEvent(bm::PasteEvent{bm::pasteText(std::string_view(reinterpret_cast<const char*>(data), size)).bytes});
     return 0;
 }

@@ -40,7 +40,7 @@ protected:
                     findMessage(store);
                     markDeleted(store);
                 } else {
-                    saveMessage(store, "A new text for the day");
+                    saveMessage(store, newText);
                 }
             });
             operations = fs.operations();
@@ -66,7 +66,44 @@ protected:
 
     test::TempDirectory dir;
     int operations = 0;
+    // Long enough that a record cut short shows it.
+    const std::string newText = "A new text for the day, " + std::string(370, 'x') + "end";
 };
+
+// A write that fails, however far it got, leaves the file as it was before the error is
+// shown: no partial record at the end, no half-rewritten record.
+TEST_P(SaveFaultTest, AFailedWriteLeavesTheFileAsItWas) {
+    ASSERT_EQ(act({}), 0);
+    const int total = operations;
+    for (int operation = 1; operation <= total; ++operation) {
+        for (const int number : {err::DiskFull, err::DeviceIoError}) {
+            SCOPED_TRACE("operation " + std::to_string(operation) + " error " + std::to_string(number));
+            EXPECT_EQ(act({operation, false, number, 0}), number);
+            EXPECT_EQ(dir.read(kMessageFileName), original);
+        }
+        if (HasFailure()) return;
+    }
+}
+
+// When even putting the file back fails (the drive went away), what the append left is
+// not counted at the next start, and the next save takes its place.
+TEST_P(SaveFaultTest, WhatAFailedAppendLeftIsNotCounted) {
+    if (!std::string_view(GetParam().name).starts_with("append")) GTEST_SKIP() << "nothing is appended";
+    ASSERT_EQ(act({}), 0);
+    const int total = operations;
+    for (int operation = 1; operation <= total; ++operation) {
+        SCOPED_TRACE("operation " + std::to_string(operation));
+        // Most of the record reaches the file, more than enough to be counted by its length.
+        EXPECT_EQ(act({operation, true, err::DiskFull, 0, 400}), err::DiskFull);
+        const std::vector<std::string> before = test::recordsOf(original);
+        std::vector<std::string> after = test::recordsAtNextStart(dir.path());
+        if (after.size() > before.size()) {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            EXPECT_EQ(after.back(), test::recordBytes(GetParam().key, newText)) << "a cut message";
+        }
+        if (HasFailure()) return;
+    }
+}
 
 TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
     ASSERT_EQ(act({}), 0);

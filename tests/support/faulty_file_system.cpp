@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +150,7 @@ void FaultyFileSystem::crash() {
 std::size_t FaultyFileSystem::step(std::string what, std::size_t bytes) {
     snapshotIfFirst();
     if (meanwhile_ && what.starts_with(meanwhileAt_)) std::exchange(meanwhile_, nullptr)();
+    if (beforeEach_) beforeEach_(operations() + 1);
     log_.push_back(std::move(what));
     const int number = operations();
     if (plan_.stopAfter > 0 && number > plan_.stopAfter) {
@@ -157,7 +159,7 @@ std::size_t FaultyFileSystem::step(std::string what, std::size_t bytes) {
     }
     const bool fails = plan_.failAt > 0 && (number == plan_.failAt || (plan_.failAfter && number > plan_.failAt));
     if (!fails) return bytes;
-    if (bytes > 1) return bytes / 2;
+    if (bytes > 1) return std::min(bytes - 1, plan_.failingWritePutsDown > 0 ? plan_.failingWritePutsDown : bytes / 2);
     raiseFault();
 }
 
@@ -196,14 +198,20 @@ void FaultyFileSystem::syncDirectory() {
 
 void FaultyFileSystem::lockDirectory() {
     step("lock directory");
-    if (!neverWait_) {
+    if (neverWait_) {
+        if (!disk_.tryLockDirectory()) throw WouldWait{};
+    } else {
+        waitingForLock_ = true;
         disk_.lockDirectory();
-    } else if (!disk_.tryLockDirectory()) {
-        throw WouldWait{};
+        waitingForLock_ = false;
     }
+    holdsLock_ = true;
 }
 
-void FaultyFileSystem::unlockDirectory() noexcept { disk_.unlockDirectory(); }
+void FaultyFileSystem::unlockDirectory() noexcept {
+    holdsLock_ = false;
+    disk_.unlockDirectory();
+}
 
 std::string FaultyFileSystem::currentDrive() {
     step("current drive");

@@ -6,6 +6,7 @@
 // last sync, and every creation, rename and removal since the directory's last sync, is
 // gone from the directory when the kill strikes.
 
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,6 +29,7 @@ struct FaultPlan {
     bool failAfter = false;  // every operation from failAt on fails too (a drive that went away)
     int errorNumber = 0;
     int stopAfter = 0;       // operations that run before the kill; 0 for none
+    std::size_t failingWritePutsDown = 0;  // bytes a failing write still writes; 0 for half of them
 };
 
 class FaultyFileSystem final : public FileSystem {
@@ -41,6 +43,12 @@ public:
     void meanwhile(std::string operation, std::function<void()> action);
     // Where the run would wait for the directory lock, it throws WouldWait instead.
     void neverWait() { neverWait_ = true; }
+    // Runs `action` before every operation, with the operation's number: a test running
+    // two programs side by side stops one of them there.
+    void beforeEach(std::function<void(int)> action) { beforeEach_ = std::move(action); }
+    // Whether the run is waiting for the directory lock, or holds it (read from another thread).
+    bool waitingForDirectoryLock() const { return waitingForLock_; }
+    bool holdsDirectoryLock() const { return holdsLock_; }
     // The machine goes down now: the directory is left as its last syncs made it.
     void crash();
     // Names the drive that error texts show, in place of the mount point of the directory.
@@ -61,7 +69,7 @@ public:
     std::string currentDrive() override;
 
     // Counts the operation and raises the planned fault for it. A failing write still puts
-    // down the first half of its bytes, as a write interrupted by a full disk does; the
+    // down the first part of its bytes, as a write interrupted by a full disk does; the
     // return value says how many bytes an operation that writes may write.
     std::size_t step(std::string what, std::size_t bytes = 0);
     [[noreturn]] void raiseFault() const;
@@ -84,6 +92,9 @@ private:
     std::string meanwhileAt_;
     std::function<void()> meanwhile_;
     bool neverWait_ = false;
+    std::function<void(int)> beforeEach_;
+    std::atomic<bool> waitingForLock_ = false;
+    std::atomic<bool> holdsLock_ = false;
     bool snapshotTaken_ = false;
     bool crashed_ = false;
     Durable durable_;

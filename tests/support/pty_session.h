@@ -22,7 +22,7 @@ public:
         int rows = 25;
         int columns = 80;
         std::string workingDirectory;          // empty: the test's own
-        std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's
+        std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's; NAME removes it
     };
     using Predicate = std::function<bool(const TerminalScreen&)>;
     static constexpr std::chrono::milliseconds kPatience{10000};

@@ -31,7 +31,11 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, Utf8ToCp437Test,
     ::testing::Values(
         ConversionCase{"Ascii", "Dentist 9:30", "Dentist 9:30", U""},
-        ConversionCase{"ControlsStayForTheCaller", std::string("a\r\nb\tc\0d", 8), std::string("a\r\nb\tc\0d", 8), U""},
+        ConversionCase{"LineBreaksAndTabsStayForTheCaller", "a\r\nb\tc\rd\ne", "a\r\nb\tc\rd\ne", U""},
+        // Other control characters are no text; an escape sequence leaves its printable rest.
+        ConversionCase{"OtherControlsAreDropped", std::string("a\x01" "b\x1b[2Jc\x7f\0d", 11), "ab[2Jcd",
+                       std::u32string(U"\x01\x1b\x7f") + char32_t{0}},
+        ConversionCase{"ControlsBesideAccents", "\x1b" "e\u0301", "\x82", U"\x1b"},
         ConversionCase{"PrecomposedLetters", "Café Müller, Åse, Señor", "Caf\x82 M\x81ller, \x8F" "se, Se\xA4or", U""},
         // A letter and a combining accent become the one letter CP437 has.
         ConversionCase{"CombiningAcute", "Cafe\u0301", "Caf\x82", U""},
@@ -91,8 +95,11 @@ TEST(TypographicFormsTest, TheCasesCoverTheWholeTable) {
     EXPECT_EQ(tested, table);
 }
 
-TEST(Cp437ToUtf8Test, EveryByteComesBackAsItself) {
+bool isTextByte(int byte) { return byte == '\t' || byte == '\n' || byte == '\r' || (byte >= 0x20 && byte != 0x7F); }
+
+TEST(Cp437ToUtf8Test, EveryByteOfTextComesBackAsItself) {
     for (int byte = 0; byte < 256; ++byte) {
+        if (!isTextByte(byte)) continue;
         const std::string cp437(1, static_cast<char>(byte));
         const Cp437Text back = utf8ToCp437(cp437ToUtf8(cp437));
         // 255 shows as a no-break space, which typed text stores as a blank.
@@ -101,9 +108,19 @@ TEST(Cp437ToUtf8Test, EveryByteComesBackAsItself) {
     }
 }
 
-TEST(Cp437ToUtf8Test, AsciiStaysAndTheUpperHalfShowsItsCharacters) {
-    EXPECT_EQ(cp437ToUtf8("Caf\x82\r\n\xB3\xDB\xFE 9\xF8"), "Café\r\n│█■ 9°");
-    EXPECT_EQ(cp437ToUtf8(std::string("\x01\x7F", 2)), std::string("\x01\x7F", 2));
+TEST(Cp437ToUtf8Test, OtherControlBytesLeaveAsTheirPicturesNeverAsControls) {
+    for (int byte = 0; byte < 256; ++byte) {
+        if (isTextByte(byte)) continue;
+        const std::string utf8 = cp437ToUtf8(std::string(1, static_cast<char>(byte)));
+        ASSERT_FALSE(utf8.empty()) << byte;
+        EXPECT_TRUE(static_cast<unsigned char>(utf8[0]) >= 0x20 && utf8[0] != 0x7F) << byte;
+    }
+    EXPECT_EQ(cp437ToUtf8("\x1b[2J\x07"), "←[2J•");
+    EXPECT_EQ(cp437ToUtf8(std::string("a\0b\x7f", 4)), "a b⌂");
+}
+
+TEST(Cp437ToUtf8Test, TextStaysAndTheUpperHalfShowsItsCharacters) {
+    EXPECT_EQ(cp437ToUtf8("Caf\x82\r\n\t\xB3\xDB\xFE 9\xF8"), "Café\r\n\t│█■ 9°");
 }
 
 }  // namespace
