@@ -35,6 +35,7 @@ TEST_F(CaldavCycleTest, NewChangedAndDeletedMessagesReachTheOtherMachine) {
     cycle(a, b);
     EXPECT_EQ(listed(b), "2026-12-24  Pick up the cake at five\n");
     EXPECT_EQ(listed(a), listed(b));
+    EXPECT_EQ(itemsOnTheServer(*server), 1);
 }
 
 TEST_F(CaldavCycleTest, ChangedOnBothMachinesFollowsTheConflictRule) {
