@@ -77,13 +77,11 @@ bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, co
 }
 
 // The state before anything is written: the last sync's, with what this one is about to do.
-bool notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
+void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
     for (const auto& [day, plan] : plans) {
         if (plan.writes.any()) state.pending[day] = pendingFor(plan.sides, plan.outcome.text);
     }
-    if (state.pending.empty()) return false;
-    writeState(vdir, state);
-    return true;
+    if (!state.pending.empty()) writeState(vdir, state);
 }
 
 // All new event files are written first and synced in one go, then put in place. Returns
