@@ -1,6 +1,7 @@
 #include "shell/commands/command_line.h"
 
 #include "shell/commands/command_table.h"
+#include "shell/commands/concat.h"
 #include "shell/version.h"
 
 namespace bm {
@@ -18,10 +19,9 @@ std::string helpText() {
         "\n"
         "Commands (DATE is YYYY-MM-DD, today, tomorrow or yesterday; years 1899 to 2099):\n";
     for (const CommandSpec& spec : commandSpecs()) {
-        std::string usage = "  " + std::string(spec.name);
-        if (!spec.operands.empty()) usage += " " + std::string(spec.operands);
+        std::string usage = concat({"  ", spec.name, spec.operands.empty() ? "" : " ", spec.operands});
         usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
-        text += usage + std::string(spec.does) + "\n";
+        text += concat({usage, spec.does, "\n"});
     }
     text +=
         "\n"
@@ -41,7 +41,7 @@ std::string helpText() {
 CommandLine usageError(const std::string& problem) {
     CommandLine line;
     line.action = CommandLine::Action::UsageError;
-    line.text = "brindlemark: " + problem + "; try 'brindlemark --help'\n";
+    line.text = concat({"brindlemark: ", problem, "; try 'brindlemark --help'\n"});
     line.exitStatus = kUsageStatus;
     return line;
 }
@@ -63,8 +63,8 @@ bool takeCommandOption(const CommandSpec& spec, std::string_view word, Command& 
 
 std::string operandProblem(const CommandSpec& spec, std::size_t count) {
     if (count >= spec.leastOperands && count <= spec.mostOperands) return {};
-    const std::string usage = std::string(spec.name) + (spec.operands.empty() ? "" : " " + std::string(spec.operands));
-    return std::string(count < spec.leastOperands ? "too few" : "too many") + " arguments for '" + usage + "'";
+    return concat({count < spec.leastOperands ? "too few" : "too many", " arguments for '", spec.name,
+                   spec.operands.empty() ? "" : " ", spec.operands, "'"});
 }
 
 struct Reader {
@@ -77,7 +77,7 @@ struct Reader {
     // Takes one word; a problem text when it cannot be taken.
     std::string take(std::string_view word) {
         if (!optionsEnded && (word == "-f" || word == "--file")) {
-            if (next == words.size()) return "'" + std::string(word) + "' needs a file name";
+            if (next == words.size()) return concat({"'", word, "' needs a file name"});
             line.messageFile = std::string(words[next++]);
             return {};
         }
@@ -89,16 +89,16 @@ struct Reader {
         if (!optionsEnded && word == "--") return optionsEnded = true, std::string{};
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
             if (takeCommandOption(*spec, word, line.command)) return {};
-            return "'" + std::string(spec->name) + "' has no option '" + std::string(word) + "'";
+            return concat({"'", spec->name, "' has no option '", word, "'"});
         }
         line.command.operands.emplace_back(word);
         return {};
     }
 
     std::string takeCommandName(std::string_view word) {
-        if (word.starts_with('-')) return "unexpected argument '" + std::string(word) + "'";
+        if (word.starts_with('-')) return concat({"unexpected argument '", word, "'"});
         spec = findCommand(word);
-        if (spec == nullptr) return "unknown command '" + std::string(word) + "'";
+        if (spec == nullptr) return concat({"unknown command '", word, "'"});
         line.command.name = std::string(word);
         line.action = CommandLine::Action::RunCommand;
         return {};
@@ -110,10 +110,10 @@ struct Reader {
 CommandLine readCommandLine(std::span<const std::string_view> arguments, std::optional<std::string_view> fileVariable) {
     if (arguments.size() == 1 && arguments[0] == "--help") return printed(helpText());
     if (arguments.size() == 1 && arguments[0] == "--version") {
-        return printed("brindlemark " + std::string(kProgramVersion) + "\n");
+        return printed(concat({"brindlemark ", kProgramVersion, "\n"}));
     }
     for (const std::string_view word : arguments) {
-        if (word == "--help" || word == "--version") return usageError("'" + std::string(word) + "' stands alone");
+        if (word == "--help" || word == "--version") return usageError(concat({"'", word, "' stands alone"}));
     }
     Reader reader{arguments, 0, {}, nullptr, false};
     if (fileVariable && !fileVariable->empty()) reader.line.messageFile = std::string(*fileVariable);
