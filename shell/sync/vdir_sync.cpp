@@ -84,16 +84,22 @@ void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState
     if (!state.pending.empty()) writeState(vdir, state);
 }
 
-// All new event files are written first and synced in one go, then put in place. Returns
-// the days another program changed meanwhile, left to the next sync.
+// Beyond this many new event files one sync of the whole file system is cheaper than one
+// sync per file.
+constexpr std::size_t kFilesSyncedOneByOne = 64;
+
+// All new event files are written first and synced, then put in place. Returns the days
+// another program changed meanwhile, left to the next sync.
 std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides& sides, std::time_t stamp) {
-    bool staged = false;
+    std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
-        if (!plan.writes.events || !plan.outcome.text) continue;
-        stageEventDay(vdir, day, *plan.outcome.text, stamp);
-        staged = true;
+        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, *plan.outcome.text, stamp));
     }
-    if (staged) vdir.syncAllFiles();
+    if (staged.size() > kFilesSyncedOneByOne) {
+        vdir.syncAllFiles();
+    } else {
+        for (const std::string& path : staged) vdir.syncFile(path);
+    }
     std::set<Day> skipped;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events) continue;

@@ -59,10 +59,11 @@ void removeLeftovers(VdirFiles& files) {
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
 
-void stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp) {
+std::string stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp) {
     const DayMessage message{day, shownText(text)};
-    writeTemporary(files, temporaryPath("", eventFileName(day)),
-                   calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    const std::string temporary = temporaryPath("", eventFileName(day));
+    writeTemporary(files, temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    return temporary;
 }
 
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,

@@ -26,8 +26,8 @@ void removeLeftovers(VdirFiles& files);
 // The name of the one event file this program keeps for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
 
-// Writes the day's new event file under its temporary name, not yet synced.
-void stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp);
+// Writes the day's new event file under its temporary name, not yet synced; returns that name.
+std::string stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp);
 // Once the staged files are synced: makes the day's events in the vdir Brindlemark's one
 // event (the staged file), or removes them all when the day has no text. Returns the day's
 // files afterwards; none, with the vdir left as it was, when another program changed one

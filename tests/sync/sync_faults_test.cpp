@@ -2,6 +2,7 @@
 // kill that is also a crash of the machine (what no sync made durable is gone), or failing
 // at any of them: the next sync ends where an undisturbed one ends, with nothing lost and
 // nothing twice.
+#include <algorithm>
 #include <filesystem>
 
 #include "faulty_vdir.h"
@@ -129,6 +130,35 @@ TEST_F(SyncFaultTest, StoppedDeadAfterAnyOperationTheNextSyncConverges) {
     ASSERT_EQ(syncUnder({}), 0);
     EXPECT_EQ(sides(), expected);
     expectTheNextSyncEndsAt(expected);
+}
+
+// Many new event files are synced with one call for them all: stopped just before it, at it
+// and after it, the next sync still converges.
+TEST_F(SyncFaultTest, ManyNewDaysStoppedAroundTheirOneSync) {
+    std::vector<std::pair<std::string, std::string>> records;
+    for (int day = 1; day <= 31; ++day) {
+        for (const char* month : {"2027-01-", "2027-03-", "2027-05-"}) {
+            records.emplace_back(month + std::string(day < 10 ? "0" : "") + std::to_string(day), "day " + std::to_string(day));
+        }
+    }
+    const auto start = [&] {
+        std::filesystem::remove_all(vdirPath());
+        writeMessages(records);
+    };
+    start();
+    ASSERT_EQ(syncUnder({}), 0);
+    const Sides expected = sides();
+    ASSERT_EQ(expected.events.size(), records.size());
+    const auto syncAt = std::ranges::find(log, "vdir syncAllFiles ");
+    ASSERT_NE(syncAt, log.end());
+    const int at = static_cast<int>(syncAt - log.begin()) + 1 - (static_cast<int>(log.size()) - operations);
+    for (const int operation : {at - 1, at, at + 1, at + 2, at + 50}) {
+        start();
+        SCOPED_TRACE(trace(operation));
+        ASSERT_EQ(syncUnder({0, false, 0, operation}), -1);
+        expectTheNextSyncEndsAt(expected);
+        if (HasFailure()) return;
+    }
 }
 
 TEST_F(SyncFaultTest, FailingAtAnyOperationTheNextSyncConverges) {

@@ -1,6 +1,7 @@
 // Syncs between a message file and a vdir, seen from both sides as their users see them.
 #include <filesystem>
 
+#include "platform/errors/run_error.h"
 #include "shell/sync/vdir_writes.h"
 #include "sync_rig.h"
 
@@ -210,6 +211,27 @@ TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
     EXPECT_NE(notes.find("far.ics"), std::string::npos) << notes;
     EXPECT_EQ(vdirFile("no-start.ics"), noStart);
     EXPECT_EQ(vdirFile("notes.txt"), "not a calendar");
+}
+
+TEST_F(VdirSyncTest, NothingIsWrittenThroughALinkPlantedInTheVdir) {
+    writeMessages({{"2026-12-24", "Pick up the cake"}});
+    const std::string outside = dir.file("outside");
+    std::filesystem::create_directories(outside);
+    dir.write("outside/victim", "not yours");
+    std::filesystem::create_directories(vdirPath());
+    // A link in place of the temporary name of the day's event file.
+    std::filesystem::create_symlink(outside + "/victim", vdirPath() + "/.20261224@brindlemark.ics.brindlemark-new");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(dir.read("outside/victim"), "not yours");
+    EXPECT_EQ(events(), (Days{{"2026-12-24", "Pick up the cake"}}));
+
+    // A link in place of the sync's own folder: refused before either side is written.
+    std::filesystem::remove_all(vdirPath());
+    std::filesystem::create_directories(vdirPath());
+    std::filesystem::create_directory_symlink(outside, vdirPath() + "/.brindlemark");
+    EXPECT_THROW(syncOnce(), RunError);
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
 }
 
 }  // namespace
