@@ -64,10 +64,8 @@ command -v pkg-config >/dev/null || needed+=(pkg-config)
 command -v radicale >/dev/null || needed+=(radicale)
 command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
 command -v khal >/dev/null || needed+=(khal)
-if ((${#needed[@]})); then
-  stage "installing ${needed[*]}"
-  "$root/scripts/install-needed.sh" "${needed[@]}"
-fi
+((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 # Fuzz the decoder, the message file, the line input and the text box for a bounded time;
 # fuzz.sh tells each target on a line of its own.

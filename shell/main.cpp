@@ -12,35 +12,21 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/windows.h"
 #include "platform/console/clock.h"
-#include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
 #include "platform/terminal/terminal_check.h"
-#include "platform/toolkit/toolkit.h"
+#include "platform/errors/run_error.h"
+#include "shell/calendar_session.h"
 #include "shell/commands/command_line.h"
 #include "shell/commands/commands.h"
-#include "platform/errors/run_error.h"
-#include "shell/program.h"
-#include "shell/run.h"
-#include "store/file_system.h"
-#include "store/message_store.h"
 #include "store/system_error.h"
 
 namespace {
 
 int runOnTerminal(const std::string& messageFile) {
     bm::TerminalBackend backend;
-    bm::SystemClock clock;
-    bm::Console console(backend, clock);
-    bm::Toolkit toolkit(console);
-    const bm::MessageFilePlace place = bm::placeOfMessageFile(messageFile);
-    bm::PosixFileSystem fs{place.directory};
-    bm::Program program{console, toolkit, fs};
-    program.store.names = place.names;
-    toolkit.define(bm::messageWindowDefinition(program.store, program.editor, toolkit));
-    toolkit.define(bm::datesWindowDefinition(toolkit));
-    return bm::runCalendar(program);
+    const bm::SystemClock clock;
+    return bm::runCalendarOn(backend, clock, messageFile);
 }
 
 bm::CalendarDate localToday(std::time_t now) {

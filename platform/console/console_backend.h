@@ -3,7 +3,6 @@
 // or the headless backend that tests script.
 
 #include <chrono>
-#include <optional>
 #include <string_view>
 
 #include "platform/console/input_event.h"

@@ -34,4 +34,13 @@ PtySession startCalendarIn(const TempDirectory& directory) {
     }), "message window");
 }
 
+::testing::AssertionResult saveAndQuit(PtySession& session) {
+    session.send("\x13");
+    session.send("\x1b");
+    if (!session.waitForText(25, 1, " [ARROW ")) return shown(session, false, "month view after the window");
+    session.send("\x1b");
+    if (exitedWith(session.waitExit(), 0)) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "no exit with status 0:\n" << session.screen().text();
+}
+
 }  // namespace bm::test

@@ -18,5 +18,8 @@ PtySession startCalendarIn(const TempDirectory& directory);
 ::testing::AssertionResult reachMonthView(PtySession& session, std::string_view answer = "n");
 // ENTER on the selected day, then waits for the message window.
 ::testing::AssertionResult openMessageWindow(PtySession& session);
+// In the message window: saves (Ctrl+S), closes it (ESC), then ends the program (ESC) and
+// waits for it to exit with status 0.
+::testing::AssertionResult saveAndQuit(PtySession& session);
 
 }  // namespace bm::test

@@ -32,11 +32,7 @@ TEST(TextBeyondCp437, ReachesTheScreenAndTheFileInItsNearestForm) {
     EXPECT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, "\"Caf", ansi::Black, ansi::BrightWhite));
     EXPECT_EQ(session.screen().bells(), 2) << "one for the paste, one for the keystroke";
 
-    session.send("\x13");  // Ctrl+S
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
-    session.send("\x1b");
-    EXPECT_TRUE(exitedWith(session.waitExit(), 0));
+    ASSERT_TRUE(saveAndQuit(session));
     EXPECT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(1), "\"Caf\x82\" - 5 ...!"));
 }
 

@@ -1,5 +1,7 @@
 // The key decoder on random bytes arriving in random chunks at random times.
 //
+// The same bytes also go through the text conversion on their own, out to UTF-8 and back.
+//
 // Input: a run of chunks, each one control byte then up to 15 bytes of terminal input.
 // The control byte's low four bits give the chunk's length, its high four bits how far
 // the clock moves before it arrives (with a length of 0 the chunk is a bare timeout call).
@@ -134,6 +136,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkSettles(single, lastMs);
 
     // The paste text on its own: any bytes come out as CP437 with CR LF line breaks.
-    checkEvent(bm::PasteEvent{bm::pasteText(std::string_view(reinterpret_cast<const char*>(data), size)).bytes});
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    checkEvent(bm::PasteEvent{bm::pasteText(raw).bytes});
+    // Converted text goes out as UTF-8 and comes back as it was, losing nothing.
+    const std::string cp437 = bm::utf8ToCp437(raw).bytes;
+    const bm::Cp437Text back = bm::utf8ToCp437(bm::cp437ToUtf8(cp437));
+    require(back.bytes == cp437 && back.dropped.empty(), "converted text survives the way out and back");
     return 0;
 }
