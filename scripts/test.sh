@@ -50,7 +50,8 @@ stage "checking what the tests need"
 # What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
 # and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
 # groff for checking the manual page, python3-icalendar as a second reader of the export,
-# and strace for the order of the program's writes and file operations.
+# strace for the order of the program's writes and file operations (and to kill a sync at
+# each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
@@ -60,6 +61,9 @@ command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
+command -v radicale >/dev/null || needed+=(radicale)
+command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
+command -v khal >/dev/null || needed+=(khal)
 ((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
 "$root/scripts/install-needed.sh" "${needed[@]}"
 

@@ -20,6 +20,7 @@ constexpr std::array kCommands{
     CommandSpec{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
     CommandSpec{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
                 runImport},
+    CommandSpec{"sync", "DIR", 1, 1, 0, "two-way sync between the message file and the vdir DIR", runSync},
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "platform/text/stable_hash.h"
 #include "shell/version.h"
 
 namespace bm {
@@ -10,16 +11,6 @@ namespace bm {
 namespace {
 
 const std::string kProductId = "-//Brindlemark//Brindlemark " + std::string(kProgramVersion) + "//EN";
-
-// FNV-1a, 64 bits: the same value for the same bytes on every run and every build.
-std::uint64_t stableHash(std::string_view bytes) {
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : bytes) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
 
 icaltimetype allDay(const CalendarDate& date) {
     icaltimetype time = icaltime_null_date();
