@@ -48,9 +48,12 @@ std::string programPath() {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A program on a pseudo-terminal of 25 x 80 whose output feeds an emulator and a byte count.
+// The emulator's answers (the start-up probe's cursor position report) go back as a
+// terminal's would, unless `answers` is false: then the program meets a terminal that does
+// not answer, and writes for one without REP.
 class Child {
 public:
-    Child(const std::string& path, const std::string& directory) : screen_(25, 80) {
+    Child(const std::string& path, const std::string& directory, bool answers = true) : screen_(25, 80), answers_(answers) {
         winsize size{};
         size.ws_row = 25;
         size.ws_col = 80;
@@ -108,10 +111,13 @@ private:
         if (bytes_ == 0) firstByte_ = Clock::now();
         bytes_ += static_cast<std::size_t>(got);
         screen_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+        const std::string answers = screen_.takeAnswers();
+        if (answers_ && !answers.empty()) (void)!::write(master_, answers.data(), answers.size());
         return Read::Some;
     }
 
     TerminalScreen screen_;
+    bool answers_;
     int master_ = -1;
     pid_t pid_ = -1;
     std::size_t bytes_ = 0;

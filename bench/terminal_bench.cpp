@@ -30,7 +30,7 @@ Page colourfulPage() {
 }
 
 void BM_FirstFrame(benchmark::State& state) {
-    const ShownFrame frame{colourfulPage(), {}};
+    ShownFrame frame{colourfulPage(), {}};
     std::size_t bytes = 0;
     for (auto _ : state) {
         const std::string out = renderFrame(nullptr, frame);
@@ -44,7 +44,8 @@ BENCHMARK(BM_FirstFrame);
 // Ten cells change: a run of eight on one row (a day's number and its highlight) and two
 // elsewhere, with the cursor hidden.
 void BM_TenCellChange(benchmark::State& state) {
-    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame last{colourfulPage(), {}};
+    renderFrame(nullptr, last);
     ShownFrame next = last;
     for (int column = 30; column < 38; ++column) next.page[10][column] = Cell{'7', 15, 4, false};
     next.page[23][1] = Cell{'x', 14, 1, false};

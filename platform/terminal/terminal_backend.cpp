@@ -15,6 +15,7 @@
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/repeat_probe.h"
 #include "platform/terminal/signal_guard.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_modes.h"
@@ -75,6 +76,7 @@ struct TerminalBackend::State {
     std::deque<InputEvent> events;
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
+    TerminalAbilities abilities;       // what the start-up probe found the terminal to honour
     bool tooSmall = false;
 
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
@@ -86,8 +88,8 @@ struct TerminalBackend::State {
 
     void show() {
         if (tooSmall || !wanted) return;
-        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted));
-        shown = wanted;
+        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted, abilities));
+        shown = wanted;  // with the state the frame's bytes left, where the next one goes on
     }
 
     // Takes the terminal's size afresh and repaints all of it: the page, or the notice.
@@ -149,6 +151,9 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     const termios raw = rawModeOf(state_->saved);
     if (::tcsetattr(kInput, TCSADRAIN, &raw) != 0) failSetUp("cannot put the terminal into raw mode");
     writeAll(kOutput, kEnterSequence);
+    std::string typedMeanwhile;
+    state_->abilities = probeTerminal(kInput, kOutput, kProbePatience, typedMeanwhile);
+    state_->queue(state_->decoder.feed(typedMeanwhile, nowMs()), nowMs());
     state_->repaint();
 }
 

@@ -23,6 +23,7 @@ public:
         int columns = 80;
         std::string workingDirectory;          // empty: the test's own
         std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's
+        bool answersQueries = true;            // sends the emulator's answers back, as a terminal does
     };
     using Predicate = std::function<bool(const TerminalScreen&)>;
     static constexpr std::chrono::milliseconds kPatience{10000};
@@ -65,12 +66,14 @@ public:
 
 private:
     bool pump(std::chrono::milliseconds wait);  // false once the terminal is closed
+    void answerQueries();                       // the emulator's answers, back to the program
 
     TerminalScreen screen_;
     int master_ = -1;
     pid_t pid_ = -1;
     std::optional<int> exitStatus_;
     termios initialModes_{};
+    bool answersQueries_ = true;
 };
 
 // Same terminal modes as far as a program can change them: input, output, control and

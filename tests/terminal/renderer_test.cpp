@@ -41,7 +41,7 @@ ScreenCell expectedCell(const Cell& cell) {
     return ScreenCell{cp437Glyph(cell.ch), ansiColour(cell.fg), ansiColour(cell.bg), cell.blink};
 }
 
-// Every cell of the page stands on the terminal in its character and colours.
+// Every cell of the page stands on the terminal as a user would see it.
 ::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page) {
     for (int row = 1; row <= kRows; ++row) {
         for (int column = 1; column <= kColumns; ++column) {
@@ -60,19 +60,96 @@ ScreenCell expectedCell(const Cell& cell) {
     return ::testing::AssertionSuccess();
 }
 
-void PrintTo(const TerminalSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
+struct WriterCase {
+    const char* name;
+    TerminalAbilities abilities;
+};
 
-class RendererOnTerminalTest : public ::testing::TestWithParam<TerminalSize> {
+// Terminals as the start-up probe finds them: without REP (the Linux console), with REP for
+// ASCII only and line drawing (tmux), and with REP for every glyph (xterm, libvterm).
+const WriterCase kWriters[] = {
+    {"Plain", {}},
+    {"AsciiRepeat", {true, false, false}},
+    {"AsciiRepeatAndLines", {true, false, true}},
+    {"AnyRepeat", {true, true, false}},
+    {"Everything", {true, true, true}},
+};
+
+// The pieces of a frame's bytes, as far as the checks below need to tell them apart.
+struct Piece {
+    enum class Kind { Glyph, Repeat, Shift, Designation, Other } kind;
+    bool ascii = false;  // a glyph of one byte
+    bool lines = false;  // a glyph written while G1 is shifted in
+};
+
+std::vector<Piece> piecesOf(std::string_view bytes) {
+    std::vector<Piece> pieces;
+    bool lines = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x0e || byte == 0x0f) {
+            lines = byte == 0x0e;
+            pieces.push_back({Piece::Kind::Shift});
+            ++i;
+        } else if (byte == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+            pieces.push_back({end < bytes.size() && bytes[end] == 'b' ? Piece::Kind::Repeat : Piece::Kind::Other});
+            i = end + 1;
+        } else if (byte == 0x1b) {
+            pieces.push_back({i + 1 < bytes.size() && bytes[i + 1] == ')' ? Piece::Kind::Designation : Piece::Kind::Other});
+            i += 3;
+        } else if (byte < 0x20) {
+            pieces.push_back({Piece::Kind::Other});
+            ++i;
+        } else {
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+            pieces.push_back({Piece::Kind::Glyph, length == 1, lines});
+            i += length;
+        }
+    }
+    return pieces;
+}
+
+// REP comes only straight after a glyph the terminal repeats, line drawing only where the
+// terminal has it, and the frame ends with G0 in use.
+::testing::AssertionResult usesOnlyWhatTheTerminalHas(std::string_view bytes, const TerminalAbilities& abilities) {
+    const std::vector<Piece> pieces = piecesOf(bytes);
+    bool shifted = false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.kind == Piece::Kind::Repeat) {
+            const bool afterGlyph = i > 0 && pieces[i - 1].kind == Piece::Kind::Glyph;
+            const bool repeatable = afterGlyph && (abilities.repeatAny || (abilities.repeatAscii && pieces[i - 1].ascii));
+            if (!repeatable) return ::testing::AssertionFailure() << "REP at piece " << i << " of " << ::testing::PrintToString(bytes);
+        }
+        if ((piece.kind == Piece::Kind::Shift || piece.kind == Piece::Kind::Designation) && !abilities.lineDrawing) {
+            return ::testing::AssertionFailure() << "line drawing used: " << ::testing::PrintToString(bytes);
+        }
+        if (piece.kind == Piece::Kind::Shift) shifted = !shifted;
+    }
+    if (shifted) return ::testing::AssertionFailure() << "ends in G1: " << ::testing::PrintToString(bytes);
+    return ::testing::AssertionSuccess();
+}
+
+using RendererCase = std::tuple<TerminalSize, WriterCase>;
+
+class RendererOnTerminalTest : public ::testing::TestWithParam<RendererCase> {
 protected:
-    RendererOnTerminalTest() : screen(GetParam().rows, GetParam().columns) { screen.write(kEnterSequence); }
+    RendererOnTerminalTest() : screen(std::get<0>(GetParam()).rows, std::get<0>(GetParam()).columns) {
+        screen.write(kEnterSequence);
+    }
+    const TerminalAbilities& abilities() const { return std::get<1>(GetParam()).abilities; }
     TerminalScreen screen;
 };
 
 TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
     screen.write("leftover text everywhere");
-    const ShownFrame frame{colourfulPage(), {}};
-    screen.write(renderFrame(nullptr, frame));
+    ShownFrame frame{colourfulPage(), {}};
+    const std::string bytes = renderFrame(nullptr, frame, abilities());
+    screen.write(bytes);
     EXPECT_TRUE(showsPage(screen, frame.page));
+    EXPECT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities()));
     for (int row = 1; row <= screen.rows(); ++row) {
         for (int column = 1; column <= screen.columns(); ++column) {
             if (row <= kRows && column <= kColumns) continue;
@@ -82,30 +159,46 @@ TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
     EXPECT_FALSE(screen.cursor().visible);
 }
 
+// Changes like a screen's: single cells of any byte and colour, and runs of one look (blanks,
+// rules, box sides, letters) such as windows, lines and cleared areas are made of.
+void scribble(Page& page, std::mt19937& random) {
+    static constexpr std::uint8_t kRunGlyphs[] = {' ', ' ', 0, 196, 179, 177, 219, 'x', 205};
+    const int changes = static_cast<int>(random() % 40);
+    const auto fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
+    for (int i = 0; i < changes; ++i) {
+        const int row = static_cast<int>(random() % kRows);
+        const int column = static_cast<int>(random() % kColumns);
+        if (random() % 4 == 0) {
+            const Cell look{kRunGlyphs[random() % std::size(kRunGlyphs)], static_cast<std::uint8_t>(random() % 16),
+                            static_cast<std::uint8_t>(random() % 8), random() % 7 == 0};
+            const int run = 1 + static_cast<int>(random() % 40);
+            for (int c = column; c < std::min(kColumns, column + run); ++c) page[row][c] = look;
+            continue;
+        }
+        const int run = 1 + static_cast<int>(random() % 6);
+        for (int c = column; c < std::min(kColumns, column + run); ++c) {
+            Cell& cell = page[row][c];
+            cell.ch = static_cast<std::uint8_t>(random() % 256);
+            if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
+        }
+    }
+}
+
 // A long run of random changes: after every frame the terminal shows exactly the page and
-// the cursor, and no frame after the first clears the screen.
+// the cursor, no frame after the first clears the screen, and none uses what the terminal
+// lacks.
 TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
     std::mt19937 random(7);
     ShownFrame shown{colourfulPage(), {}};
-    screen.write(renderFrame(nullptr, shown));
+    screen.write(renderFrame(nullptr, shown, abilities()));
     for (int frame = 0; frame < 300; ++frame) {
         ShownFrame next = shown;
-        const int changes = static_cast<int>(random() % 40);
-        const std::uint8_t fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
-        for (int i = 0; i < changes; ++i) {
-            const int row = static_cast<int>(random() % kRows);
-            const int column = static_cast<int>(random() % kColumns);
-            const int run = 1 + static_cast<int>(random() % 6);
-            for (int c = column; c < std::min(kColumns, column + run); ++c) {
-                Cell& cell = next.page[row][c];
-                cell.ch = static_cast<std::uint8_t>(random() % 256);
-                if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
-            }
-        }
+        scribble(next.page, random);
         next.cursor = CursorState{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
                                   random() % 2 == 0};
-        const std::string bytes = renderFrame(&shown, next);
+        const std::string bytes = renderFrame(&shown, next, abilities());
         EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "frame " << frame;
+        ASSERT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities())) << "frame " << frame;
         screen.write(bytes);
         ASSERT_TRUE(showsPage(screen, next.page)) << "frame " << frame;
         EXPECT_EQ(screen.cursor().visible, next.cursor.visible) << "frame " << frame;
@@ -117,10 +210,13 @@ TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RendererOnTerminalTest,
-                         ::testing::Values(TerminalSize{25, 80}, TerminalSize{30, 100}),
+INSTANTIATE_TEST_SUITE_P(SizesAndTerminals, RendererOnTerminalTest,
+                         ::testing::Combine(::testing::Values(TerminalSize{25, 80}, TerminalSize{30, 100}),
+                                            ::testing::ValuesIn(kWriters)),
                          [](const auto& info) {
-                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                             const TerminalSize size = std::get<0>(info.param);
+                             return std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                                    std::get<1>(info.param).name;
                          });
 
 int sgrCount(const std::string& bytes) {
@@ -133,9 +229,9 @@ int sgrCount(const std::string& bytes) {
 }
 
 TEST(RendererTest, UnchangedFrameWritesNothing) {
-    const ShownFrame hidden{colourfulPage(), {3, 4, false}};
+    ShownFrame hidden{colourfulPage(), {3, 4, false}};
     EXPECT_EQ(renderFrame(&hidden, hidden), "");
-    const ShownFrame visible{colourfulPage(), {3, 4, true}};
+    ShownFrame visible{colourfulPage(), {3, 4, true}};
     EXPECT_EQ(renderFrame(&visible, visible), "");
 }
 
@@ -150,14 +246,14 @@ void PrintTo(const ColourChangeCase& c, std::ostream* out) { *out << c.name; }
 class RendererSgrTest : public ::testing::TestWithParam<ColourChangeCase> {};
 
 TEST_P(RendererSgrTest, OneCombinedSgrPerColourChange) {
-    const ShownFrame last{Page{}, {}};
+    ShownFrame last{Page{}, {}};
+    TerminalScreen screen(kRows, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
     ShownFrame next = last;
     for (std::size_t i = 0; i < GetParam().run.size(); ++i) next.page[11][29 + i] = GetParam().run[i];
     const std::string bytes = renderFrame(&last, next);
     EXPECT_EQ(sgrCount(bytes), GetParam().sgrs) << ::testing::PrintToString(bytes);
-    TerminalScreen screen(kRows, kColumns);
-    screen.write(kEnterSequence);
-    screen.write(renderFrame(nullptr, last));
     screen.write(bytes);
     EXPECT_TRUE(showsPage(screen, next.page));
 }
@@ -183,13 +279,31 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
-    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame last{colourfulPage(), {}};
     ShownFrame next = last;
     next.page[11][39] = Cell{'A', 15, 1, false};
     const std::string bytes = renderFrame(&last, next);
     // CUP to 12;40 (8 bytes), one SGR of at most three parts (13), the glyph (1).
     EXPECT_LE(bytes.size(), 22u) << ::testing::PrintToString(bytes);
     EXPECT_EQ(sgrCount(bytes), 1);
+}
+
+// The colours and the cursor position the last frame left carry over: the same pen again
+// costs no SGR, and a cell just right of the last one written costs no cursor move.
+TEST(RendererTest, NextFrameGoesOnFromWhereTheLastLeftTheTerminal) {
+    ShownFrame blank{Page{}, {}};
+    TerminalScreen screen(kRows, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, blank));
+    ShownFrame first = blank;
+    for (int column = 10; column < 14; ++column) first.page[4][column - 1] = Cell{'a', 14, 1, false};
+    screen.write(renderFrame(&blank, first));
+    ShownFrame second = first;
+    second.page[4][13] = Cell{'b', 14, 1, false};
+    const std::string bytes = renderFrame(&first, second);
+    EXPECT_EQ(bytes, "b");
+    screen.write(bytes);
+    EXPECT_TRUE(showsPage(screen, second.page));
 }
 
 struct AnsiCase {
@@ -205,14 +319,14 @@ TEST(RendererTest, ConsoleColoursMapToTheAnsiPalette) {
 }
 
 TEST(RendererTest, CursorPastTheLineEndShowsInTheLastColumn) {
-    const ShownFrame last{Page{}, {}};
-    const ShownFrame next{Page{}, {25, 81, true}};
+    ShownFrame last{Page{}, {}};
+    ShownFrame next{Page{}, {25, 81, true}};
     TerminalScreen screen(kRows, kColumns);
     screen.write(kEnterSequence);
     screen.write(renderFrame(nullptr, last));
     screen.write(renderFrame(&last, next));
     EXPECT_EQ(screen.cursor(), (test::ScreenCursor{25, 80, true}));
-    const ShownFrame hiddenAgain{Page{}, {25, 81, false}};
+    ShownFrame hiddenAgain{Page{}, {25, 81, false}};
     screen.write(renderFrame(&next, hiddenAgain));
     EXPECT_FALSE(screen.cursor().visible);
 }

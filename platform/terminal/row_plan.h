@@ -1,0 +1,34 @@
+#pragma once
+// The cheapest bytes for the changed cells of one row, found by a shortest-path search over
+// the ways of writing them: glyphs in either character set, REP over runs of one glyph, ECH
+// over runs of blanks, rewriting unchanged cells instead of moving over them, and cursor
+// moves. The search starts from every way the rows before may have been written, since the
+// cursor, pen and set they leave change what this row costs.
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/console/page.h"
+#include "platform/terminal/frame_pieces.h"
+
+namespace bm {
+
+// One way of writing the frame so far: the bytes and the state they leave.
+struct FramePath {
+    WriterState state;
+    std::string bytes;
+};
+
+// Appends the bytes that move the cursor from (row, column), either of which may be unknown,
+// to (toRow, toColumn).
+using CursorMover = void (*)(std::string& out, int row, int column, int toRow, int toColumn);
+
+using ChangedCells = std::array<bool, kColumns>;
+
+// The ways of writing `row` after each of `paths` that may still lead to the cheapest frame.
+// `changed` marks the cells the terminal does not show yet; at least one is marked.
+std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, int row, const PageRow& cells,
+                                const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move);
+
+}  // namespace bm
