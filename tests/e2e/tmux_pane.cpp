@@ -192,6 +192,10 @@ void TmuxPane::keys(const std::vector<std::string>& names) {
 
 void TmuxPane::type(std::string_view text) { tmux("send-keys -l " + shellQuoted(text)); }
 
+std::vector<std::string> TmuxPane::attachCommand() const {
+    return {"/bin/sh", "-c", "exec tmux -L " + shellQuoted(socket_) + " -f /dev/null attach"};
+}
+
 PaneCapture TmuxPane::capture() const { return PaneCapture(tmux("capture-pane -p -e -N"), kRows, kColumns); }
 
 std::optional<PaneCapture> TmuxPane::waitFor(const Predicate& done, std::chrono::milliseconds patience) const {

@@ -195,6 +195,25 @@ TEST_F(ProbeSessionTest, ClosingTheTerminalEndsTheProgram) {
     EXPECT_TRUE(session.waitExit().has_value());
 }
 
+// A terminal that never answers the start-up question about REP: the program starts once it
+// stops waiting, shows the page with plain glyphs, and a key typed at once, while it waited,
+// still arrives.
+TEST(ProbeOnSilentTerminalTest, StartsAfterTheWaitAndKeepsTheKeyTypedMeanwhile) {
+    PtySession::Options options;
+    options.answersQueries = false;
+    PtySession session({kProbe}, options);
+    session.send("a");
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return eventLineIs(s, probe::describe(charKey('a'))); }))
+        << session.screen().text();
+    for (int row = probe::kFirstGlyphRow; row < probe::kFirstGlyphRow + 4; ++row) {
+        for (int column = 1; column <= probe::kGlyphsPerRow; ++column) {
+            const std::uint8_t byte = probe::byteAt(row, column);
+            EXPECT_EQ(session.cell(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte)))
+                << "byte " << int(byte);
+        }
+    }
+}
+
 TEST(ProbeWithoutTerminalTest, RefusesToStartAndSaysSo) {
     int output[2];
     ASSERT_EQ(::pipe(output), 0);
