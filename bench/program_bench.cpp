@@ -1,6 +1,8 @@
 // The real brindlemark in a pseudo-terminal, read through a terminal emulator: bytes it
 // writes for the first month view, an arrow move and the message window beside the least
-// the changed cells need; CPU while idle; time to the first title frame; peak memory with an
+// the changed cells need, and CPU while idle, each at 80 x 25 and at 80 x 24 (rows:25,
+// rows:24), the bytes through libvterm, through a terminal that does not answer and through
+// tmux; time to the first title frame; peak memory with an
 // empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
 // printed with its reference and the ratio to it.
 //
@@ -47,16 +49,17 @@ std::string programPath() {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A program on a pseudo-terminal of 25 x 80 whose output feeds an emulator and a byte count.
-// The emulator's answers (the start-up probe's cursor position report) go back as a
-// terminal's would, unless `answers` is false: then the program meets a terminal that does
+// A program on a pseudo-terminal (80 x 25 unless told) whose output feeds an emulator and a
+// byte count. The emulator's answers (the start-up probe's cursor position report) go back as
+// a terminal's would, unless `answers` is false: then the program meets a terminal that does
 // not answer, and writes for one without REP.
 class Child {
 public:
-    Child(const std::string& path, const std::string& directory, bool answers = true) : screen_(25, 80), answers_(answers) {
+    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80, bool answers = true)
+        : screen_(rows, columns), answers_(answers) {
         winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
         started_ = Clock::now();
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
@@ -129,7 +132,7 @@ private:
 // A program as the terminal that hears "does not answer": the start-up question about REP
 // goes unanswered, so the program writes as for a terminal without REP.
 struct SilentChild : Child {
-    SilentChild(const std::string& path, const std::string& directory) : Child(path, directory, false) {}
+    SilentChild(const std::string& path, const std::string& directory, int rows) : Child(path, directory, rows, 80, false) {}
 };
 
 std::string shellQuoted(std::string_view text) {
@@ -138,14 +141,14 @@ std::string shellQuoted(std::string_view text) {
     return out + "'";
 }
 
-// The program in an 80 x 25 tmux pane on a private server. What it writes to tmux is copied
+// The program in a tmux pane of 80 columns on a private server. What it writes to tmux is copied
 // by pipe-pane into a file, counted, and shown through an emulator for the references. The
 // program starts only once the copy runs (a shell waits for one line first).
 class TmuxChild {
 public:
-    TmuxChild(const std::string& path, const std::string& directory)
-        : screen_(25, 80), socket_("brindlemark-bench-" + std::to_string(::getpid())), output_(directory + "/pane.out") {
-        tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + shellQuoted(directory) + " " +
+    TmuxChild(const std::string& path, const std::string& directory, int rows)
+        : screen_(rows, 80), socket_("brindlemark-bench-" + std::to_string(::getpid())), output_(directory + "/pane.out") {
+        tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(directory) + " " +
              shellQuoted("read go; exec " + shellQuoted(path)) + " \\; set-option -g status off");
         tmux("pipe-pane -O " + shellQuoted("cat >> " + shellQuoted(output_)));
         tmux("send-keys Enter");  // its echo goes to the emulator too, before the program clears the screen
@@ -261,16 +264,18 @@ struct PreparedDirectory {
     bm::test::TempDirectory directory;
 };
 
-// The program started in such a directory on a terminal of the given kind; start() takes it
-// past the title screen.
+// The program started in such a directory on a terminal of the given kind and `rows` x 80;
+// start() takes it past the title screen.
 template <typename Terminal>
 struct MonthViewOn : PreparedDirectory {
-    explicit MonthViewOn(const std::string& file = "") : PreparedDirectory(file), child(programPath(), directory.path()) {}
+    explicit MonthViewOn(const std::string& file = "", int rows = 25)
+        : PreparedDirectory(file), child(programPath(), directory.path(), rows) {}
     bool start() {
         if (!child.waitForText(" Instructions (y/N?) ")) return false;
         child.settle();
         child.send("n");
-        return child.waitFor([](const TerminalScreen& s) { return s.rowText(25).find("[ARROW ") != std::string::npos; });
+        return child.waitFor(
+            [](const TerminalScreen& s) { return s.rowText(s.rows()).find("[ARROW ") != std::string::npos; });
     }
     Terminal child;
 };
@@ -280,7 +285,7 @@ using MonthView = MonthViewOn<Child>;
 template <typename Terminal, typename Before, typename Step>
 void measureStep(benchmark::State& state, const Before& before, const Step& step) {
     for (auto _ : state) {
-        MonthViewOn<Terminal> view;
+        MonthViewOn<Terminal> view("", static_cast<int>(state.range(0)));
         if (!view.start() || !before(view.child)) {
             state.SkipWithError("the program did not reach the screen to measure");
             return;
@@ -304,7 +309,7 @@ bool openWindow(Terminal& child) {
 template <typename Terminal>
 void firstMonthFrame(benchmark::State& state) {
     for (auto _ : state) {
-        MonthViewOn<Terminal> view;
+        MonthViewOn<Terminal> view("", static_cast<int>(state.range(0)));
         if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title screen");
         view.child.settle();
         const std::vector<ScreenCell> title = cellsOf(view.child.screen());
@@ -355,7 +360,7 @@ double cpuSeconds(pid_t pid) {
 void measureIdle(benchmark::State& state, const std::function<bool(Child&)>& reach) {
     constexpr auto kIdle = 3s;
     for (auto _ : state) {
-        MonthView view;
+        MonthView view("", static_cast<int>(state.range(0)));
         if (!view.start() || !reach(view.child)) return state.SkipWithError("the program did not reach the screen");
         view.child.settle();
         const double before = cpuSeconds(view.child.pid());
@@ -466,20 +471,20 @@ void enterOnMarkedDayOfFullFile(benchmark::State& state) {
 
 // Bytes through libvterm (REP for every glyph), through a terminal that does not answer
 // (no REP), and through tmux (REP for ASCII glyphs only, lines in DEC line drawing).
-BENCHMARK_TEMPLATE(firstMonthFrame, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(arrowMove, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(openMessageWindow, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(closeMessageWindow, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(firstMonthFrame, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(arrowMove, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(openMessageWindow, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(closeMessageWindow, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(firstMonthFrame, TmuxChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(arrowMove, TmuxChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(openMessageWindow, TmuxChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE(closeMessageWindow, TmuxChild)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(idleInMonthView)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(idleInMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -35,7 +35,7 @@ public:
     // All 25 rows of the active page become blanks in the current colours; cursor to 1, 1.
     void clear();
     void locate(int row, int column);
-    void showCursor(int startLine = 0, int endLine = 13);  // a block from scan line 0 to 13
+    void showCursor();  // as a block, scan lines 0 to 13: the one shape the screens ask for
     void hideCursor();
     const CursorState& cursor() const { return cursor_; }
     int cursorColumn() const;  // 1-80; 1 while the cursor is past the line's end
@@ -54,8 +54,7 @@ public:
     void tab(int column);                               // blanks up to the column on this line
     void printNumber(long value);                       // sign position, digits, one blank
 
-    // Keyboard. Key texts: "" (no key), one character, or character 0 and the scan code.
-    std::string pollKey();            // returns at once
+    // Keyboard. Key texts: one character, or character 0 and the scan code.
     std::string awaitKey();           // blocks until a key arrives (no CPU while waiting)
     char waitKey();                   // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
@@ -79,7 +78,6 @@ public:
     void pause(std::chrono::milliseconds duration);
 
 private:
-    std::optional<InputEvent> pollEvent();
     void putChar(std::uint8_t ch);
     void newLine();
     void scrollUp();

@@ -13,9 +13,9 @@ namespace {
 constexpr int kMaxLineFeeds = 3;  // more line feeds than this cost more than one CUD
 
 // Appends the bytes that move the cursor from (row, column), either coordinate of which may
-// be unknown, to (toRow, toColumn): the shortest of CUP, or a vertical step (line feeds, CUD,
-// CUU) followed by a horizontal one (CR, CHA, CUF, CUB). Every cursor address of the writer
-// is made here.
+// be unknown, to (toRow, toColumn), all terminal positions: the shortest of CUP, or a
+// vertical step (line feeds, CUD, CUU) followed by a horizontal one (CR, CHA, CUF, CUB).
+// Every cursor address of the writer is made here.
 void cursorMove(std::string& out, int row, int column, int toRow, int toColumn) {
     std::string best = "\x1b[";
     if (toRow != 1 || toColumn != 1) appendNumber(best, toRow);
@@ -47,24 +47,33 @@ void cursorMove(std::string& out, int row, int column, int toRow, int toColumn) 
     out += best;
 }
 
+// The cells of a page row the terminal does not show yet, compared with what the same
+// terminal row showed (another page row where the row left out has moved).
 ChangedCells changedCells(const ShownFrame* last, const ShownFrame& next, int row) {
     ChangedCells changed{};
+    const int lastRow = last ? last->placement.pageRow(next.placement.terminalRow(row)) : 0;
     for (int column = 1; column <= kColumns; ++column) {
         const Cell& wanted = next.page[row - 1][column - 1];
-        changed[column - 1] = !last || !looksSame(last->page[row - 1][column - 1], wanted);
+        changed[column - 1] = lastRow == 0 || !looksSame(last->page[lastRow - 1][column - 1], wanted);
     }
     return changed;
 }
 
+// The terminal row of a visible cursor; 0 when it is hidden or on the row left out.
+int cursorRowOf(const ShownFrame& frame) {
+    return frame.cursor.visible ? frame.placement.terminalRow(frame.cursor.row) : 0;
+}
+
 // Back to G0, the cursor where the console has it, shown or hidden.
-void finish(FramePath& path, const CursorState& cursor, bool cursorHidden) {
+void finish(FramePath& path, const ShownFrame& next, bool cursorHidden) {
     appendShift(path.bytes, path.state.set, CharacterSet::Text);
     path.state.set = CharacterSet::Text;
-    if (cursor.visible) {
-        const int column = std::min(cursor.column, kColumns);
-        if (path.state.row != cursor.row || path.state.column != column) {
-            cursorMove(path.bytes, path.state.row, path.state.column, cursor.row, column);
-            path.state.row = cursor.row;
+    const int row = cursorRowOf(next);
+    if (row != 0) {
+        const int column = next.placement.terminalColumn(std::min(next.cursor.column, kColumns));
+        if (path.state.row != row || path.state.column != column) {
+            cursorMove(path.bytes, path.state.row, path.state.column, row, column);
+            path.state.row = row;
             path.state.column = column;
         }
         if (cursorHidden) path.bytes += "\x1b[?25h";
@@ -84,9 +93,9 @@ FramePath startOf(const ShownFrame* last, const TerminalAbilities& abilities) {
         return start;
     }
     start.state = last->writer;
-    if (start.state.row == kUnknownPosition && last->cursor.visible) {
-        start.state.row = last->cursor.row;
-        start.state.column = std::min(last->cursor.column, kColumns);
+    if (start.state.row == kUnknownPosition && cursorRowOf(*last) != 0) {
+        start.state.row = cursorRowOf(*last);
+        start.state.column = last->placement.terminalColumn(std::min(last->cursor.column, kColumns));
     }
     return start;
 }
@@ -95,18 +104,20 @@ FramePath startOf(const ShownFrame* last, const TerminalAbilities& abilities) {
 
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities) {
     std::vector<FramePath> paths{startOf(last, abilities)};
-    bool cursorHidden = !last || !last->cursor.visible;
+    bool cursorHidden = !last || cursorRowOf(*last) == 0;
+    const ScreenPlacement& at = next.placement;
     for (int row = 1; row <= kRows; ++row) {
-        if (last && last->page[row - 1] == next.page[row - 1]) continue;
+        if (row == at.omittedRow) continue;
         const ChangedCells changed = changedCells(last, next, row);
         if (std::none_of(changed.begin(), changed.end(), [](bool c) { return c; })) continue;
         if (!cursorHidden) {
             paths.front().bytes += "\x1b[?25l";  // only one path exists before the first changed row
             cursorHidden = true;
         }
-        paths = writeRow(paths, row, next.page[row - 1], changed, abilities, cursorMove);
+        const RowPlace place{at.terminalRow(row), at.columnOffset};
+        paths = writeRow(paths, place, next.page[row - 1], changed, abilities, cursorMove);
     }
-    for (FramePath& path : paths) finish(path, next.cursor, cursorHidden);
+    for (FramePath& path : paths) finish(path, next, cursorHidden);
     FramePath& best = *std::min_element(paths.begin(), paths.end(), [](const FramePath& a, const FramePath& b) {
         return a.bytes.size() < b.bytes.size();
     });

@@ -8,24 +8,27 @@
 
 #include "platform/console/page.h"
 #include "platform/terminal/frame_pieces.h"
+#include "platform/terminal/screen_placement.h"
 #include "platform/terminal/terminal_abilities.h"
 
 namespace bm {
 
-// What the terminal shows after a frame has been written, and the colours and cursor position
-// its bytes left (unknown until then), from which the next frame goes on. Nothing else may
-// write to the terminal between two frames but a bell; after anything else the next frame
-// starts afresh (no last frame).
+// What the terminal shows after a frame has been written, where the page stands on it, and
+// the colours and cursor position (terminal rows and columns) its bytes left, unknown until
+// then, from which the next frame goes on. Nothing else may write to the terminal between two
+// frames but a bell; after anything else the next frame starts afresh (no last frame).
 struct ShownFrame {
     Page page{};
     CursorState cursor{};
+    ScreenPlacement placement{};
     WriterState writer{};
 };
 
 // The bytes that change the terminal from `last` to `next`; `next.writer` becomes the state
 // they leave. With no last frame (the start, after a resize) the screen is cleared and every
-// cell of the page is written. Every frame ends in the G0 character set. Assumes autowrap is
-// off and the page sits at the terminal's top left.
+// cell of the page is written. Both frames stand at the same offsets; the row left out may
+// differ, and the rows between then shift. A cursor on the row left out is hidden. Every
+// frame ends in the G0 character set. Assumes autowrap is off.
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {});
 
 }  // namespace bm

@@ -37,9 +37,9 @@ struct Node {
 
 class RowSearch {
 public:
-    RowSearch(const std::vector<FramePath>& paths, int row, const PageRow& cells, const ChangedCells& changed,
-              const TerminalAbilities& abilities, CursorMover move)
-        : paths_(paths), row_(row), cells_(cells), changed_(changed), abilities_(abilities), move_(move) {
+    RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
+              const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move)
+        : paths_(paths), row_(place.terminalRow), offset_(place.columnOffset), cells_(cells), changed_(changed), abilities_(abilities), move_(move) {
         nextChanged_[kNone] = kNone;
         for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
         for (int c = kColumns; c >= 1; --c) {
@@ -75,9 +75,10 @@ private:
     void enterRow() {
         const int first = nextChanged_[1];
         for (std::size_t p = 0; p < paths_.size(); ++p) {
-            const int known = paths_[p].state.column;
+            const int column = paths_[p].state.column;
+            const int known = column == kUnknownPosition ? kUnknownPosition : column - offset_;
             for (const int target : {first, 1, known}) {
-                if (target == kUnknownPosition || target > first) continue;
+                if (target < 1 || target > first) continue;
                 offer(Step{Step::Kind::Enter, static_cast<int>(p), target});
             }
         }
@@ -143,9 +144,9 @@ private:
         switch (step.kind) {
             case Step::Kind::Enter:
             case Step::Kind::Skip:
-                move_(out, before.row, before.column, row_, step.column);
+                move_(out, before.row, before.column, row_, step.column + offset_);
                 after.row = row_;
-                after.column = step.column;
+                after.column = step.column + offset_;
                 break;
             case Step::Kind::Glyph: {
                 const GlyphForm& form = formsAt(step.column).forms[step.form];
@@ -156,15 +157,15 @@ private:
                 if (step.count > 0) appendRepeat(out, step.count);
                 const int last = step.column + step.count;
                 // At the last column the cursor stays on an 80-column terminal and moves on a wider one.
-                after.column = last == kColumns ? kUnknownPosition : last + 1;
+                after.column = last == kColumns ? kUnknownPosition : last + 1 + offset_;
                 break;
             }
             case Step::Kind::Erase:
                 after.pen = appendPen(out, before.pen, needOf(step));
                 appendErase(out, step.count);
                 if (step.moveTo != kUnknownPosition) {
-                    move_(out, row_, step.column, row_, step.moveTo);
-                    after.column = step.moveTo;
+                    move_(out, row_, step.column + offset_, row_, step.moveTo + offset_);
+                    after.column = step.moveTo + offset_;
                 }
                 break;
         }
@@ -220,7 +221,8 @@ private:
     }
 
     const std::vector<FramePath>& paths_;
-    const int row_;
+    const int row_;     // the terminal row
+    const int offset_;  // terminal columns left of the page
     const PageRow& cells_;
     const ChangedCells& changed_;
     const TerminalAbilities& abilities_;
@@ -237,9 +239,9 @@ private:
 
 }  // namespace
 
-std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, int row, const PageRow& cells,
+std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
                                 const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move) {
-    return RowSearch(paths, row, cells, changed, abilities, move).run();
+    return RowSearch(paths, place, cells, changed, abilities, move).run();
 }
 
 }  // namespace bm

@@ -26,9 +26,16 @@ using CursorMover = void (*)(std::string& out, int row, int column, int toRow, i
 
 using ChangedCells = std::array<bool, kColumns>;
 
-// The ways of writing `row` after each of `paths` that may still lead to the cheapest frame.
-// `changed` marks the cells the terminal does not show yet; at least one is marked.
-std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, int row, const PageRow& cells,
+// Where a page row stands on the terminal: the terminal row, and the columns left of the page.
+struct RowPlace {
+    int terminalRow = 1;
+    int columnOffset = 0;
+};
+
+// The ways of writing a page row after each of `paths` that may still lead to the cheapest
+// frame. `changed` marks the cells the terminal does not show yet; at least one is marked.
+// Cells are counted in page columns; the cursor and every move in terminal positions.
+std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
                                 const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move);
 
 }  // namespace bm

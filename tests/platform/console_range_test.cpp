@@ -57,8 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"ReadPage2", [](Console& c) { (void)c.page(2); }},
                       RangeCase{"CellsOfPage2", [](Console& c) { (void)c.pageCells(2); }},
                       RangeCase{"Tab0", [](Console& c) { c.tab(0); }},
-                      RangeCase{"Tab81", [](Console& c) { c.tab(81); }},
-                      RangeCase{"CursorScanLine32", [](Console& c) { c.showCursor(0, 32); }}),
+                      RangeCase{"Tab81", [](Console& c) { c.tab(81); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InRange, TheEdgesOfEachRangeAreAccepted) {
@@ -70,7 +69,6 @@ TEST(InRange, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_NO_THROW(console.setColor(0, 0));
     EXPECT_NO_THROW(console.setPages(1, 1));
     EXPECT_NO_THROW(console.tab(80));
-    EXPECT_NO_THROW(console.showCursor(0, 31));
 }
 
 }  // namespace

@@ -14,11 +14,6 @@ namespace {
 using test::ScreenCell;
 using test::TerminalScreen;
 
-struct TerminalSize {
-    int rows;
-    int columns;
-};
-
 // A page with every byte, all colours and some blinking cells, changing from cell to cell
 // in places and staying the same over runs elsewhere.
 Page colourfulPage() {
@@ -41,18 +36,30 @@ ScreenCell expectedCell(const Cell& cell) {
     return ScreenCell{cp437Glyph(cell.ch), ansiColour(cell.fg), ansiColour(cell.bg), cell.blink};
 }
 
-// Every cell of the page stands on the terminal as a user would see it.
-::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page) {
+// Every cell of the page stands on the terminal in its character and colours: from the
+// terminal's row `top` and column `left`, with the page row `omitted` (0: none) left out and
+// the rows below it moved up one. Every other terminal cell is blank in default colours.
+::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page, int top = 1, int left = 1,
+                                     int omitted = 0) {
+    std::vector<std::vector<ScreenCell>> wanted(screen.rows() + 1, std::vector<ScreenCell>(screen.columns() + 1));
+    int terminalRow = top;
     for (int row = 1; row <= kRows; ++row) {
+        if (row == omitted) continue;
         for (int column = 1; column <= kColumns; ++column) {
+            wanted[terminalRow][left + column - 1] = expectedCell(page[row - 1][column - 1]);
+        }
+        ++terminalRow;
+    }
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) {
             const ScreenCell seen = screen.cell(row, column);
-            const ScreenCell wanted = expectedCell(page[row - 1][column - 1]);
-            if (seen != wanted) {
+            if (seen != wanted[row][column]) {
+                const ScreenCell& w = wanted[row][column];
                 return ::testing::AssertionFailure()
                        << "cell " << row << "," << column << ": glyph U+" << std::hex << int(seen.glyph) << std::dec
                        << " fg " << seen.fg << " bg " << seen.bg << " blink " << seen.blink << ", wanted U+"
-                       << std::hex << int(wanted.glyph) << std::dec << " fg " << wanted.fg << " bg " << wanted.bg
-                       << " blink " << wanted.blink << "\n"
+                       << std::hex << int(w.glyph) << std::dec << " fg " << w.fg << " bg " << w.bg << " blink "
+                       << w.blink << "\n"
                        << screen.text();
             }
         }
@@ -132,37 +139,62 @@ std::vector<Piece> piecesOf(std::string_view bytes) {
     return ::testing::AssertionSuccess();
 }
 
+// A terminal size, where the page stands on it, and which page row it leaves out of the
+// frames of the long run below (the first blank row, rows 1 and 2 never being blank there).
+struct TerminalSize {
+    int rows;
+    int columns;
+    int top;
+    int left;
+    bool leavesOut;
+};
+
+void PrintTo(const TerminalSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
+
 using RendererCase = std::tuple<TerminalSize, WriterCase>;
 
 class RendererOnTerminalTest : public ::testing::TestWithParam<RendererCase> {
 protected:
-    RendererOnTerminalTest() : screen(std::get<0>(GetParam()).rows, std::get<0>(GetParam()).columns) {
-        screen.write(kEnterSequence);
-    }
+    RendererOnTerminalTest() : screen(size().rows, size().columns) { screen.write(kEnterSequence); }
+
+    const TerminalSize& size() const { return std::get<0>(GetParam()); }
     const TerminalAbilities& abilities() const { return std::get<1>(GetParam()).abilities; }
+    ShownFrame frameOf(const Page& page, CursorState cursor = {}) const {
+        return ShownFrame{page, cursor, placementOf(size().rows, size().columns, page)};
+    }
+    ::testing::AssertionResult shows(const ShownFrame& frame) const {
+        return showsPage(screen, frame.page, size().top, size().left, omittedIn(frame.page));
+    }
+    // The first page row of blanks in one background colour, or 1 (colourfulPage() repeats no row).
+    int omittedIn(const Page& page) const {
+        if (!size().leavesOut) return 0;
+        for (int row = 1; row <= kRows; ++row) {
+            bool blank = true;
+            for (const Cell& cell : page[row - 1]) blank = blank && cell.ch == ' ' && cell.bg == page[row - 1][0].bg;
+            if (blank) return row;
+        }
+        return 1;
+    }
+
     TerminalScreen screen;
 };
 
 TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
     screen.write("leftover text everywhere");
-    ShownFrame frame{colourfulPage(), {}};
+    ShownFrame frame = frameOf(colourfulPage());
     const std::string bytes = renderFrame(nullptr, frame, abilities());
     screen.write(bytes);
-    EXPECT_TRUE(showsPage(screen, frame.page));
+    EXPECT_TRUE(shows(frame));
     EXPECT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities()));
-    for (int row = 1; row <= screen.rows(); ++row) {
-        for (int column = 1; column <= screen.columns(); ++column) {
-            if (row <= kRows && column <= kColumns) continue;
-            EXPECT_EQ(screen.cell(row, column), ScreenCell{}) << row << "," << column;
-        }
-    }
     EXPECT_FALSE(screen.cursor().visible);
 }
 
-// Changes like a screen's: single cells of any byte and colour, and runs of one look (blanks,
-// rules, box sides, letters) such as windows, lines and cleared areas are made of.
+// Changes like a screen's: single cells of any glyph and colour, and runs of one look (blanks,
+// rules, box sides, letters) such as windows, lines and cleared areas are made of; now and
+// then a whole row blanked, which on 24 rows moves the row left out. Character 0 stays out,
+// so that a row of blanks is one of ' '.
 void scribble(Page& page, std::mt19937& random) {
-    static constexpr std::uint8_t kRunGlyphs[] = {' ', ' ', 0, 196, 179, 177, 219, 'x', 205};
+    static constexpr std::uint8_t kRunGlyphs[] = {' ', ' ', 196, 179, 177, 219, 'x', 205};
     const int changes = static_cast<int>(random() % 40);
     const auto fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
     for (int i = 0; i < changes; ++i) {
@@ -178,10 +210,11 @@ void scribble(Page& page, std::mt19937& random) {
         const int run = 1 + static_cast<int>(random() % 6);
         for (int c = column; c < std::min(kColumns, column + run); ++c) {
             Cell& cell = page[row][c];
-            cell.ch = static_cast<std::uint8_t>(random() % 256);
+            cell.ch = static_cast<std::uint8_t>(' ' + 1 + random() % 200);
             if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
         }
     }
+    if (random() % 4 == 0) page[2 + random() % (kRows - 2)].fill(Cell{' ', fg, bg, false});
 }
 
 // A long run of random changes: after every frame the terminal shows exactly the page and
@@ -189,29 +222,37 @@ void scribble(Page& page, std::mt19937& random) {
 // lacks.
 TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
     std::mt19937 random(7);
-    ShownFrame shown{colourfulPage(), {}};
+    ShownFrame shown = frameOf(colourfulPage());
     screen.write(renderFrame(nullptr, shown, abilities()));
     for (int frame = 0; frame < 300; ++frame) {
-        ShownFrame next = shown;
-        scribble(next.page, random);
-        next.cursor = CursorState{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
-                                  random() % 2 == 0};
+        Page page = shown.page;
+        scribble(page, random);
+        CursorState cursor{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
+                           random() % 2 == 0};
+        ShownFrame next = frameOf(page, cursor);
         const std::string bytes = renderFrame(&shown, next, abilities());
         EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "frame " << frame;
         ASSERT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities())) << "frame " << frame;
         screen.write(bytes);
-        ASSERT_TRUE(showsPage(screen, next.page)) << "frame " << frame;
-        EXPECT_EQ(screen.cursor().visible, next.cursor.visible) << "frame " << frame;
-        if (next.cursor.visible) {
-            EXPECT_EQ(screen.cursor().row, next.cursor.row) << "frame " << frame;
-            EXPECT_EQ(screen.cursor().column, std::min(next.cursor.column, kColumns)) << "frame " << frame;
+        ASSERT_TRUE(shows(next)) << "frame " << frame;
+        const int omitted = omittedIn(page);
+        const bool cursorShows = cursor.visible && cursor.row != omitted;
+        EXPECT_EQ(screen.cursor().visible, cursorShows) << "frame " << frame;
+        if (cursorShows) {
+            const int rowOnTerminal = cursor.row - (omitted != 0 && cursor.row > omitted ? 1 : 0);
+            EXPECT_EQ(screen.cursor().row, size().top - 1 + rowOnTerminal) << "frame " << frame;
+            EXPECT_EQ(screen.cursor().column, size().left - 1 + std::min(cursor.column, kColumns)) << "frame " << frame;
         }
         shown = next;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndTerminals, RendererOnTerminalTest,
-                         ::testing::Combine(::testing::Values(TerminalSize{25, 80}, TerminalSize{30, 100}),
+                         ::testing::Combine(::testing::Values(TerminalSize{25, 80, 1, 1, false},
+                                                              TerminalSize{30, 100, 3, 11, false},
+                                                              TerminalSize{26, 81, 1, 1, false},
+                                                              TerminalSize{24, 80, 1, 1, true},
+                                                              TerminalSize{24, 83, 1, 2, true}),
                                             ::testing::ValuesIn(kWriters)),
                          [](const auto& info) {
                              const TerminalSize size = std::get<0>(info.param);
@@ -286,6 +327,56 @@ TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
     // CUP to 12;40 (8 bytes), one SGR of at most three parts (13), the glyph (1).
     EXPECT_LE(bytes.size(), 22u) << ::testing::PrintToString(bytes);
     EXPECT_EQ(sgrCount(bytes), 1);
+}
+
+// Cursor moves in a frame's bytes: each stretch of addressing pieces (CSI H, A, B, C, D or G,
+// line feeds, carriage returns) with nothing else between them is one move.
+int cursorMoves(const std::string& bytes) {
+    int count = 0;
+    bool inMove = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = 1;
+        bool addressing = bytes[i] == '\n' || bytes[i] == '\r';
+        if (bytes.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+            length = (end == std::string::npos ? bytes.size() : end + 1) - i;
+            addressing = end != std::string::npos && std::string_view("HABCDG").find(bytes[end]) != std::string_view::npos;
+        }
+        count += addressing && !inMove;
+        inMove = addressing;
+        i += length;
+    }
+    return count;
+}
+
+// Leaving a row out or centring the page costs nothing per change: two changed runs take two
+// moves wherever the page stands, and a row that moved up under the one left out is rewritten.
+TEST(RendererTest, PlacementsAddNoMovesToAChange) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});  // row 2 blank: the one 24 rows leave out
+    const ScreenPlacement placements[] = {{0, 0, 0}, {0, 0, 2}, {2, 10, 0}};
+    for (const ScreenPlacement& at : placements) {
+        ShownFrame last{page, {}, at};
+        ShownFrame next = last;
+        for (int column = 20; column < 25; ++column) next.page[9][column] = Cell{'x', 15, 1, false};
+        for (int column = 60; column < 63; ++column) next.page[19][column] = Cell{'y', 15, 1, false};
+        EXPECT_EQ(cursorMoves(renderFrame(&last, next)), 2) << at.rowOffset << " " << at.columnOffset << " " << at.omittedRow;
+    }
+}
+
+TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});
+    ShownFrame last{page, {}, {0, 0, 2}};
+    ShownFrame next = last;
+    next.page[1] = colourfulPage()[1];
+    next.page[5].fill(Cell{' ', 7, 3, false});
+    next.placement.omittedRow = 6;
+    TerminalScreen screen(24, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
+    screen.write(renderFrame(&last, next));
+    EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6));
 }
 
 // The colours and the cursor position the last frame left carry over: the same pen again
