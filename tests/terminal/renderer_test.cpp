@@ -286,11 +286,17 @@ void PrintTo(const ColourChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class RendererSgrTest : public ::testing::TestWithParam<ColourChangeCase> {};
 
-TEST_P(RendererSgrTest, OneCombinedSgrPerColourChange) {
-    ShownFrame last{Page{}, {}};
-    TerminalScreen screen(kRows, kColumns);
+// An 80 x 25 terminal in Brindlemark's modes showing a blank page; the frame it shows.
+ShownFrame blankPageOn(TerminalScreen& screen) {
+    ShownFrame blank{Page{}, {}};
     screen.write(kEnterSequence);
-    screen.write(renderFrame(nullptr, last));
+    screen.write(renderFrame(nullptr, blank));
+    return blank;
+}
+
+TEST_P(RendererSgrTest, OneCombinedSgrPerColourChange) {
+    TerminalScreen screen(kRows, kColumns);
+    ShownFrame last = blankPageOn(screen);
     ShownFrame next = last;
     for (std::size_t i = 0; i < GetParam().run.size(); ++i) next.page[11][29 + i] = GetParam().run[i];
     const std::string bytes = renderFrame(&last, next);
@@ -382,10 +388,8 @@ TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) 
 // The colours and the cursor position the last frame left carry over: the same pen again
 // costs no SGR, and a cell just right of the last one written costs no cursor move.
 TEST(RendererTest, NextFrameGoesOnFromWhereTheLastLeftTheTerminal) {
-    ShownFrame blank{Page{}, {}};
     TerminalScreen screen(kRows, kColumns);
-    screen.write(kEnterSequence);
-    screen.write(renderFrame(nullptr, blank));
+    ShownFrame blank = blankPageOn(screen);
     ShownFrame first = blank;
     for (int column = 10; column < 14; ++column) first.page[4][column - 1] = Cell{'a', 14, 1, false};
     screen.write(renderFrame(&blank, first));
