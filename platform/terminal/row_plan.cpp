@@ -44,6 +44,7 @@ public:
         for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
         for (int c = kColumns; c >= 1; --c) {
             runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
+            stretchEnd_[c] = isChanged(c) && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
         }
         Pen nextGlyph = penNeededFor(cell(kColumns));
         for (int c = kColumns; c >= 1; --c) {
@@ -103,17 +104,18 @@ private:
     void offerGlyphs(int index, int c, bool borrow) {
         const GlyphForms& forms = formsAt(c);
         for (int f = 0; f < forms.count; ++f) {
+            // A blank looks the same in either set: shifting for it gains nothing over shifting later.
+            if (forms.count > 1 && isBlank(cell(c)) && forms.forms[f].set != nodes_[index].state.set) continue;
             offer(Step{Step::Kind::Glyph, index, c, f, 0, 0, borrow});
             if (!forms.forms[f].repeatable) continue;
-            for (int end = c + 1; end <= runEnd_[c]; ++end) {
-                if (worthEndingAt(c, end)) offer(Step{Step::Kind::Glyph, index, c, f, end - c, 0, borrow});
+            for (int end = nextEnd(c, c + 1); end != 0; end = nextEnd(c, end + 1)) {
+                offer(Step{Step::Kind::Glyph, index, c, f, end - c, 0, borrow});
             }
         }
     }
 
     void offerErasures(int index, int c, bool borrow) {
-        for (int end = c; end <= runEnd_[c]; ++end) {
-            if (!worthEndingAt(c, end)) continue;
+        for (int end = nextEnd(c, c); end != 0; end = nextEnd(c, end + 1)) {
             const int after = nextChanged_[end + 1];
             offer(Step{Step::Kind::Erase, index, c, 0, end - c + 1, after == kNone ? kUnknownPosition : after, borrow});
         }
@@ -125,9 +127,11 @@ private:
         return Pen{borrowed_[step.column].fg, cell(step.column).bg, borrowed_[step.column].blink};
     }
 
-    // A run of one glyph is worth ending at its end or where a stretch of changed cells ends.
-    bool worthEndingAt(int start, int end) const {
-        return end == runEnd_[start] || (isChanged(end) && !isChanged(end + 1));
+    // Where a run of one glyph from `start` is worth ending, from `from` on: where a stretch
+    // of changed cells ends, or at the run's end; 0 past the run.
+    int nextEnd(int start, int from) const {
+        if (from > runEnd_[start]) return 0;
+        return std::min(stretchEnd_[from], runEnd_[start]);
     }
 
     WriterState stateBefore(const Step& step) const {
@@ -231,6 +235,7 @@ private:
     std::array<std::vector<int>, kNone + 1> atColumn_{};  // nodes by the next column they handle
     std::array<int, kNone + 1> nextChanged_{};            // the first changed cell from a column on
     std::array<int, kColumns + 1> runEnd_{};              // where the run of one look from a column ends
+    std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
     std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
     mutable std::array<GlyphForms, kColumns + 1> forms_{};  // how each cell's glyph can be written, once asked
     int lastChanged_ = kColumns;
