@@ -39,7 +39,13 @@ class RowSearch {
 public:
     RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
               const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move)
-        : paths_(paths), row_(place.terminalRow), offset_(place.columnOffset), cells_(cells), changed_(changed), abilities_(abilities), move_(move) {
+        : paths_(paths),
+          row_(place.terminalRow),
+          offset_(place.columnOffset),
+          cells_(cells),
+          changed_(changed),
+          abilities_(abilities),
+          move_(move) {
         nextChanged_[kNone] = kNone;
         for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
         for (int c = kColumns; c >= 1; --c) {
