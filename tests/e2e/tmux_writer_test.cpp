@@ -1,7 +1,8 @@
 // The real program in tmux, whose REP repeats only ASCII glyphs (so lines go out in DEC line
 // drawing), beside the same program in libvterm, which repeats every glyph: the two ways of
 // writing must put the same cells on the screen at every step, the clock's seconds aside.
-// tmux's side is read as a user sees it: a client attached in a terminal of its own.
+// So must the terminal probe's page, which holds every CP437 glyph in colour. tmux's side
+// is read as a user sees it: a client attached in a terminal of its own.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
+#include "terminal/probe/probe_page.h"
 
 namespace bm::test {
 namespace {
@@ -40,15 +42,19 @@ class TmuxWriterTest : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!TmuxPane::available()) GTEST_SKIP() << "tmux is not installed (scripts/test.sh installs it as root)";
-        const CalendarMonth now = CalendarMonth::today();
-        const std::string file = messageRecordBytes(now.dateKey(2), "Pick up the cake.\r\nCall grandmother.") +
-                                 messageRecordBytes(now.next().dateKey(2), "Pick up the cake.");
-        tmuxDirectory.write(kMessageFileName, file);
-        vtermDirectory.write(kMessageFileName, file);
+    }
+
+    // Starts the program in tmux and in libvterm, each in a directory of its own holding
+    // `file` as CAL.MSG (none when empty).
+    void start(const std::string& program, const std::string& file) {
+        if (!file.empty()) {
+            tmuxDirectory.write(kMessageFileName, file);
+            vtermDirectory.write(kMessageFileName, file);
+        }
         PtySession::Options options;
         options.workingDirectory = vtermDirectory.path();
-        session.emplace(std::vector<std::string>{brindlemarkBinary()}, options);
-        pane.emplace("tmux-256color", tmuxDirectory.path(), brindlemarkBinary());
+        session.emplace(std::vector<std::string>{program}, options);
+        pane.emplace("tmux-256color", tmuxDirectory.path(), program);
         client.emplace(pane->attachCommand());
     }
 
@@ -74,6 +80,9 @@ protected:
 };
 
 TEST_F(TmuxWriterTest, ShowsEveryScreenAsLibvtermDoes) {
+    const CalendarMonth now = CalendarMonth::today();
+    start(brindlemarkBinary(), messageRecordBytes(now.dateKey(2), "Pick up the cake.\r\nCall grandmother.") +
+                                   messageRecordBytes(now.next().dateKey(2), "Pick up the cake."));
     EXPECT_TRUE(sameAfter({}, "", 25, 2, " Instructions (y/N?) "));
     EXPECT_TRUE(sameAfter({"n"}, "n", 25, 1, " [ARROW "));
     EXPECT_TRUE(sameAfter({"Right"}, "\x1b[C", 25, 1, " [ARROW "));
@@ -81,6 +90,12 @@ TEST_F(TmuxWriterTest, ShowsEveryScreenAsLibvtermDoes) {
     EXPECT_TRUE(sameAfter({"F10"}, "\x1b[21~", 16, 5, " Save "));
     EXPECT_TRUE(sameAfter({"Escape"}, "\x1b", 16, 5, "Pick up the cake."));
     EXPECT_TRUE(sameAfter({"Escape"}, "\x1b", 25, 1, " [ARROW "));
+}
+
+TEST_F(TmuxWriterTest, ShowsEveryGlyphAsLibvtermDoes) {
+    start(BRINDLEMARK_TERMINAL_PROBE, "");
+    EXPECT_TRUE(sameAfter({}, "", probe::kEventRow, 1, "ready"));
+    EXPECT_TRUE(sameAfter({"c"}, "c", probe::kChangeRow, probe::kChangeColumn, probe::kChangeText));
 }
 
 }  // namespace
