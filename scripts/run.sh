@@ -3,6 +3,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
+
+# What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed text).
+needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
+command -v pkg-config >/dev/null || needed+=(pkg-config)
+"$root/scripts/install-needed.sh" "${needed[@]}"
+
 log="$build/build.log"
 echo "building Brindlemark…"
 mkdir -p "$build"

@@ -47,22 +47,18 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
-# and groff for checking the manual page.
+# What the tests need beyond a fresh machine: utf8proc (Unicode normalisation, which the
+# program itself needs), libvterm (a real terminal emulator), tmux, groff for checking the
+# manual page, and strace for the order of the program's writes and file operations.
 needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
+command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    stage "installing ${needed[*]}"
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 # Fuzz the decoder, the message file, the line input and the text box for a bounded time;
 # fuzz.sh tells each target on a line of its own.

@@ -8,10 +8,12 @@ namespace bm {
 
 namespace {
 
+// Shown before the work begins: copying and syncing a large file takes longer than a frame.
 void showStatus(Console& console) {
     console.setColor(30, 1);
     console.locate(20, 25);
     console.printLine("Checking/Compressing data file");
+    console.flush();
 }
 
 void clearStatus(Console& console) {

@@ -7,6 +7,7 @@
 
 #include "platform/console/clock.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_check.h"
 #include "shell/calendar_session.h"
 #include "shell/command_line.h"
 
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
-    if (!bm::TerminalBackend::available()) {
-        std::fputs("brindlemark: standard input and output must be a terminal\n", stderr);
+    if (const auto problem = bm::terminalProblem()) {
+        std::fprintf(stderr, "brindlemark: %s\n", problem->c_str());
         return 1;
     }
     try {

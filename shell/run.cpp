@@ -63,6 +63,8 @@ int runCalendar(Program& program) {
     } catch (const RunError&) {
         // The error box itself failed: there is nothing left to show it on.
     }
+    // The last screen reaches the terminal before the program ends.
+    program.console.flush();
     return 0;
 }
 
