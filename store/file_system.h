@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/system/file_descriptor.h"
 #include "store/message_record.h"
 
 namespace bm {
@@ -145,7 +146,7 @@ public:
 private:
     int directoryFd();
     std::string directory_;
-    int directoryFd_ = -1;
+    FileDescriptor directoryFd_;
 };
 
 }  // namespace bm

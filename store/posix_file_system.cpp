@@ -28,23 +28,17 @@ FileStatus statusFrom(const struct stat& info) {
             static_cast<std::uint64_t>(info.st_nlink)};
 }
 
-int duplicate(int fd) {
-    const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
-    if (copy < 0) throwSystemError(errno);
+FileDescriptor duplicate(int fd) {
+    FileDescriptor copy(::fcntl(fd, F_DUPFD_CLOEXEC, 0));
+    if (!copy.isOpen()) throwSystemError(errno);
     return copy;
 }
 
 class PosixRecordFile final : public RecordFile {
 public:
-    // `directoryFd` is this file's own copy of a descriptor of its directory.
-    PosixRecordFile(int fd, int directoryFd, std::string name)
-        : fd_(fd), directoryFd_(directoryFd), name_(std::move(name)) {}
-    ~PosixRecordFile() override {
-        if (fd_ >= 0) ::close(fd_);
-        ::close(directoryFd_);
-    }
-    PosixRecordFile(const PosixRecordFile&) = delete;
-    PosixRecordFile& operator=(const PosixRecordFile&) = delete;
+    // `directory` is this file's own copy of a descriptor of its directory.
+    PosixRecordFile(FileDescriptor file, FileDescriptor directory, std::string name)
+        : fd_(std::move(file)), directoryFd_(std::move(directory)), name_(std::move(name)) {}
 
     std::size_t readAt(std::uint64_t offset, std::span<char> buffer) override {
         for (;;) {
@@ -96,16 +90,15 @@ public:
     }
 
     void close() override {
-        const int fd = openFd();
-        fd_ = -1;
+        openFd();
         // The descriptor is gone whatever close reports; only the report is passed on.
-        if (::close(fd) != 0 && errno != EINTR) throwSystemError(errno);
+        if (const int error = fd_.close(); error != 0) throwSystemError(error);
     }
 
 private:
     int openFd() const {
-        if (fd_ < 0) throw RunError(err::BadFileNameOrNumber);
-        return fd_;
+        if (!fd_.isOpen()) throw RunError(err::BadFileNameOrNumber);
+        return fd_.get();
     }
 
     struct stat openStat() const {
@@ -119,21 +112,21 @@ private:
     void ensureStillNamed() const {
         const struct stat open = openStat();
         struct stat named {};
-        if (::fstatat(directoryFd_, name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
+        if (::fstatat(directoryFd_.get(), name_.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno == ENOENT) throw RunError(err::FileNotFound);
             throwSystemError(errno);
         }
         if (named.st_dev != open.st_dev || named.st_ino != open.st_ino) throw RunError(err::FileNotFound);
     }
 
-    int fd_;
-    int directoryFd_;
+    FileDescriptor fd_;
+    FileDescriptor directoryFd_;
     std::string name_;
 };
 
 // Anything but a regular file under the name is refused before it is opened, so that no
 // FIFO, device or link is ever opened; the check after the open closes the race.
-int openRegular(int directoryFd, const std::string& name, OpenMode mode) {
+FileDescriptor openRegular(int directoryFd, const std::string& name, OpenMode mode) {
     const int access = mode == OpenMode::ReadOnly ? O_RDONLY : O_RDWR;
     const int flags = access | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     for (;;) {
@@ -141,20 +134,17 @@ int openRegular(int directoryFd, const std::string& name, OpenMode mode) {
         if (::fstatat(directoryFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(info.st_mode)) {
             throw RunError(err::PathFileAccessError);
         }
-        int fd = ::openat(directoryFd, name.c_str(), flags);
-        if (fd < 0 && errno == ENOENT && mode == OpenMode::CreateIfMissing) {
-            fd = ::openat(directoryFd, name.c_str(), flags | O_CREAT | O_EXCL, 0666);
-            if (fd < 0 && errno == EEXIST) continue;  // created meanwhile by someone else: open that one
+        FileDescriptor fd(::openat(directoryFd, name.c_str(), flags));
+        if (!fd.isOpen() && errno == ENOENT && mode == OpenMode::CreateIfMissing) {
+            fd = FileDescriptor(::openat(directoryFd, name.c_str(), flags | O_CREAT | O_EXCL, 0666));
+            if (!fd.isOpen() && errno == EEXIST) continue;  // created meanwhile by someone else: open that one
         }
-        if (fd < 0) {
+        if (!fd.isOpen()) {
             if (errno == EINTR) continue;
             if (errno == ELOOP) throw RunError(err::PathFileAccessError);
             throwSystemError(errno);
         }
-        if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-            ::close(fd);
-            throw RunError(err::PathFileAccessError);
-        }
+        if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) throw RunError(err::PathFileAccessError);
         return fd;
     }
 }
@@ -163,41 +153,30 @@ int openRegular(int directoryFd, const std::string& name, OpenMode mode) {
 
 PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
 
-PosixFileSystem::~PosixFileSystem() {
-    if (directoryFd_ >= 0) ::close(directoryFd_);
-}
+PosixFileSystem::~PosixFileSystem() = default;
 
 int PosixFileSystem::directoryFd() {
-    while (directoryFd_ < 0) {
-        directoryFd_ = ::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (directoryFd_ < 0 && errno != EINTR) throwSystemError(errno);
+    while (!directoryFd_.isOpen()) {
+        directoryFd_ = FileDescriptor(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!directoryFd_.isOpen() && errno != EINTR) throwSystemError(errno);
     }
-    return directoryFd_;
+    return directoryFd_.get();
 }
 
 std::unique_ptr<RecordFile> PosixFileSystem::open(std::string_view name, OpenMode mode) {
     const std::string file(name);
-    const int fd = openRegular(directoryFd(), file, mode);
-    int directoryCopy = -1;
-    try {
-        directoryCopy = duplicate(directoryFd());
-    } catch (...) {
-        ::close(fd);
-        throw;
-    }
-    return std::make_unique<PosixRecordFile>(fd, directoryCopy, file);
+    FileDescriptor fd = openRegular(directoryFd(), file, mode);
+    FileDescriptor directoryCopy = duplicate(directoryFd());
+    return std::make_unique<PosixRecordFile>(std::move(fd), std::move(directoryCopy), file);
 }
 
 std::unique_ptr<RecordFile> PosixFileSystem::createExclusive(std::string_view name) {
     const std::string file(name);
-    const int directoryCopy = duplicate(directoryFd());
+    FileDescriptor directoryCopy = duplicate(directoryFd());
     for (;;) {
-        const int fd = ::openat(directoryFd(), file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd >= 0) return std::make_unique<PosixRecordFile>(fd, directoryCopy, file);
-        if (errno == EINTR) continue;
-        const int error = errno;
-        ::close(directoryCopy);
-        throwSystemError(error);
+        FileDescriptor fd(::openat(directoryFd(), file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.isOpen()) return std::make_unique<PosixRecordFile>(std::move(fd), std::move(directoryCopy), file);
+        if (errno != EINTR) throwSystemError(errno);
     }
 }
 
@@ -240,7 +219,7 @@ void PosixFileSystem::lockDirectory() {
 }
 
 void PosixFileSystem::unlockDirectory() noexcept {
-    if (directoryFd_ >= 0) ::flock(directoryFd_, LOCK_UN);
+    if (directoryFd_.isOpen()) ::flock(directoryFd_.get(), LOCK_UN);
 }
 
 std::string PosixFileSystem::currentDrive() {

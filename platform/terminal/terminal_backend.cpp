@@ -12,12 +12,12 @@
 #include <system_error>
 
 #include "platform/errors/run_error.h"
+#include "platform/system/file_descriptor.h"
 #include "platform/terminal/click_counter.h"
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
 #include "platform/terminal/repeat_probe.h"
-#include "platform/terminal/file_descriptor.h"
 #include "platform/terminal/screen_placement.h"
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_guard.h"

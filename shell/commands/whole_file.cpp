@@ -5,27 +5,18 @@
 
 #include <cerrno>
 
+#include "platform/system/file_descriptor.h"
 #include "store/system_error.h"
 
 namespace bm {
 
-namespace {
-
-struct Descriptor {
-    int fd;
-    ~Descriptor() { ::close(fd); }
-};
-
-}  // namespace
-
 std::string readWholeFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throwSystemError(errno);
-    const Descriptor open{fd};
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) throwSystemError(errno);
     std::string bytes;
     char block[65536];
     for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+        const ssize_t got = ::read(file.get(), block, sizeof block);
         if (got == 0) return bytes;
         if (got < 0) {
             if (errno == EINTR) continue;

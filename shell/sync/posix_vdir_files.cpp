@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "platform/errors/run_error.h"
+#include "platform/system/file_descriptor.h"
 #include "shell/sync/vdir_files.h"
 #include "store/system_error.h"
 
@@ -14,19 +17,10 @@ namespace bm::sync {
 
 namespace {
 
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor() {
-        if (fd_ >= 0) ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
+struct CloseListing {
+    void operator()(DIR* listing) const noexcept { ::closedir(listing); }
 };
+using Listing = std::unique_ptr<DIR, CloseListing>;
 
 FileStamp identityOf(const struct stat& info) {
     return {static_cast<std::uint64_t>(info.st_size),
@@ -60,25 +54,22 @@ std::string readAll(int fd) {
 
 class PosixVdirFiles final : public VdirFiles {
 public:
-    explicit PosixVdirFiles(int fd) : folder_(fd) {}
+    explicit PosixVdirFiles(FileDescriptor folder) : folder_(std::move(folder)) {}
 
     std::vector<Entry> list(std::string_view folder) override {
-        const int fd = ::openat(folder_.get(), pathText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) throwSystemError(errno);
-        DIR* listing = ::fdopendir(fd);
-        if (listing == nullptr) {
-            const int error = errno;
-            ::close(fd);
-            throwSystemError(error);
-        }
+        FileDescriptor fd(::openat(folder_.get(), pathText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fd.isOpen()) throwSystemError(errno);
+        const Listing listing(::fdopendir(fd.get()));
+        if (!listing) throwSystemError(errno);
+        // The listing closes the descriptor from here on.
+        const int listed = fd.release();
         std::vector<Entry> entries;
-        while (const dirent* entry = ::readdir(listing)) {
+        while (const dirent* entry = ::readdir(listing.get())) {
             struct stat info {};
-            if (::fstatat(fd, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
+            if (::fstatat(listed, entry->d_name, &info, 0) == 0 && S_ISREG(info.st_mode)) {
                 entries.push_back({entry->d_name, identityOf(info)});
             }
         }
-        ::closedir(listing);
         return entries;
     }
 
@@ -90,22 +81,22 @@ public:
     }
 
     std::optional<std::string> read(std::string_view path) override {
-        const Descriptor file(::openat(folder_.get(), std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
-        if (file.get() < 0 && errno == ENOENT) return std::nullopt;
-        if (file.get() < 0) throwSystemError(errno);
+        const FileDescriptor file(::openat(folder_.get(), std::string(path).c_str(), O_RDONLY | O_CLOEXEC));
+        if (!file.isOpen() && errno == ENOENT) return std::nullopt;
+        if (!file.isOpen()) throwSystemError(errno);
         return readAll(file.get());
     }
 
     void create(std::string_view path, std::string_view bytes) override {
-        const Descriptor file(::openat(folder_.get(), std::string(path).c_str(),
+        const FileDescriptor file(::openat(folder_.get(), std::string(path).c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-        if (file.get() < 0) throwSystemError(errno);
+        if (!file.isOpen()) throwSystemError(errno);
         writeAll(file.get(), bytes);
     }
 
     void syncFile(std::string_view path) override {
-        const Descriptor file(::openat(folder_.get(), std::string(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-        if (file.get() < 0) throwSystemError(errno);
+        const FileDescriptor file(::openat(folder_.get(), std::string(path).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+        if (!file.isOpen()) throwSystemError(errno);
         if (::fsync(file.get()) != 0) throwSystemError(errno);
     }
 
@@ -139,22 +130,22 @@ public:
     }
 
     void syncFolder(std::string_view folder) override {
-        const Descriptor fd(::openat(folder_.get(), pathText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (fd.get() < 0) throwSystemError(errno);
+        const FileDescriptor fd(::openat(folder_.get(), pathText(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!fd.isOpen()) throwSystemError(errno);
         if (::fsync(fd.get()) != 0) throwSystemError(errno);
     }
 
 private:
-    Descriptor folder_;
+    FileDescriptor folder_;
 };
 
 }  // namespace
 
 std::unique_ptr<VdirFiles> openVdir(const std::string& path) {
     if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throwSystemError(errno);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) throwSystemError(errno);
-    return std::make_unique<PosixVdirFiles>(fd);
+    FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.isOpen()) throwSystemError(errno);
+    return std::make_unique<PosixVdirFiles>(std::move(folder));
 }
 
 }  // namespace bm::sync

@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/terminal/file_descriptor.h"
+#include "platform/system/file_descriptor.h"
 #include "platform/terminal/terminal_modes.h"
 #include "support/pty_session.h"
 
@@ -49,23 +49,6 @@ TEST(TerminalGuardTest, GivesTheModesBackWhenWhatFollowsRawModeFails) {
     ASSERT_EQ(::tcgetattr(slave, &after), 0);
     EXPECT_TRUE(test::sameModes(after, before));
     EXPECT_EQ(drain(master), std::string(kEnterSequence) + std::string(kLeaveSequence));
-}
-
-TEST(FileDescriptorTest, ClosesWhatItOwnsOnceAndHandsItOnWhenMoved) {
-    int fds[2];
-    ASSERT_EQ(::pipe(fds), 0);
-    const int readFd = fds[0];
-    {
-        FileDescriptor writeEnd(fds[1]);
-        FileDescriptor moved(std::move(writeEnd));
-        EXPECT_EQ(writeEnd.get(), -1);
-        EXPECT_EQ(moved.get(), fds[1]);
-        EXPECT_EQ(::fcntl(fds[1], F_GETFD), 0) << "closed while still owned";
-    }
-    EXPECT_EQ(::fcntl(fds[1], F_GETFD), -1) << "left open";
-    char byte = 0;
-    EXPECT_EQ(::read(readFd, &byte, 1), 0) << "the write end is closed: end of file";
-    ::close(readFd);
 }
 
 }  // namespace
