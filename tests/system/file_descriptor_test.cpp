@@ -19,11 +19,12 @@ struct Pipe {
     FileDescriptor writeEnd;
     Pipe() {
         int fds[2];
-        EXPECT_EQ(::pipe(fds), 0);
+        EXPECT_EQ(::pipe2(fds, O_NONBLOCK), 0);
         readEnd = FileDescriptor(fds[0]);
         writeEnd = FileDescriptor(fds[1]);
     }
-    // True when every write end is closed: a read sees the end of the file.
+    // True when every write end is closed: a read sees the end of the file (while one is
+    // open, the read finds nothing yet and does not wait).
     bool writeEndGone() const {
         char byte = 0;
         return ::read(readEnd.get(), &byte, 1) == 0;
