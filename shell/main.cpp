@@ -5,14 +5,10 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/windows.h"
 #include "platform/console/clock.h"
-#include "platform/console/console.h"
 #include "platform/terminal/terminal_backend.h"
-#include "platform/toolkit/toolkit.h"
 #include "shell/command_line.h"
-#include "shell/program.h"
-#include "shell/run.h"
+#include "shell/wiring.h"
 #include "store/file_system.h"
 
 namespace {
@@ -20,13 +16,8 @@ namespace {
 int runOnTerminal() {
     bm::TerminalBackend backend;
     bm::SystemClock clock;
-    bm::Console console(backend, clock);
-    bm::Toolkit toolkit(console);
     bm::PosixFileSystem fs;
-    bm::Program program{console, toolkit, fs};
-    toolkit.define(bm::messageWindowDefinition(program.store, program.editor, toolkit));
-    toolkit.define(bm::datesWindowDefinition(toolkit));
-    return bm::runCalendar(program);
+    return bm::runWiredCalendar(backend, clock, fs);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,10 @@ public:
     int activePage() const { return active_; }
     int visiblePage() const { return visible_; }
     const Page& page(int number) const;
-    // Direct cell access for the windowing toolkit, which paints backgrounds up to 15.
-    Page& pageCells(int number);
+    // Writes a run of cells into one row of the active page from (row, column): the
+    // windowing toolkit's one way in, as it paints backgrounds up to 15. The run must fit
+    // the row.
+    void writeCells(int row, int column, std::span<const Cell> cells);
 
     // All 25 rows of the active page become blanks in the current colours; cursor to 1, 1.
     void clear();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstring>
 
 #include "platform/terminal/cp437.h"
 
@@ -100,6 +101,7 @@ public:
         }
         bool cursorHidden = !cursorWasShown;
         for (int row = 1; row <= kRows; ++row) {
+            if (rowUnchanged(row)) continue;
             for (int column = 1; column <= kColumns; ++column) {
                 if (!changed(row, column)) continue;
                 if (!cursorHidden) {
@@ -123,6 +125,12 @@ public:
 
 private:
     const Cell& cellAt(int row, int column) const { return next_.page[row - 1][column - 1]; }
+
+    // Most rows of a frame are as before: one comparison of the row's bytes passes them over.
+    bool rowUnchanged(int row) const {
+        static_assert(sizeof(Cell) == 4, "a cell is its four bytes, without padding");
+        return last_ && std::memcmp(last_->page[row - 1].data(), next_.page[row - 1].data(), sizeof(PageRow)) == 0;
+    }
 
     bool changed(int row, int column) const {
         return !last_ || last_->page[row - 1][column - 1] != cellAt(row, column);

@@ -91,6 +91,9 @@ public:
     Console& console() { return console_; }
 
 private:
+    void refresh();
+    void recompose();
+
     struct State;
     Console& console_;
     std::unique_ptr<State> state_;

@@ -106,7 +106,8 @@ TEST_F(ConsoleKeys, PollingPresentsOnlyWhenSomethingChanged) {
 
 TEST_F(ConsoleKeys, CellsChangedByTheToolkitArePresentedByTheNextPoll) {
     (void)console.pollKey();
-    console.pageCells(0)[4][9].ch = 'T';
+    const Cell written{'T', 7, 0, false};
+    console.writeCells(5, 10, std::span<const Cell>(&written, 1));
     (void)console.pollKey();
     EXPECT_EQ(test::cellAt(keys.presentedPage(), 5, 10).ch, 'T');
 }

@@ -193,7 +193,11 @@ TEST(MonthView, AMoveRedrawsOnlyTheGridAndAKeyThatChangesNothingDrawsNothing) {
     CalendarRig rig;
     rig.openStore();
     const auto dayOne = gridCellOf(2, 1);
-    const auto scribble = [&](int row, int column) { rig.console.pageCells(0)[row - 1][column - 1].ch = '#'; };
+    const auto scribble = [&](int row, int column) {
+        Cell cell = cellAt(rig.console.page(0), row, column);
+        cell.ch = '#';
+        rig.console.writeCells(row, column, std::span<const Cell>(&cell, 1));
+    };
     rig.backend.pushCheckpoint([&] {
         scribble(dayOne.row, dayOne.column + 3);
         scribble(25, 40);
