@@ -35,10 +35,10 @@ protected:
         useMessageFile("");
         selectDay(kEmptyDay);
         // The calendar behind the window.
-        console.console.setColor(14, 1);
-        console.console.clear();
-        console.console.locate(1, 1);
-        console.console.print("January, 1995");
+        wired.console.setColor(14, 1);
+        wired.console.clear();
+        wired.console.locate(1, 1);
+        wired.console.print("January, 1995");
     }
 };
 
@@ -87,7 +87,7 @@ TEST_F(MessageWindowLayoutTest, TextBoxFillsTheClientAreaWithAVerticalScrollBarO
                 << "scroll bar row " << row;
         }
         // The empty box has its caret at the first text cell.
-        EXPECT_EQ(console.backend.presentedCursor(), (CursorState{at::kFirstTextRow, at::kFirstTextColumn, true}));
+        EXPECT_EQ(backend.presentedCursor(), (CursorState{at::kFirstTextRow, at::kFirstTextColumn, true}));
         EXPECT_EQ(editor.editBoxIndex, 1);
         EXPECT_FALSE(window().textBox("txtEdit", 0).visible());
         EXPECT_TRUE(box().visible());
