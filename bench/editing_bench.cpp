@@ -43,7 +43,7 @@ public:
             opening_.pop_front();
             return event;
         }
-        if (!state_.KeepRunning()) throw ProgramEnd{};
+        if (!state_.KeepRunning()) throw ProgramEnd{EndReason::ScriptExhausted};
         return step_(count_++);
     }
     void tone(int, int) override {}

@@ -24,33 +24,36 @@ bool isDriveError(int number) {
            number == err::DiskNotReady;
 }
 
-// The step's own error handler. The store has already put the files back as they were.
-void reportFailure(Program& program, const RunError& error) {
+// The step's own error handler; false when it told the error and the program ends. The
+// store has already put the files back as they were.
+bool reportFailure(Program& program, const RunError& error) {
     if (isDriveError(error.number())) {
         program.console.tone(100, 1);
         program.toolkit.takeBackdrop();
         program.toolkit.messageBox("Error accessing Drive " + program.fs.currentDrive(), 0, "Error!");
-        throw ProgramEnd{};
+        return false;
     }
     if (error.number() == err::DiskFull) {
         // No backdrop here: the box stands over the one taken last.
         program.console.tone(100, 1);
         program.toolkit.messageBox("Not enough space on Drive " + program.fs.currentDrive(), 0, "Error!");
-        throw ProgramEnd{};
+        return false;
     }
+    return true;
 }
 
 }  // namespace
 
-void compressMessageFile(Program& program) {
+bool compressMessageFile(Program& program) {
     try {
-        if (!program.fs.exists(kMessageFileName)) throw ProgramEnd{};
+        if (!program.fs.exists(kMessageFileName)) return false;
         showStatus(program.console);
         compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
     } catch (const RunError& error) {
-        reportFailure(program, error);
+        return reportFailure(program, error);
     }
+    return true;
 }
 
 }  // namespace bm

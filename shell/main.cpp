@@ -17,7 +17,7 @@ int runOnTerminal() {
     bm::TerminalBackend backend;
     bm::SystemClock clock;
     bm::PosixFileSystem fs;
-    return bm::runWiredCalendar(backend, clock, fs);
+    return bm::runWiredCalendar(backend, clock, fs).exitCode;
 }
 
 }  // namespace

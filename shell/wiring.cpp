@@ -11,7 +11,7 @@ WiredProgram::WiredProgram(ConsoleBackend& backend, const Clock& clock, FileSyst
     toolkit.define(datesWindowDefinition(toolkit));
 }
 
-int runWiredCalendar(ConsoleBackend& backend, const Clock& clock, FileSystem& fs) {
+RunEnd runWiredCalendar(ConsoleBackend& backend, const Clock& clock, FileSystem& fs) {
     WiredProgram wired(backend, clock, fs);
     return runCalendar(wired.program);
 }

@@ -8,6 +8,7 @@
 #include "platform/console/console_backend.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/program.h"
+#include "shell/run.h"
 #include "store/file_system.h"
 
 namespace bm {
@@ -22,7 +23,7 @@ struct WiredProgram {
     Program program;
 };
 
-// Wires a program and runs the calendar on it (see runCalendar); returns the exit code.
-int runWiredCalendar(ConsoleBackend& backend, const Clock& clock, FileSystem& fs);
+// Wires a program and runs the calendar on it (see runCalendar).
+RunEnd runWiredCalendar(ConsoleBackend& backend, const Clock& clock, FileSystem& fs);
 
 }  // namespace bm

@@ -97,7 +97,7 @@ std::string Console::readLine() {
             if (key->ch == kCtrlC) {
                 printLine("*Break*");
                 flush();
-                throw ProgramEnd{};
+                throw ProgramEnd{EndReason::Break};
             }
             if (key->ch == kBackspace || key->ch == kDelete) {
                 erase();

@@ -34,7 +34,7 @@ std::optional<InputEvent> HeadlessBackend::next(bool waiting) {
         std::get<Checkpoint>(step)();
     }
     // A dry script means no input will ever come: a wait ends the run instead of hanging.
-    if (waiting) throw ProgramEnd{};
+    if (waiting) throw ProgramEnd{EndReason::ScriptExhausted};
     return std::nullopt;
 }
 

@@ -318,7 +318,7 @@ TEST(MonthView, EscCompressesTheFileClearsTheScreenAndEnds) {
     rig.directory.write(kMessageFileName, test::messageFile({{"March 3, 1995", "kept"}, {"\xFE", ""}, {"March 9, 1995", "also kept"}}));
     rig.openStore();
     rig.backend.pushKey(27);
-    EXPECT_THROW(showMonth(rig.program, 1995, 3), ProgramEnd);
+    EXPECT_EQ(showMonth(rig.program, 1995, 3), MonthViewEnd::Quit);
     EXPECT_EQ(rig.directory.read(kMessageFileName),
               test::messageFile({{"March 3, 1995", "kept"}, {"March 9, 1995", "also kept"}}));
     EXPECT_FALSE(rig.directory.exists(kOldMessageFileName));

@@ -90,7 +90,7 @@ void expectEarlierMessagesAtNextStart(const TempDirectory& directory) {
     std::optional<Page> shown;
     next.snapshot(shown);
     next.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(next.program), 0);
+    EXPECT_EQ(runCalendar(next.program).exitCode, 0);
     ASSERT_TRUE(shown.has_value());
     // March 1995 begins on a Wednesday: day 2 is the fifth cell of row 7, day 31 the sixth of row 11.
     EXPECT_EQ(cellsAt(*shown, 7, 21, 5), cellsOf(" 2   ", 1, 7)) << "day 2 lost its mark\n" << pageText(*shown);
@@ -115,7 +115,7 @@ std::optional<Page> saveWithPlan(const TempDirectory& directory, FaultPlan plan,
     calendar.backend.pushKey(kEnter);  // closes the error box, if there is one
     calendar.backend.pushKey(kEscape);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program), 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
     return after;
 }
 
@@ -188,7 +188,7 @@ TEST_P(LostFile, EndsInABoxAndTheEarlierMessagesAreThereAtTheNextStart) {
         std::optional<Page> shown;
         calendar.snapshot(shown);
         calendar.backend.pushKey(kEnter);
-        EXPECT_EQ(runCalendar(calendar.program), 0);
+        EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
         ASSERT_TRUE(shown.has_value());
         expectBoxText(*shown, c.box);
         // The box stands over the screen as it was: with the window's menu bar when it was open.
@@ -231,7 +231,7 @@ TEST(RemovedFile, ASaveAfterTheFileWasRemovedIsReportedNotLostInSilence) {
     calendar.snapshot(shown);
     calendar.backend.pushKey(kEnter);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program), 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(find(*shown, " Error: ").has_value()) << "the Save went nowhere without a word\n" << pageText(*shown);
 }

@@ -65,7 +65,7 @@ void SoakRun::run() {
         expectMonthView();
         nextStep();
     });
-    EXPECT_EQ(runCalendar(wired_.program), 0);
+    EXPECT_EQ(runCalendar(wired_.program).exitCode, 0);
 }
 
 bool SoakRun::endedByEscape() const {
