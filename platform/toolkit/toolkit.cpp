@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/errors/run_error.h"
+#include "platform/toolkit/binding_check.h"
 #include "platform/toolkit/caption_text.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/window_impl.h"
@@ -60,6 +61,7 @@ Toolkit::Toolkit(Console& console) : console_(console), state_(std::make_unique<
 Toolkit::~Toolkit() = default;
 
 void Toolkit::define(WindowDefinition definition) {
+    checkBindings(definition);
     auto& definitions = state_->definitions;
     const auto same = std::find_if(definitions.begin(), definitions.end(),
                                    [&](const WindowDefinition& d) { return sameName(d.name, definition.name); });
