@@ -147,15 +147,15 @@ void selectDay(Program& program, const MonthLayout& layout, std::int16_t day) {
 
 // Keys in the order the month view tests them; the first that applies decides. Returns
 // how the view ends when the key ends it.
-std::optional<MonthViewEnd> handleKey(Program& program, const MonthLayout& layout, const std::string& key) {
-    if (upperCase(key) == "N") return MonthViewEnd::NewDate;
-    if (const auto arrow = arrowOfKey(key)) {
+std::optional<MonthViewEnd> handleKey(Program& program, const MonthLayout& layout, const KeyEvent& key) {
+    if (key.ch == 'N' || key.ch == 'n') return MonthViewEnd::NewDate;
+    if (const auto arrow = arrowOf(key)) {
         if (const auto day = dayAfterArrow(program.shell.selectedDay, layout.daysInMonth, *arrow)) {
             selectDay(program, layout, *day);
         }
-    } else if (key == "\r") {
+    } else if (sameKey(key, keyEnter)) {
         openSelectedDay(program, layout);
-    } else if (key == "\x1B") {
+    } else if (sameKey(key, keyEscape)) {
         return quit(program);
     }
     return std::nullopt;
@@ -186,7 +186,7 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
     for (;;) {
         const InputEvent event = program.console.waitEvent();
         if (const auto* key = std::get_if<KeyEvent>(&event)) {
-            if (const auto end = handleKey(program, layout, keyText(*key))) return *end;
+            if (const auto end = handleKey(program, layout, *key)) return *end;
         } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
             handleMouse(program, layout, *mouse);
         }

@@ -57,10 +57,10 @@ public:
     void tab(int column);                               // blanks up to the column on this line
     void printNumber(long value);                       // sign position, digits, one blank
 
-    // Keyboard. Key texts: "" (no key), one character, or character 0 and the scan code.
-    std::string pollKey();            // returns at once
-    std::string awaitKey();           // blocks until a key arrives (no CPU while waiting)
-    char waitKey();                   // one key, no echo: its character, 0 for an extended key
+    // Keyboard: keys as values, a character or an extended key's scan code.
+    std::optional<KeyEvent> pollKey();  // returns at once: nothing when no key waits
+    KeyEvent awaitKey();                // blocks until a key arrives (no CPU while waiting)
+    char waitKey();                     // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
 
     // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
@@ -105,8 +105,6 @@ private:
 // Number forms of the console.
 std::string numberText(long value);         // the sign position (a blank or "-") and the digits: " 5", "-5"
 std::string twoColumnNumber(int value);     // the format "##_   ": right-aligned in two columns, three blanks
-// The key text of a key event: one character, or character 0 and the scan code.
-std::string keyText(const KeyEvent& key);
 // a-z to A-Z, other bytes unchanged.
 std::string upperCase(std::string_view text);
 

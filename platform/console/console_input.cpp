@@ -28,22 +28,22 @@ InputEvent Console::waitEvent() {
     return backend_.waitEvent();
 }
 
-std::string Console::pollKey() {
+std::optional<KeyEvent> Console::pollKey() {
     while (auto event = pollEvent()) {
-        if (const auto* key = std::get_if<KeyEvent>(&*event)) return keyText(*key);
+        if (const auto* key = std::get_if<KeyEvent>(&*event)) return *key;
     }
-    return "";
+    return std::nullopt;
 }
 
-std::string Console::awaitKey() {
+KeyEvent Console::awaitKey() {
     flush();
     for (;;) {
         const InputEvent event = backend_.waitEvent();
-        if (const auto* key = std::get_if<KeyEvent>(&event)) return keyText(*key);
+        if (const auto* key = std::get_if<KeyEvent>(&event)) return *key;
     }
 }
 
-char Console::waitKey() { return awaitKey().front(); }
+char Console::waitKey() { return static_cast<char>(awaitKey().ch); }
 
 std::string Console::readItem() {
     for (;;) {

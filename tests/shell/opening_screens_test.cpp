@@ -162,7 +162,7 @@ TEST(TitleScreen, GivesTheAnswerInCapitals) {
         test::HeadlessConsole rig;
         rig.backend.push(key);
         EXPECT_EQ(showTitleScreen(rig.console), answer) << int{key.ch} << "/" << int{key.scan};
-        EXPECT_EQ(rig.console.pollKey(), "") << "the key was not consumed whole";
+        EXPECT_EQ(rig.console.pollKey(), std::nullopt) << "the key was not consumed whole";
     }
 }
 
@@ -251,7 +251,7 @@ TEST(Instructions, ShowTheInstructionPageThenTheNoticePage) {
     }
     showInstructions(rig.console);
     EXPECT_TRUE(rig.backend.scriptEmpty());
-    EXPECT_EQ(rig.console.pollKey(), "") << "a scan code was left behind";
+    EXPECT_EQ(rig.console.pollKey(), std::nullopt) << "a scan code was left behind";
     // The notice page stays on the screen.
     EXPECT_EQ(textAt(rig.console.page(0), 25, 2, 14), "Press A Key...");
 }
