@@ -103,19 +103,22 @@ void Toolkit::refresh() {
     state.damage.clear();
 }
 
-// The whole screen composed again, as every modal loop begins and ends.
-void Toolkit::recompose() {
-    state_->damage.addScreen();
+// The whole composed screen written into the console, as every modal loop begins and
+// ends: what others wrote there meanwhile gives way to the backdrop and the windows.
+void Toolkit::showScreen() {
     refresh();
+    for (int row = 0; row < kRows; ++row) console_.writeCells(row + 1, 1, state_->composed[row]);
 }
 
 int Toolkit::messageBox(std::string_view message, int type, std::optional<std::string_view> title) {
     const MessageBoxLayout layout = layoutMessageBox(message, type, title);
     if (!state_->backdrop) takeBackdrop();
     CursorKeeper cursor(console_);
-    recompose();
+    showScreen();
     const int answer = runMessageBox(console_, state_->composed, layout);
-    recompose();
+    // Only the box's cells changed in the console.
+    state_->damage.add(layout.box);
+    showScreen();
     return answer;
 }
 
@@ -148,8 +151,9 @@ void Toolkit::showModal(std::string_view name) {
     std::rotate(at, at + 1, loaded.end());
     window->setShown();
 
+    window->damageWindow();
     CursorKeeper cursor(console_);
-    state_->damage.addScreen();
+    showScreen();
     while (state_->isLoaded(window)) {
         refresh();
         if (auto caret = window->cursorCell()) {
@@ -160,7 +164,7 @@ void Toolkit::showModal(std::string_view name) {
         }
         window->handleEvent(console_.waitEvent());
     }
-    recompose();
+    showScreen();
 }
 
 void Toolkit::unload(std::string_view name) {

@@ -94,7 +94,7 @@ public:
 
 private:
     void refresh();
-    void recompose();
+    void showScreen();
 
     struct State;
     Console& console_;
