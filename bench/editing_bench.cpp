@@ -36,7 +36,6 @@ public:
         benchmark::DoNotOptimize(bytes.data());
         shown_ = next;
     }
-    std::optional<InputEvent> pollEvent() override { return std::nullopt; }
     InputEvent waitEvent() override {
         if (!opening_.empty()) {
             InputEvent event = opening_.front();

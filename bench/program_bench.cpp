@@ -1,6 +1,6 @@
 // The real brindlemark in a pseudo-terminal, read through a terminal emulator: bytes it
 // writes for the first month view, an arrow move and the message window beside the least
-// the changed cells need; CPU while idle; time to the first title frame; peak memory with an
+// the changed cells need, and CPU while idle, each at 80 x 25 and at 80 x 24 (rows:25, rows:24); time to the first title frame; peak memory with an
 // empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
 // printed with its reference and the ratio to it.
 //
@@ -47,13 +47,15 @@ std::string programPath() {
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A program on a pseudo-terminal of 25 x 80 whose output feeds an emulator and a byte count.
+// A program on a pseudo-terminal (80 x 25 unless told) whose output feeds an emulator and a
+// byte count.
 class Child {
 public:
-    Child(const std::string& path, const std::string& directory) : screen_(25, 80) {
+    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80)
+        : screen_(rows, columns) {
         winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
+        size.ws_row = static_cast<unsigned short>(rows);
+        size.ws_col = static_cast<unsigned short>(columns);
         started_ = Clock::now();
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
@@ -176,14 +178,17 @@ struct PreparedDirectory {
     bm::test::TempDirectory directory;
 };
 
-// The program started in such a directory; start() takes it past the title screen.
+// The program started in such a directory on a terminal of `rows` x 80; start() takes it
+// past the title screen.
 struct MonthView : PreparedDirectory {
-    explicit MonthView(const std::string& file = "") : PreparedDirectory(file), child(programPath(), directory.path()) {}
+    explicit MonthView(const std::string& file = "", int rows = 25)
+        : PreparedDirectory(file), child(programPath(), directory.path(), rows) {}
     bool start() {
         if (!child.waitForText(" Instructions (y/N?) ")) return false;
         child.settle();
         child.send("n");
-        return child.waitFor([](const TerminalScreen& s) { return s.rowText(25).find("[ARROW ") != std::string::npos; });
+        return child.waitFor(
+            [](const TerminalScreen& s) { return s.rowText(s.rows()).find("[ARROW ") != std::string::npos; });
     }
     Child child;
 };
@@ -192,7 +197,7 @@ struct MonthView : PreparedDirectory {
 void measureStep(benchmark::State& state, const std::function<bool(MonthView&)>& before,
                  const std::function<void(Child&)>& step) {
     for (auto _ : state) {
-        MonthView view;
+        MonthView view("", static_cast<int>(state.range(0)));
         if (!view.start() || !before(view)) {
             state.SkipWithError("the program did not reach the screen to measure");
             return;
@@ -211,7 +216,7 @@ bool nothingMore(MonthView&) { return true; }
 
 void firstMonthFrame(benchmark::State& state) {
     for (auto _ : state) {
-        MonthView view;
+        MonthView view("", static_cast<int>(state.range(0)));
         if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title screen");
         view.child.settle();
         const std::vector<ScreenCell> title = cellsOf(view.child.screen());
@@ -268,7 +273,7 @@ double cpuSeconds(pid_t pid) {
 void measureIdle(benchmark::State& state, const std::function<bool(MonthView&)>& reach) {
     constexpr auto kIdle = 3s;
     for (auto _ : state) {
-        MonthView view;
+        MonthView view("", static_cast<int>(state.range(0)));
         if (!view.start() || !reach(view)) return state.SkipWithError("the program did not reach the screen");
         view.child.settle();
         const double before = cpuSeconds(view.child.pid());
@@ -380,12 +385,12 @@ void enterOnMarkedDayOfFullFile(benchmark::State& state) {
     report(state, times[times.size() / 2], reference);
 }
 
-BENCHMARK(firstMonthFrame)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(arrowMove)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(openMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(closeMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(idleInMonthView)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(idleInMessageWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(firstMonthFrame)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrowMove)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(openMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(closeMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,6 @@
 #pragma once
-// What both of the program's windows share: black on light grey, a single line sizable
-// frame, and no control box, minimize or maximize button.
+// What both of the program's windows share: black on light grey and a single line sizable
+// frame. Windows have no control box, minimize or maximize button: the toolkit draws none.
 
 #include "platform/toolkit/window_definition.h"
 
@@ -13,7 +13,6 @@ inline WindowDefinition sizableWindow(const char* name, const char* caption, int
     window.left = left, window.top = top, window.width = width, window.height = height;
     window.foreground = 0, window.background = 7;
     window.borderStyle = 2;
-    window.controlBox = false, window.minButton = false, window.maxButton = false;
     return window;
 }
 

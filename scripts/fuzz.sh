@@ -6,12 +6,21 @@
 #
 #   scripts/fuzz.sh                  every target, FUZZ_SECONDS (default 20) each
 #   FUZZ_SECONDS=600 scripts/fuzz.sh text_box   one target for longer
+#   FUZZ_SECONDS=0 scripts/fuzz.sh   no fuzzing at all
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
 ((${#targets[@]})) || targets=(key_decoder message_file line_input text_box)
+if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
+  echo "fuzz: FUZZ_SECONDS must be a whole number of seconds, not '$seconds'" >&2
+  exit 1
+fi
+if ((seconds == 0)); then
+  echo "fuzz: skipped (FUZZ_SECONDS=0)"
+  exit 0
+fi
 
 # What fuzzing needs beyond a fresh machine: clang with its sanitizer and libFuzzer runtimes.
 fuzzer_links() {
@@ -21,6 +30,7 @@ fuzzer_links() {
 }
 if ! fuzzer_links; then
   if [ "$(id -u)" = 0 ]; then
+    echo "fuzz: installing clang libclang-rt-dev"
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq clang libclang-rt-dev >/dev/null
   else
     echo "Please install clang and its runtimes (e.g. sudo apt-get install clang libclang-rt-dev)" >&2
@@ -28,6 +38,7 @@ if ! fuzzer_links; then
   fi
 fi
 
+echo "fuzz: building ${targets[*]} with clang"
 mkdir -p "$build"
 if ! { CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRINDLEMARK_FUZZ=ON \
          -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=OFF &&
@@ -51,14 +62,15 @@ for target in "${targets[@]}"; do
   crashes="$scratch/$target-crashes"
   log="$scratch/$target.log"
   mkdir -p "$found" "$crashes"
+  printf 'fuzz %s for %ss: ' "$target" "$seconds"
   if "$build/tests/fuzz/${target}_fuzz" "$found" "$root/tests/fuzz/corpus/$target" -artifact_prefix="$crashes/" \
       -max_total_time="$seconds" -rss_limit_mb=2048 -max_len=4096 -timeout=10 -print_final_stats=1 >"$log" 2>&1; then
     runs="$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n1)"
     cover="$(grep -o 'cov: [0-9]*' "$log" | tail -n1)"
-    echo "fuzz $target: ok, ${runs:-?} inputs in ${seconds}s, ${cover:-cov: ?}, $(ls "$found" | wc -l) new inputs (not kept)"
+    echo "ok, ${runs:-?} inputs, ${cover:-cov: ?}, $(ls "$found" | wc -l) new inputs (not kept)"
   else
     failed=1
-    echo "fuzz $target: FAILED"
+    echo "FAILED"
     grep -E 'broken rule|ERROR|runtime error|Assertion|SUMMARY| in (bm::|LLVMFuzzerTestOneInput)' "$log" | head -n 30 | sed 's/^/  /'
     # The failing input outlives the scratch space: add it to the corpus once it is fixed.
     for crash in "$crashes"/*; do

@@ -3,6 +3,13 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" --target brindlemark -j"$(nproc)" >/dev/null
+log="$build/build.log"
+echo "building Brindlemark…"
+mkdir -p "$build"
+if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
+       cmake --build "$build" --target brindlemark -j"$(nproc)"; } >"$log" 2>&1; then
+  grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
+  echo "the build failed; the whole output is in $log" >&2
+  exit 1
+fi
 exec "$build/shell/brindlemark" "$@"

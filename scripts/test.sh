@@ -1,9 +1,51 @@
 #!/usr/bin/env bash
-# Builds every test with warnings as errors under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then runs them all with CTest.
+# Runs every test: fuzzing, the tests built with warnings as errors under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a Release build with warnings as errors (some warnings only the
+# optimiser sees), then CTest. One line tells each stage as it starts; the total time ends it.
+#
+#   ./scripts/test.sh                  everything, as CI runs it
+#   ./scripts/test.sh --quick          no fuzzing, no Release build, and only the tests labelled
+#                                      fast: all but the soak and the fault sweeps
+#   FUZZ_SECONDS=0 ./scripts/test.sh   everything but the fuzzing (default: 20 s per target)
+#   ./scripts/test.sh -R GoldenScreens further arguments go to ctest
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
+release="$root/build/release-werror"
+quick=0
+if [ "${1:-}" = --quick ]; then
+  quick=1
+  shift
+fi
+
+started="$(date +%s%N)"
+elapsed() { local ns=$(($(date +%s%N) - started)); printf '%d.%d' $((ns / 1000000000)) $((ns / 100000000 % 10)); }
+stage() { printf '[%6s s] %s\n' "$(elapsed)" "$*"; }
+# Runs a build step with its output in a log; on failure shows the errors and where the log is.
+quietly() {
+  local log="$1"
+  shift
+  mkdir -p "$(dirname "$log")"
+  if ! "$@" >"$log" 2>&1; then
+    grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
+    echo "failed: $*; the whole output is in $log" >&2
+    exit 1
+  fi
+}
+# "2 min 40.3 s", or "38.5 s" under a minute.
+spoken() { local s="${1%.*}"; ((s < 60)) && echo "$1 s" || echo "$((s / 60)) min $((s % 60)).${1#*.} s"; }
+finish() {
+  local status=$? total
+  total="$(spoken "$(elapsed)")"
+  if ((status == 0)); then
+    echo "all passed in $total"
+  else
+    echo "FAILED after $total" >&2
+  fi
+}
+trap finish EXIT
+
+stage "checking what the tests need"
 
 # What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
 # and groff for checking the manual page.
@@ -14,6 +56,7 @@ command -v groff >/dev/null || needed+=(groff-base)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 if ((${#needed[@]})); then
   if [ "$(id -u)" = 0 ]; then
+    stage "installing ${needed[*]}"
     apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
   else
     echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
@@ -21,11 +64,38 @@ if ((${#needed[@]})); then
   fi
 fi
 
-# Fuzz the decoder, the message file, the line input and the text box for a bounded time.
-"$root/scripts/fuzz.sh"
+# Fuzz the decoder, the message file, the line input and the text box for a bounded time;
+# fuzz.sh tells each target on a line of its own.
+if ((quick)); then
+  stage "fuzzing: skipped (--quick)"
+else
+  stage "fuzzing"
+  "$root/scripts/fuzz.sh"
+fi
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
-  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON >/dev/null
-cmake --build "$build" -j"$(nproc)"
+stage "building the tests (Debug, sanitizers, warnings as errors)"
+quietly "$build/configure.log" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
+  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
+quietly "$build/build.log" cmake --build "$build" -j"$(nproc)"
+
+if ((quick)); then
+  stage "building Release: skipped (--quick)"
+else
+  stage "building the program and the benchmarks (Release, warnings as errors)"
+  quietly "$release/configure.log" cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release \
+    -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
+  quietly "$release/build.log" cmake --build "$release" -j"$(nproc)"
+fi
+
+labels=()
+if ((quick)); then
+  labels=(-L fast)
+  stage "testing: the tests labelled fast"
+else
+  stage "testing: every test"
+fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cd "$build" && ctest --output-on-failure -j"$(nproc)" "$@"
+# Passing tests stay off the screen; failures show with their output, then the summary.
+(cd "$build" && ctest --output-on-failure -j"$(nproc)" "${labels[@]}" "$@") |
+  grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
+

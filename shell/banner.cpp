@@ -74,7 +74,8 @@ BannerLines bannerLines(std::string_view word, int width) {
         }
         const int inner = width - 2;
         const int left = std::max(0, (inner - static_cast<int>(letters.size())) / 2);
-        std::string line = " " + std::string(static_cast<std::size_t>(left), ' ') + letters;
+        std::string line(static_cast<std::size_t>(1 + left), ' ');
+        line += letters;
         line.resize(static_cast<std::size_t>(width - 1), ' ');
         line += ' ';
         lines[static_cast<std::size_t>(row)] = std::move(line);

@@ -27,7 +27,7 @@ bool wantsListing(Console& console) {
     console.locate(kQuestionRow, 2);
     console.printLine("Check ALL dates? (y/N):");
     console.locate(kQuestionRow, kAnswerColumn);
-    console.showCursor(0, 13);
+    console.showCursor();
     const bool yes = upperCase(std::string(1, console.waitKey())) == "Y";
     echoAnswer(console, yes ? 'Y' : 'N');
     return yes;

@@ -7,17 +7,15 @@
 
 #include "platform/console/clock.h"
 #include "platform/terminal/terminal_backend.h"
+#include "shell/calendar_session.h"
 #include "shell/command_line.h"
-#include "shell/wiring.h"
-#include "store/file_system.h"
 
 namespace {
 
 int runOnTerminal() {
     bm::TerminalBackend backend;
-    bm::SystemClock clock;
-    bm::PosixFileSystem fs;
-    return bm::runWiredCalendar(backend, clock, fs).exitCode;
+    const bm::SystemClock clock;
+    return bm::runCalendarOn(backend, clock);
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ std::int16_t promptNumber(Console& console, std::string_view prompt, int row, st
                           std::int16_t highest) {
     drawBottomBar(console, " Input new Year and month then press [ENTER]");
     console.locate(row, kPromptColumn);
-    console.showCursor(0, 13);
+    console.showCursor();
     console.setColor(15, 1);
     console.print(prompt);
     const int inputColumn = console.cursorColumn();

@@ -65,9 +65,7 @@ void Console::locate(int row, int column) {
     changed_ = true;
 }
 
-void Console::showCursor(int startLine, int endLine) {
-    requireRange(startLine, 0, 31);
-    requireRange(endLine, 0, 31);
+void Console::showCursor() {
     cursor_.visible = true;
     changed_ = true;
 }

@@ -38,7 +38,7 @@ public:
     // All 25 rows of the active page become blanks in the current colours; cursor to 1, 1.
     void clear();
     void locate(int row, int column);
-    void showCursor(int startLine = 0, int endLine = 13);  // a block from scan line 0 to 13
+    void showCursor();  // as a block, scan lines 0 to 13: the one shape the screens ask for
     void hideCursor();
     const CursorState& cursor() const { return cursor_; }
     int cursorColumn() const;  // 1-80; 1 while the cursor is past the line's end
@@ -58,7 +58,6 @@ public:
     void printNumber(long value);                       // sign position, digits, one blank
 
     // Keyboard: keys as values, a character or an extended key's scan code.
-    std::optional<KeyEvent> pollKey();  // returns at once: nothing when no key waits
     KeyEvent awaitKey();                // blocks until a key arrives (no CPU while waiting)
     char waitKey();                     // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
@@ -82,7 +81,6 @@ public:
     void pause(std::chrono::milliseconds duration);
 
 private:
-    std::optional<InputEvent> pollEvent();
     void putChar(std::uint8_t ch);
     void newLine();
     void scrollUp();

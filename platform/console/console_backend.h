@@ -3,7 +3,6 @@
 // or the headless backend that tests script.
 
 #include <chrono>
-#include <optional>
 
 #include "platform/console/input_event.h"
 #include "platform/console/page.h"
@@ -13,11 +12,9 @@ namespace bm {
 class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
-    // Show this page with this cursor: before every wait for input, and on polls and
-    // flushes after a change. It may come with nothing changed since the last call.
+    // Show this page with this cursor: before every wait for input, and on flushes after a
+    // change. It may come with nothing changed since the last call.
     virtual void present(const Page& page, const CursorState& cursor) = 0;
-    // Returns at once: the next input event, or nothing when none waits.
-    virtual std::optional<InputEvent> pollEvent() = 0;
     // Blocks (without using the CPU) until an event arrives. Throws ProgramEnd when input
     // has ended for good (a scripted stream ran dry, the terminal hung up).
     virtual InputEvent waitEvent() = 0;

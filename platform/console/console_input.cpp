@@ -18,21 +18,9 @@ bool isTypeable(std::uint8_t ch) { return ch >= 32 && ch != kDelete; }
 
 }  // namespace
 
-std::optional<InputEvent> Console::pollEvent() {
-    presentIfChanged();
-    return backend_.pollEvent();
-}
-
 InputEvent Console::waitEvent() {
     flush();
     return backend_.waitEvent();
-}
-
-std::optional<KeyEvent> Console::pollKey() {
-    while (auto event = pollEvent()) {
-        if (const auto* key = std::get_if<KeyEvent>(&*event)) return *key;
-    }
-    return std::nullopt;
 }
 
 KeyEvent Console::awaitKey() {

@@ -5,8 +5,12 @@
 namespace bm {
 
 void HeadlessBackend::push(InputEvent event) { script_.emplace_back(std::move(event)); }
-void HeadlessBackend::pushKey(std::uint8_t ch) { push(charKey(ch)); }
-void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) { push(extendedKey(code, mods)); }
+// Keys are built in their place in the script: moving a whole event through a temporary
+// makes the optimiser see a string that a key event never holds.
+void HeadlessBackend::pushKey(std::uint8_t ch) { script_.emplace_back(std::in_place_type<InputEvent>, charKey(ch)); }
+void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) {
+    script_.emplace_back(std::in_place_type<InputEvent>, extendedKey(code, mods));
+}
 void HeadlessBackend::pushCheckpoint(Checkpoint check) { script_.emplace_back(std::move(check)); }
 
 void HeadlessBackend::pushText(std::string_view cp437) {
@@ -21,21 +25,16 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
 
 void HeadlessBackend::tone(int hertz, int ticks) { tones_.push_back({hertz, ticks}); }
 
-std::optional<InputEvent> HeadlessBackend::pollEvent() { return next(false); }
-
-InputEvent HeadlessBackend::waitEvent() { return *next(true); }
-
 // Runs the checkpoints at the head of the script, then hands out the next event.
-std::optional<InputEvent> HeadlessBackend::next(bool waiting) {
+InputEvent HeadlessBackend::waitEvent() {
     while (!script_.empty()) {
         auto step = std::move(script_.front());
         script_.pop_front();
         if (auto* event = std::get_if<InputEvent>(&step)) return std::move(*event);
         std::get<Checkpoint>(step)();
     }
-    // A dry script means no input will ever come: a wait ends the run instead of hanging.
-    if (waiting) throw ProgramEnd{EndReason::ScriptExhausted};
-    return std::nullopt;
+    // A dry script means no input will ever come: the wait ends the run instead of hanging.
+    throw ProgramEnd{EndReason::ScriptExhausted};
 }
 
 }  // namespace bm

@@ -25,7 +25,6 @@ public:
     void pushCheckpoint(Checkpoint check);
 
     void present(const Page& page, const CursorState& cursor) override;
-    std::optional<InputEvent> pollEvent() override;
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
@@ -38,7 +37,6 @@ public:
     bool scriptEmpty() const { return script_.empty(); }
 
 private:
-    std::optional<InputEvent> next(bool waiting);
 
     std::deque<std::variant<InputEvent, Checkpoint>> script_;
     Page presented_{};

@@ -115,6 +115,29 @@ std::optional<std::uint8_t> rxvtArrow(char final) {
     }
 }
 
+// The PC's codes of the keys held with Alt that are neither letters nor control characters:
+// the key's plain and shifted characters and its code (Alt+1 to Alt+= have codes of their own).
+struct AltCode {
+    char plain;
+    char shifted;
+    std::uint8_t code;
+};
+constexpr std::array<AltCode, 22> kAltCodes = {{
+    {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122}, {'4', '$', 123},  {'5', '%', 124},  {'6', '^', 125},
+    {'7', '&', 126}, {'8', '*', 127}, {'9', '(', 128}, {'0', ')', 129},  {'-', '_', 130},  {'=', '+', 131},
+    {'[', '{', 26},  {']', '}', 27},  {';', ':', 39},  {'\'', '"', 40}, {'`', '~', 41},   {'\\', '|', 43},
+    {',', '<', 51},  {'.', '>', 52},  {'/', '?', 53},  {' ', ' ', 57},
+}};
+constexpr std::uint8_t kAltEsc = 1, kAltBackspace = 14, kAltEnter = 28, kAltTab = 165;
+
+std::optional<KeyEvent> altCodeOf(char c, std::uint8_t mods) {
+    for (const AltCode& key : kAltCodes) {
+        if (key.plain == c) return KeyEvent{0, key.code, mods};
+        if (key.shifted == c) return KeyEvent{0, key.code, static_cast<std::uint8_t>(mods | mod::Shift)};
+    }
+    return std::nullopt;
+}
+
 // ESC [ < button ; column ; row M (press, motion) or m (release).
 std::optional<InputEvent> mouseEvent(std::string_view parameters, char final) {
     const auto values = numbers(parameters.substr(1));
@@ -177,6 +200,29 @@ std::optional<InputEvent> ss3Event(char final) {
 std::optional<InputEvent> linuxFunctionKey(char final) {
     if (final < 'A' || final > 'E') return std::nullopt;
     return extendedKey(static_cast<std::uint8_t>(scan::F1 + final - 'A'));
+}
+
+std::optional<KeyEvent> altKeyOf(std::uint8_t byte) {
+    constexpr std::uint8_t ctrlAlt = mod::Ctrl | mod::Alt;
+    switch (byte) {
+        case 27: return KeyEvent{0, kAltEsc, mod::Alt};
+        case 8: case 127: return KeyEvent{0, kAltBackspace, mod::Alt};
+        case 9: return KeyEvent{0, kAltTab, mod::Alt};
+        case 10: case 13: return KeyEvent{0, kAltEnter, mod::Alt};
+        case 0: return altCodeOf(' ', ctrlAlt);
+        default: break;
+    }
+    if (byte >= 0x80) return std::nullopt;
+    if (byte >= 0x1C && byte < 0x20) return altCodeOf("\\]6-"[byte - 0x1C], ctrlAlt);
+    if (byte < 0x20) return KeyEvent{0, scan::altLetter(static_cast<char>('A' + byte - 1)), ctrlAlt};
+    const char c = static_cast<char>(byte);
+    if (const std::uint8_t letter = scan::altLetter(c)) return KeyEvent{0, letter, mod::Alt};
+    return altCodeOf(c, mod::Alt);
+}
+
+KeyEvent withAlt(const KeyEvent& key) {
+    if (key.ch != 0) return altKeyOf(key.ch).value_or(key);
+    return modifiedKey(key.scan, static_cast<std::uint8_t>(key.mods | mod::Alt));
 }
 
 }  // namespace bm

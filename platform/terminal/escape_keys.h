@@ -23,4 +23,12 @@ std::optional<InputEvent> ss3Event(char final);
 // ESC [ [ A-E, the linux console's F1-F5.
 std::optional<InputEvent> linuxFunctionKey(char final);
 
+// The key that ESC and then at once this byte stand for: the byte's key typed with Alt, in
+// the PC's codes (letters, digits, punctuation, Backspace, Tab, ENTER, ESC and Space have
+// their own; a control character is Ctrl+Alt with its letter). Nothing for a byte of a
+// character beyond ASCII, which no Alt combination here uses.
+std::optional<KeyEvent> altKeyOf(std::uint8_t byte);
+// A decoded key with Alt held as well (ESC before a whole key sequence).
+KeyEvent withAlt(const KeyEvent& key);
+
 }  // namespace bm

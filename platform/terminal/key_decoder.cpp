@@ -12,11 +12,7 @@ constexpr char kEsc = '\x1b';
 constexpr std::string_view kPasteEnd = "\x1b[201~";
 constexpr std::size_t kLongestCsi = 64;  // longer runs of parameter bytes are noise
 
-bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool isPrintable(char c) { return c >= 0x20 && c < 0x7F; }
 bool inRange(char c, char low, char high) { return c >= low && c <= high; }
-
-KeyEvent altLetterKey(char letter) { return KeyEvent{0, scan::altLetter(letter), mod::Alt}; }
 
 // The outcome of decoding the front of the pending bytes.
 struct Step {
@@ -29,6 +25,10 @@ struct Step {
 Step eventStep(std::optional<InputEvent> event, std::size_t length) {
     if (!event) return {Step::Kind::Skip, length, std::nullopt};
     return {Step::Kind::Event, length, std::move(event)};
+}
+
+Step keyStep(std::optional<KeyEvent> key, std::size_t length) {
+    return eventStep(key ? std::optional<InputEvent>(*key) : std::nullopt, length);
 }
 
 constexpr Step kIncomplete{Step::Kind::Incomplete, 0, std::nullopt};
@@ -57,6 +57,23 @@ Step decodeCsi(std::string_view bytes) {
     return eventStep(csiEvent(sequence), i + 1);
 }
 
+Step decodeEscape(std::string_view bytes);
+
+// ESC ESC: Alt+ESC, or Alt held with the key whose sequence follows (rxvt's Alt+arrows).
+Step decodeEscapeEscape(std::string_view bytes) {
+    if (bytes.size() < 3) return kIncomplete;
+    if (bytes[2] != '[' && bytes[2] != 'O') return keyStep(altKeyOf(27), 2);
+    Step step = decodeEscape(bytes.substr(1));
+    if (step.kind == Step::Kind::Incomplete) return step;
+    ++step.length;
+    if (step.event) {
+        if (auto* key = std::get_if<KeyEvent>(&*step.event)) *key = withAlt(*key);
+    }
+    return step;
+}
+
+// ESC and whatever follows it at once: a key sequence, or one key typed with Alt. ESC
+// alone is the ESC key only once its time is up (KeyDecoder::timeout).
 Step decodeEscape(std::string_view bytes) {
     if (bytes.size() < 2) return kIncomplete;
     const char next = bytes[1];
@@ -64,16 +81,22 @@ Step decodeEscape(std::string_view bytes) {
     if (next == 'O') {
         if (bytes.size() < 3) return kIncomplete;
         if (inRange(bytes[2], 0x40, 0x7E)) return eventStep(ss3Event(bytes[2]), 3);
-        return eventStep(altLetterKey('O'), 2);
+        return keyStep(altKeyOf('O'), 2);
     }
-    if (isLetter(next)) return eventStep(altLetterKey(next), 2);
-    return eventStep(charKey(27), 1);  // ESC before anything else is a key of its own
+    if (next == kEsc) return decodeEscapeEscape(bytes);
+    const auto byte = static_cast<unsigned char>(next);
+    if (byte < 0x80) return keyStep(altKeyOf(byte), 2);
+    // Alt with a character beyond ASCII means nothing: the whole character goes.
+    const Utf8Step character = readUtf8(bytes.substr(1));
+    if (character.kind == Utf8Step::Kind::Incomplete) return kIncomplete;
+    return {Step::Kind::Skip, 1 + character.length, std::nullopt};
 }
 
 Step decodeOne(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     if (byte == kEsc) return decodeEscape(bytes);
     if (byte == 127 || byte == 8) return eventStep(charKey(8), 1);
+    if (byte == '\n') return eventStep(charKey(13), 1);  // the keypad's ENTER on some terminals
     if (byte == 0) return {Step::Kind::Skip, 1, std::nullopt};
     if (byte < 0x80) return eventStep(charKey(byte), 1);
     const Utf8Step character = readUtf8(bytes);
@@ -146,15 +169,13 @@ std::vector<InputEvent> KeyDecoder::timeout(std::int64_t nowMs) {
         pasteBytes_.clear();
         inPaste_ = false;
     } else if (pending_[0] == kEsc) {
-        // ESC alone is the ESC key; ESC and one more character typed together are Alt+letter,
-        // or ESC and that character. A longer unfinished sequence is noise.
+        // ESC alone is the ESC key; ESC and one more byte typed together are that byte's key
+        // with Alt ([, O and ESC wait to see whether a sequence follows). A longer unfinished
+        // sequence is noise.
         if (pending_.size() == 1) {
             events.emplace_back(charKey(27));
-        } else if (pending_.size() == 2 && isLetter(pending_[1])) {
-            events.emplace_back(altLetterKey(pending_[1]));
-        } else if (pending_.size() == 2 && isPrintable(pending_[1])) {
-            events.emplace_back(charKey(27));
-            events.emplace_back(charKey(static_cast<std::uint8_t>(pending_[1])));
+        } else if (pending_.size() == 2) {
+            if (const auto key = altKeyOf(static_cast<std::uint8_t>(pending_[1]))) events.emplace_back(*key);
         }
     }
     pending_.clear();

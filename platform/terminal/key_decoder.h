@@ -3,8 +3,8 @@
 // time they arrived go in, events come out, so a lone ESC is a matter of a time value.
 //
 // Understood: CSI and SS3 cursor and editing keys in xterm, VT220, linux-console and tmux
-// forms, F1-F12, xterm modifiers (ESC [ 1 ; 5 D), Shift+Tab, Alt+letter as ESC + letter,
-// Backspace as 127 or 8, typed UTF-8 (to CP437; characters CP437 lacks are dropped), SGR
+// forms, F1-F12, xterm modifiers (ESC [ 1 ; 5 D), Shift+Tab, any key with Alt as ESC and
+// that key's bytes (never as ESC and the key), Backspace as 127 or 8, ENTER as CR or LF, typed UTF-8 (to CP437; characters CP437 lacks are dropped), SGR
 // mouse reports and bracketed paste. Sequences it does not know are dropped whole; a
 // broken one is dropped up to the byte that broke it, which is then read afresh.
 

@@ -87,21 +87,22 @@ void appendPen(std::string& out, const Pen& current, const Pen& wanted) {
 
 class FrameWriter {
 public:
-    FrameWriter(const ShownFrame* last, const ShownFrame& next) : last_(last), next_(next) {}
+    FrameWriter(const ShownFrame* last, const ShownFrame& next) : last_(last), next_(next), at_(next.placement) {}
 
     std::string run() {
-        const bool cursorWasShown = last_ && last_->cursor.visible;
+        const bool cursorWasShown =
+            last_ && last_->cursor.visible && last_->placement.terminalRow(last_->cursor.row) != 0;
         if (!last_) {
             // Unknown content: default colours (so blink is off), clear, then every cell.
             out_ += "\x1b[?25l\x1b[0m\x1b[2J";
             pen_.blink = 0;
         } else if (cursorWasShown) {
-            row_ = last_->cursor.row;
-            column_ = std::min(last_->cursor.column, kColumns);
+            row_ = last_->placement.terminalRow(last_->cursor.row);
+            column_ = at_.terminalColumn(std::min(last_->cursor.column, kColumns));
         }
         bool cursorHidden = !cursorWasShown;
         for (int row = 1; row <= kRows; ++row) {
-            if (rowUnchanged(row)) continue;
+            if (row == at_.omittedRow || rowUnchanged(row)) continue;
             for (int column = 1; column <= kColumns; ++column) {
                 if (!changed(row, column)) continue;
                 if (!cursorHidden) {
@@ -113,9 +114,10 @@ public:
             }
         }
         const CursorState& cursor = next_.cursor;
-        if (cursor.visible) {
-            const int column = std::min(cursor.column, kColumns);
-            if (row_ != cursor.row || column_ != column) out_ += cursorMove(row_, column_, cursor.row, column);
+        const int cursorRow = at_.terminalRow(cursor.row);
+        if (cursor.visible && cursorRow != 0) {
+            const int column = at_.terminalColumn(std::min(cursor.column, kColumns));
+            if (row_ != cursorRow || column_ != column) out_ += cursorMove(row_, column_, cursorRow, column);
             if (cursorHidden) out_ += "\x1b[?25h";
         } else if (!cursorHidden) {
             out_ += "\x1b[?25l";
@@ -126,24 +128,35 @@ public:
 private:
     const Cell& cellAt(int row, int column) const { return next_.page[row - 1][column - 1]; }
 
-    // Most rows of a frame are as before: one comparison of the row's bytes passes them over.
+    // Most rows of a frame are as the same terminal row showed them: one comparison of the
+    // row's bytes passes them over.
     bool rowUnchanged(int row) const {
         static_assert(sizeof(Cell) == 4, "a cell is its four bytes, without padding");
-        return last_ && std::memcmp(last_->page[row - 1].data(), next_.page[row - 1].data(), sizeof(PageRow)) == 0;
+        if (!last_) return false;
+        const int lastRow = last_->placement.pageRow(at_.terminalRow(row));
+        return lastRow != 0 &&
+               std::memcmp(last_->page[lastRow - 1].data(), next_.page[row - 1].data(), sizeof(PageRow)) == 0;
     }
 
+    // Compared with what the same terminal row showed, which is another page row where the
+    // row left out has moved.
     bool changed(int row, int column) const {
-        return !last_ || last_->page[row - 1][column - 1] != cellAt(row, column);
+        if (!last_) return true;
+        const int lastRow = last_->placement.pageRow(at_.terminalRow(row));
+        return lastRow == 0 || last_->page[lastRow - 1][column - 1] != cellAt(row, column);
     }
 
-    void moveTo(int row, int column) {
+    // Moves to a page cell; row_ and column_ are terminal positions.
+    void moveTo(int pageRow, int pageColumn) {
+        const int row = at_.terminalRow(pageRow);
+        const int column = at_.terminalColumn(pageColumn);
         if (row_ == row && column_ == column) return;
         std::string move = cursorMove(row_, column_, row, column);
         if (row_ == row && column_ != kUnknown && column > column_ && column - column_ <= kMaxGapFill) {
             // Rewriting a few unchanged cells in the current colours is often shorter than a move.
             std::string fill;
-            for (int c = column_; c < column; ++c) {
-                const Cell& cell = cellAt(row, c);
+            for (int c = column_ - at_.columnOffset; c < pageColumn; ++c) {
+                const Cell& cell = cellAt(pageRow, c);
                 if (penOf(cell) != pen_) {
                     fill.clear();
                     break;
@@ -161,12 +174,13 @@ private:
         appendPen(out_, pen_, penOf(cell));
         pen_ = penOf(cell);
         out_ += cp437GlyphUtf8(cell.ch);
-        // At the last column the cursor stays put on an 80-column terminal and moves on a wider one.
-        column_ = column_ == kColumns ? kUnknown : column_ + 1;
+        // At the page's last column the cursor stays put on an 80-column terminal and moves on a wider one.
+        column_ = column_ == at_.terminalColumn(kColumns) ? kUnknown : column_ + 1;
     }
 
     const ShownFrame* last_;
     const ShownFrame& next_;
+    const ScreenPlacement& at_;
     std::string out_;
     Pen pen_;
     int row_ = kUnknown;

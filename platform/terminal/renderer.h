@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/console/page.h"
+#include "platform/terminal/screen_placement.h"
 
 namespace bm {
 
@@ -13,14 +14,16 @@ namespace bm {
 struct ShownFrame {
     Page page{};
     CursorState cursor{};
+    ScreenPlacement placement{};  // where the page stands on the terminal
 };
 
 // The ANSI palette index (0-15) of a console colour (0-15).
 int ansiColour(int consoleColour);
 
 // The bytes that change the terminal from `last` to `next`. With no last frame (the start,
-// after a resize) the screen is cleared and every cell of the page is written.
-// Assumes autowrap is off and the page sits at the terminal's top left.
+// after a resize) the screen is cleared and every cell of the page is written. Both frames
+// stand at the same offsets; the row left out may differ, and the rows between then shift.
+// A cursor on the row left out is hidden. Assumes autowrap is off.
 std::string renderFrame(const ShownFrame* last, const ShownFrame& next);
 
 }  // namespace bm

@@ -1,16 +1,12 @@
 #include "platform/terminal/size_notice.h"
 
-#include "platform/console/page.h"
-
 namespace bm {
-
-bool tooSmallForPage(int rows, int columns) { return rows < kRows || columns < kColumns; }
 
 std::string sizeNotice(int rows, int columns) {
     // Short lines, so that even a narrow window shows most of the request.
     return "\x1b[?25l\x1b[0m\x1b[2J\x1b[H"
            "Please make this window\r\n"
-           "at least 80 x 25.\r\n"
+           "at least 80 x 24.\r\n"
            "It is now " + std::to_string(columns) + " x " + std::to_string(rows) + ".";
 }
 

@@ -5,8 +5,6 @@
 
 namespace bm {
 
-// True when a terminal of this size cannot show the whole 80 x 25 page.
-bool tooSmallForPage(int rows, int columns);
 // The bytes that clear the terminal and ask for a larger window, naming the current size.
 std::string sizeNotice(int rows, int columns);
 

@@ -15,8 +15,10 @@
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
-#include "platform/terminal/signal_guard.h"
+#include "platform/terminal/file_descriptor.h"
+#include "platform/terminal/screen_placement.h"
 #include "platform/terminal/size_notice.h"
+#include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_modes.h"
 
 namespace bm {
@@ -33,27 +35,21 @@ std::int64_t nowMs() {
 
 [[noreturn]] void failSetUp(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
-// A pipe whose ends never block: the signal handler writes, the main flow drains.
+// A pipe whose ends never block: the signal handlers write, the main flow drains.
 struct WakePipe {
-    int readFd = -1;
-    int writeFd = -1;
+    FileDescriptor readEnd;
+    FileDescriptor writeEnd;
     WakePipe() {
         int fds[2];
         if (::pipe2(fds, O_NONBLOCK | O_CLOEXEC) != 0) failSetUp("cannot create a pipe");
-        readFd = fds[0];
-        writeFd = fds[1];
+        readEnd = FileDescriptor(fds[0]);
+        writeEnd = FileDescriptor(fds[1]);
     }
-    ~WakePipe() {
-        ::close(readFd);
-        ::close(writeFd);
-    }
-    WakePipe(const WakePipe&) = delete;
-    WakePipe& operator=(const WakePipe&) = delete;
     // True when a signal has written since the last drain.
     bool drain() const {
         bool woken = false;
         char bytes[64];
-        while (::read(readFd, bytes, sizeof bytes) > 0) woken = true;
+        while (::read(readEnd.get(), bytes, sizeof bytes) > 0) woken = true;
         return woken;
     }
 };
@@ -64,42 +60,67 @@ termios currentModes() {
     return modes;
 }
 
+// The terminal's size; a terminal that does not say is taken to fit the page.
+winsize terminalSize() {
+    winsize size{};
+    if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+        size.ws_row = kRows;
+        size.ws_col = kColumns;
+    }
+    return size;
+}
+
+TerminalModeSet modeSet(const termios& saved, int wakeFd) {
+    return {kInput, kOutput, wakeFd, saved, rawModeOf(saved), kEnterSequence, kLeaveSequence};
+}
+
 }  // namespace
 
 struct TerminalBackend::State {
-    termios saved = currentModes();
     WakePipe wake;
-    SignalGuard signals{kInput, kOutput, saved, kLeaveSequence, wake.writeFd};
+    TerminalGuard guard{modeSet(currentModes(), wake.writeEnd.get())};
     KeyDecoder decoder;
     ClickCounter clicks;
     std::deque<InputEvent> events;
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
-    bool tooSmall = false;
+    winsize size = terminalSize();
+    bool tooSmall = !pageFits(size.ws_row, size.ws_col);
 
+    // Input while the notice shows was typed blind: it is dropped, and so is a mouse event
+    // outside the page. Mouse positions become page positions.
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
+        if (tooSmall) return;
         for (auto& event : decoded) {
-            if (auto* mouse = std::get_if<MouseEvent>(&event)) clicks.count(*mouse, atMs);
+            if (auto* mouse = std::get_if<MouseEvent>(&event)) {
+                const auto onPage = shown ? mouseOnPage(*mouse, shown->placement) : std::nullopt;
+                if (!onPage) continue;
+                *mouse = *onPage;
+                clicks.count(*mouse, atMs);
+            }
             events.push_back(std::move(event));
         }
     }
 
     void show() {
         if (tooSmall || !wanted) return;
+        wanted->placement = placementOf(size.ws_row, size.ws_col, wanted->page);
         writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted));
         shown = wanted;
     }
 
     // Takes the terminal's size afresh and repaints all of it: the page, or the notice.
     void repaint() {
-        winsize size{};
-        if (::ioctl(kOutput, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
-            size.ws_row = kRows;  // a terminal that does not say is taken to fit
-            size.ws_col = kColumns;
-        }
-        tooSmall = tooSmallForPage(size.ws_row, size.ws_col);
+        const bool wasTooSmall = tooSmall;
+        size = terminalSize();
+        tooSmall = !pageFits(size.ws_row, size.ws_col);
         shown.reset();
-        if (tooSmall) writeAll(kOutput, sizeNotice(size.ws_row, size.ws_col));
+        if (tooSmall) {
+            events.clear();
+            writeAll(kOutput, sizeNotice(size.ws_row, size.ws_col));
+        } else if (wasTooSmall) {
+            decoder = KeyDecoder{};  // nothing typed under the notice completes later
+        }
         show();
     }
 
@@ -118,17 +139,22 @@ struct TerminalBackend::State {
     }
 
     // Waits up to timeoutMs (-1: no limit) for input or a resize and handles what came.
+    // Under the notice, input that came with the resize is read (and dropped) first: it was
+    // typed before the page could be seen.
     void waitForInput(int timeoutMs) {
-        pollfd fds[2] = {{kInput, POLLIN, 0}, {wake.readFd, POLLIN, 0}};
+        pollfd fds[2] = {{kInput, POLLIN, 0}, {wake.readEnd.get(), POLLIN, 0}};
         const int ready = ::poll(fds, 2, timeoutMs);
         if (ready < 0) {
             if (errno == EINTR) return;
             throw ProgramEnd{EndReason::HangUp};
         }
+        const bool input = fds[0].revents & POLLIN;
+        const bool readBlind = input && tooSmall;
+        if (readBlind) readInput();
         if (fds[1].revents & POLLIN) repaintIfResized();
-        if (fds[0].revents & POLLIN) {
+        if (input && !readBlind) {
             readInput();
-        } else if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+        } else if (!input && fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
             throw ProgramEnd{EndReason::HangUp};
         }
         const std::int64_t atMs = nowMs();
@@ -146,26 +172,17 @@ struct TerminalBackend::State {
 bool TerminalBackend::available() { return ::isatty(kInput) == 1 && ::isatty(kOutput) == 1; }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    const termios raw = rawModeOf(state_->saved);
-    if (::tcsetattr(kInput, TCSADRAIN, &raw) != 0) failSetUp("cannot put the terminal into raw mode");
-    writeAll(kOutput, kEnterSequence);
+    // Some terminals take the hint and grow to the page's size; the notice shows until one does.
+    if (state_->tooSmall) writeAll(kOutput, kResizeRequest);
     state_->repaint();
 }
 
-TerminalBackend::~TerminalBackend() {
-    writeAll(kOutput, kLeaveSequence);
-    ::tcsetattr(kInput, TCSADRAIN, &state_->saved);
-}
+TerminalBackend::~TerminalBackend() = default;
 
 void TerminalBackend::present(const Page& page, const CursorState& cursor) {
     state_->repaintIfResized();
     state_->wanted = ShownFrame{page, cursor};
     state_->show();
-}
-
-std::optional<InputEvent> TerminalBackend::pollEvent() {
-    if (state_->events.empty()) state_->waitForInput(0);
-    return state_->takeEvent();
 }
 
 InputEvent TerminalBackend::waitEvent() {
@@ -183,7 +200,7 @@ void TerminalBackend::pause(std::chrono::milliseconds duration) {
     // Sleeps, but still repaints at once when the window changes size meanwhile.
     const auto end = std::chrono::steady_clock::now() + duration;
     for (auto now = std::chrono::steady_clock::now(); now < end; now = std::chrono::steady_clock::now()) {
-        pollfd wake{state_->wake.readFd, POLLIN, 0};
+        pollfd wake{state_->wake.readEnd.get(), POLLIN, 0};
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
         if (::poll(&wake, 1, static_cast<int>(left) + 1) > 0) state_->repaintIfResized();
     }

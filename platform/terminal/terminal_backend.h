@@ -19,7 +19,6 @@ public:
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
     void present(const Page& page, const CursorState& cursor) override;
-    std::optional<InputEvent> pollEvent() override;
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds duration) override;

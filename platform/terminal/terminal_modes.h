@@ -16,6 +16,9 @@ inline constexpr std::string_view kEnterSequence =
 inline constexpr std::string_view kLeaveSequence =
     "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
+// Asks the terminal to become 80 x 25 (xterm's window operation; many terminals ignore it).
+inline constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";
+
 // The raw mode made from the user's modes: every key reaches the program as bytes.
 termios rawModeOf(const termios& original);
 

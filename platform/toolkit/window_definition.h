@@ -61,7 +61,6 @@ struct WindowDefinition {
     int left = 0, top = 0, width = 0, height = 0;  // cells from the screen's top left, frame included
     int foreground = 0, background = 7;
     int borderStyle = 2;  // 2: single line, sizable
-    bool controlBox = false, minButton = false, maxButton = false;
     std::vector<MenuItemDefinition> menuBar;
     std::vector<ControlDefinition> controls;  // in order
     std::vector<EventBinding> bindings;

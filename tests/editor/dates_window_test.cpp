@@ -1,5 +1,5 @@
-// The dates window: its frame and caption at the defined place, no menu bar, the sorted
-// list in the client area, and ESC in the list closing it.
+// The dates window: the sorted list in the client area, the highlight, and ESC in the list
+// closing it.
 
 #include <string>
 
@@ -22,15 +22,8 @@ TEST_F(DatesWindowTest, ListsItsItemsSortedInTheClientAreaAndClosesOnEscape) {
     pressExtended(scan::Down);  // moves in the list, leaves the window open
     pressExtended(scan::Down);
     check([&] {
+        // The frame, the caption and the place of the list are in the golden dates window.
         const Page& page = screen();
-        // 27 x 19 from column 49, row 4.
-        EXPECT_EQ(textAt(page, 4, 49, 27), "\xDA" + std::string(9, '\xC4') + " Dates " + std::string(9, '\xC4') + "\xBF");
-        EXPECT_EQ(cellsAt(page, 4, 60, 5), cellsOf("Dates", 0, 7));
-        EXPECT_EQ(cellAt(page, 22, 49), (Cell{0xC0, 0, 7}));
-        EXPECT_EQ(cellAt(page, 22, 75).ch, 254);
-        // No menu bar: the list starts on the row under the caption, one column in.
-        EXPECT_EQ(cellAt(page, 5, 50), (Cell{' ', 0, 7}));
-        EXPECT_EQ(cellAt(page, 5, 74), (Cell{' ', 0, 7}));
         const char* sorted[] = {"February 2, 1996", "January 1, 1995", "January 10, 1995", "January 5, 1995"};
         for (int i = 0; i < 4; ++i) {
             EXPECT_EQ(textAt(page, 5 + i, 51, 20), keyField(sorted[i])) << "item " << i;

@@ -43,18 +43,6 @@ protected:
     Console& console = headless.console;
 };
 
-TEST_F(ConsoleKeys, PollReturnsNothingWhenNoKeyWaits) { EXPECT_EQ(console.pollKey(), std::nullopt); }
-
-TEST_F(ConsoleKeys, PollSkipsMouseAndPasteAndGivesKeysInOrder) {
-    keys.push(MouseEvent{});
-    keys.push(PasteEvent{"pasted"});
-    keys.pushKey('a');
-    keys.pushExtended(scan::Down);
-    EXPECT_EQ(console.pollKey(), charKey('a'));
-    EXPECT_EQ(console.pollKey(), extendedKey(scan::Down));
-    EXPECT_EQ(console.pollKey(), std::nullopt);
-}
-
 TEST_F(ConsoleKeys, WaitKeyGivesZeroForAnExtendedKeyAndConsumesItWhole) {
     keys.pushExtended(scan::F1);
     keys.pushKey('y');
@@ -98,25 +86,14 @@ TEST_F(ConsoleKeys, EveryWaitShowsTheVisiblePageFirst) {
     EXPECT_EQ(cursorSeen, (CursorState{25, 23, false}));
 }
 
-TEST_F(ConsoleKeys, PollingPresentsOnlyWhenSomethingChanged) {
-    (void)console.pollKey();
-    const int afterFirstPoll = keys.presentCount();
-    (void)console.pollKey();
-    (void)console.pollKey();
-    EXPECT_EQ(keys.presentCount(), afterFirstPoll);
-
-    console.print("x");
-    (void)console.pollKey();
-    EXPECT_EQ(keys.presentCount(), afterFirstPoll + 1);
-    EXPECT_EQ(textAt(keys.presentedPage(), 1, 1, 1), "x");
-}
-
-TEST_F(ConsoleKeys, CellsChangedByTheToolkitArePresentedByTheNextPoll) {
-    (void)console.pollKey();
+TEST_F(ConsoleKeys, CellsChangedByTheToolkitArePresentedByTheNextWait) {
     const Cell written{'T', 7, 0, false};
     console.writeCells(5, 10, std::span<const Cell>(&written, 1));
-    (void)console.pollKey();
-    EXPECT_EQ(test::cellAt(keys.presentedPage(), 5, 10).ch, 'T');
+    std::uint8_t seen = 0;
+    keys.pushCheckpoint([&] { seen = test::cellAt(keys.presentedPage(), 5, 10).ch; });
+    keys.pushKey('k');
+    EXPECT_EQ(console.waitKey(), 'k');
+    EXPECT_EQ(seen, 'T');
 }
 
 TEST_F(ConsoleKeys, PauseShowsThePageAndToneReachesTheBackend) {

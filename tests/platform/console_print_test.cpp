@@ -223,7 +223,7 @@ TEST_F(ConsolePrint, ClearBlanksTheActivePageInTheCurrentColours) {
 
 TEST_F(ConsolePrint, CursorStartsHiddenAndCanBeShownAndHidden) {
     EXPECT_FALSE(console.cursor().visible);
-    console.showCursor(0, 13);
+    console.showCursor();
     EXPECT_TRUE(console.cursor().visible);
     console.hideCursor();
     EXPECT_FALSE(console.cursor().visible);

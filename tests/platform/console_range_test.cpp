@@ -60,8 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"CellsFromColumn0", [](Console& c) { c.writeCells(1, 0, std::vector<Cell>(1)); }},
                       RangeCase{"CellsPastTheRowEnd", [](Console& c) { c.writeCells(1, 80, std::vector<Cell>(2)); }},
                       RangeCase{"Tab0", [](Console& c) { c.tab(0); }},
-                      RangeCase{"Tab81", [](Console& c) { c.tab(81); }},
-                      RangeCase{"CursorScanLine32", [](Console& c) { c.showCursor(0, 32); }}),
+                      RangeCase{"Tab81", [](Console& c) { c.tab(81); }}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(InRange, TheEdgesOfEachRangeAreAccepted) {
@@ -73,7 +72,6 @@ TEST(InRange, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_NO_THROW(console.setColor(0, 0));
     EXPECT_NO_THROW(console.setPages(1, 1));
     EXPECT_NO_THROW(console.tab(80));
-    EXPECT_NO_THROW(console.showCursor(0, 31));
     EXPECT_NO_THROW(console.writeCells(25, 1, std::vector<Cell>(80)));
     EXPECT_NO_THROW(console.writeCells(1, 80, std::vector<Cell>(1)));
 }

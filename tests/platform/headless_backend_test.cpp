@@ -27,15 +27,6 @@ TEST(HeadlessBackend, CheckpointsRunWhenTheProgramReachesThemAndSeeThePresentedP
     EXPECT_EQ(backend.presentCount(), 1);
 }
 
-TEST(HeadlessBackend, PollingRunsCheckpointsAndReturnsNothingWhenDry) {
-    HeadlessBackend backend;
-    bool checked = false;
-    backend.pushCheckpoint([&] { checked = true; });
-    EXPECT_EQ(backend.pollEvent(), std::nullopt);
-    EXPECT_TRUE(checked);
-    EXPECT_TRUE(backend.scriptEmpty());
-}
-
 TEST(HeadlessBackend, WaitingOnADryScriptThrowsProgramEndAfterTheLastCheckpoint) {
     HeadlessBackend backend;
     bool checked = false;

@@ -40,35 +40,13 @@ void expectCountLine(const Page& page, int count, int trailingBlanks) {
     EXPECT_EQ(cellsAt(page, 9, textColumn, static_cast<int>(text.size())), cellsOf(text, 7, 1));
 }
 
-// Everything of the month view but the grid, on a view started on 03-15-1995 at 10:20:30.
-void expectFrame(const Page& page, const std::string& title, int titleColumn, int count) {
-    for (int c = 1; c <= 80; ++c) {
-        const Cell& cell = cellAt(page, 1, c);
-        EXPECT_EQ(cell.fg, 1) << c;
-        EXPECT_EQ(cell.bg, 7) << c;
-        if (c < 32 || c > 47) {
-            EXPECT_EQ(cell.ch, 0) << c;
-        }
-    }
-    EXPECT_EQ(textAt(page, 1, 32, 16), "Brindlemark v1.0");
-    EXPECT_EQ(cellsAt(page, 3, titleColumn, static_cast<int>(title.size())), cellsOf(title, 14, 1));
+// The month title in yellow at its column on row 3, blanks on blue around it. The rest of the
+// frame is the same for every month and is compared whole by the golden month view.
+void expectTitle(const Page& page, const std::string& title, int titleColumn) {
+    const int length = static_cast<int>(title.size());
+    EXPECT_EQ(cellsAt(page, 3, titleColumn, length), cellsOf(title, 14, 1));
     expectBlankOnBlue(page, 3, 1, titleColumn - 1);
-    expectBlankOnBlue(page, 3, titleColumn + static_cast<int>(title.size()), 81 - titleColumn - static_cast<int>(title.size()));
-    EXPECT_EQ(cellsAt(page, 5, 1, 32), cellsOf("Su    M   Tu    W   Th    F   Sa", 15, 1));
-    EXPECT_EQ(cellsAt(page, 5, 43, 13), cellsOf("Current Date ", 15, 1));
-    EXPECT_EQ(cellsAt(page, 5, 65, 12), cellsOf("Current Time", 15, 1));
-    EXPECT_EQ(cellsAt(page, 6, 1, 80), cellsOf(std::string(80, '\xC4'), 15, 1));
-    EXPECT_EQ(cellsAt(page, 13, 1, 80), cellsOf(std::string(80, '\xC4'), 15, 1));
-    for (int row = 7; row <= 12; ++row) EXPECT_EQ(cellAt(page, row, 38), (Cell{179, 15, 1, false})) << row;
-    EXPECT_EQ(cellsAt(page, 7, 44, 10), cellsOf("03-15-1995", 14, 1));
-    EXPECT_EQ(cellsAt(page, 7, 67, 8), cellsOf("10:20:30", 14, 1));
-    expectCountLine(page, count, 4);
-    for (int row : {2, 4, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}) expectBlankOnBlue(page, row, 1, 80);
-    EXPECT_EQ(cellsAt(page, 25, 1, 78), cellsOf(kHelpLine, 0, 7));
-    for (int c : {79, 80}) {
-        EXPECT_EQ(cellAt(page, 25, c).ch, 219) << c;
-        EXPECT_EQ(cellAt(page, 25, c).fg, 7) << c;
-    }
+    expectBlankOnBlue(page, 3, titleColumn + length, 81 - titleColumn - length);
 }
 
 // Every day in its cell and colours; the rest of rows 7-12, columns 1-35, blank on blue.
@@ -110,13 +88,13 @@ struct MonthCase {
 
 class MonthScreens : public ::testing::TestWithParam<MonthCase> {};
 
-TEST_P(MonthScreens, ShowTheMonthCellForCell) {
+TEST_P(MonthScreens, ShowTheTitleAndEveryDayInItsCell) {
     const MonthCase& c = GetParam();
     CalendarRig rig;
     rig.openStore();
     const Page& page = viewAndLeave(rig, c.year, c.month);
     SCOPED_TRACE(test::pageText(page));
-    expectFrame(page, c.title, c.titleColumn, 0);
+    expectTitle(page, c.title, c.titleColumn);
     expectGrid(page, c.firstWeekday, c.daysInMonth, 1, {});
     // The month ends on its last row; the rows below it stay empty.
     EXPECT_NE(textAt(page, c.lastRow, 1, 35).find(std::to_string(c.daysInMonth) + "   "), std::string::npos);
@@ -156,7 +134,6 @@ TEST(MonthView, ShowsDaysWithMessagesAndTheSelectedOneInTheirColours) {
     for (int i = 0; i < 4; ++i) rig.backend.pushExtended(scan::Right);
     const Page& page = viewAndLeave(rig, 1995, 9);
     SCOPED_TRACE(test::pageText(page));
-    expectFrame(page, "September, 1995", 10, 5);
     expectGrid(page, 5, 30, 5, {5, 12});
     EXPECT_EQ(cellsAt(page, 7, 26, 5), dayCells(1, 7, 1));
     EXPECT_EQ(cellsAt(page, 8, 11, 5), dayCells(5, 14, 0, true));  // selected with a message: blinking

@@ -19,12 +19,6 @@ using test::cellsAt;
 using test::cellsOf;
 using test::textAt;
 
-struct Placed {
-    int row;
-    int column;
-    std::string_view text;
-};
-
 // Every cell of the row, from `column` on for `length` cells, holds a blank on this background.
 void expectBlank(const Page& page, int row, int column, int length, int background) {
     for (int c = column; c < column + length; ++c) {
@@ -88,7 +82,6 @@ public:
     };
 
     void present(const Page& page, const CursorState&) override { presented_ = page; }
-    std::optional<InputEvent> pollEvent() override { return std::nullopt; }
     InputEvent waitEvent() override { return charKey('n'); }
     void tone(int, int) override {}
     void pause(std::chrono::milliseconds duration) override { steps.push_back({presented_, duration}); }
@@ -99,26 +92,11 @@ private:
     Page presented_{};
 };
 
-TEST(TitleScreen, WaitsForTheAnswerWithTheBarOnRow14AndTheQuestionOnRow25) {
+// The screen at the question is a golden screen; page 1 behind it keeps the title without the bar.
+TEST(TitleScreen, KeepsTheTitleWithoutTheBarOnPageOne) {
     test::HeadlessConsole rig;
-    bool checked = false;
-    rig.backend.pushCheckpoint([&] {
-        const Page& page = rig.backend.presentedPage();
-        SCOPED_TRACE(test::pageText(page));
-        expectTitlePage(page);
-        expectBar(page, 14);
-        // Earlier bar positions are gone: the banner came back from the title page.
-        expectBlank(page, 1, 1, 80, 0);
-        expectBlank(page, 13, 1, 80, 0);
-        EXPECT_EQ(cellsAt(page, 25, 2, 21), cellsOf(" Instructions (y/N?) ", 12, 0));
-        expectBlank(page, 25, 23, 58, 0);
-        EXPECT_EQ(rig.console.visiblePage(), 0);
-        checked = true;
-    });
     rig.backend.pushKey('n');
     showTitleScreen(rig.console);
-    EXPECT_TRUE(checked);
-    // Page 1 keeps the title screen without the bar.
     expectTitlePage(rig.console.page(1));
     expectBlank(rig.console.page(1), 14, 1, 80, 0);
 }
@@ -162,96 +140,21 @@ TEST(TitleScreen, GivesTheAnswerInCapitals) {
         test::HeadlessConsole rig;
         rig.backend.push(key);
         EXPECT_EQ(showTitleScreen(rig.console), answer) << int{key.ch} << "/" << int{key.scan};
-        EXPECT_EQ(rig.console.pollKey(), std::nullopt) << "the key was not consumed whole";
+        EXPECT_TRUE(rig.backend.scriptEmpty()) << "the key was not consumed whole";
     }
-}
-
-// What one instruction page shows below its three full-width lines.
-struct InstructionPage {
-    Placed heading;  // yellow, over one of the lines
-    std::vector<Placed> texts;
-    std::vector<int> blankRows;
-    std::string_view prompt;
-};
-
-const InstructionPage kInstructionPage{
-    {3, 33, "Brindlemark v1.0"},
-    {
-        {6, 1, "Brindlemark is an easy-to-use program to keep track of dates and leave messages."},
-        {8, 2, "It requires at least 640K RAM and a color monitor. Throughout the program menus"},
-        {9, 2, "appear at the bottom, and when the message window is open a pull-down menu"},
-        {10, 2, "appears at the top of the window. A mouse may be used for message operations"},
-        {11, 2, "or the pull-down menu may be accessed using the ALT key in combination with the"},
-        {12, 2, "highlighted (usually the first) letter of the menu option. There are also 'hot'"},
-        {13, 2, "key commands such as CTRL + 'D' to delete or CTRL + 'S' to save a message when"},
-        {14, 2, "the message window is open. The [ESC] key will also close the message window."},
-        {16, 2, "When the program first starts, it checks the current date and looks for any "},
-        {17, 2, "messages in the current month which are then highlighted. Then you may perform"},
-        {18, 2, "message operations by selecting the date with arrow keys and pressing [ENTER]."},
-        {19, 2, "An editing window will open from which you may enter, edit or delete messages"},
-        {20, 2, "for the selected date. When the message window is closed, pressing 'N' will"},
-        {21, 2, "allow entry of a new year and month, and allow you to view all dates containing"},
-        {22, 2, "messages (up to 1000). Pressing [ESC] will end the program."},
-    },
-    {4, 5, 7, 15, 23, 24},
-    "Press Any Key...",
-};
-
-const InstructionPage kNoticePage{
-    {2, 35, "IMPORTANT"},
-    {
-        {5, 2, "For newest updates, see README text-file with program."},
-        {8, 2, "DISCLAIMER:"},
-        {10, 2, "          We  offer  no  warranty  for  BRINDLEMARK  v 1.0  whether"},
-        {11, 2, "          express or  implied,  including  without  limitation  any"},
-        {12, 2, "          implied  warranties  of merchantability or  fitness for a"},
-        {13, 2, "          particular purpose.  We will not be  responsible  for any"},
-        {14, 2, "          special, incidental, consequential damages, either direct"},
-        {15, 2, "          or indirect resulting from use of this product.  The user"},
-        {16, 2, "          bears all risks as to the quality and performance of this"},
-        {17, 2, "          software,  and in  no  case shall the liability  for  any"},
-        {18, 2, "          damages ever exceed the price paid for the software."},
-        {20, 2, "          As always, you should make a backup copy of your original"},
-        {21, 2, "                   disk. Please refer to your DOS manual."},
-    },
-    {4, 6, 7, 9, 19, 22, 23, 24},
-    "Press A Key...",
-};
-
-// A text in its colour on black, and nothing after it on its row.
-void expectText(const Page& page, const Placed& placed, int fg) {
-    const int length = static_cast<int>(placed.text.size());
-    EXPECT_EQ(cellsAt(page, placed.row, placed.column, length), cellsOf(placed.text, fg, 0)) << "row " << placed.row;
-    expectBlank(page, placed.row, placed.column + length, 81 - placed.column - length, 0);
-}
-
-void expectInstructionPage(const Page& page, const InstructionPage& expected) {
-    SCOPED_TRACE(test::pageText(page));
-    const Placed& heading = expected.heading;
-    for (int row = 1; row <= 3; ++row) {
-        for (int c = 1; c <= 80; ++c) {
-            const bool underHeading = row == heading.row && c >= heading.column &&
-                                      c < heading.column + static_cast<int>(heading.text.size());
-            if (underHeading) continue;
-            EXPECT_EQ(cellAt(page, row, c), (Cell{196, 5, 0, false})) << "row " << row << " column " << c;
-        }
-    }
-    EXPECT_EQ(cellsAt(page, heading.row, heading.column, static_cast<int>(heading.text.size())),
-              cellsOf(heading.text, 14, 0));
-    for (const Placed& placed : expected.texts) expectText(page, placed, 7);
-    for (int row : expected.blankRows) expectBlank(page, row, 1, 80, 0);
-    expectText(page, {25, 2, expected.prompt}, 5);
 }
 
 TEST(Instructions, ShowTheInstructionPageThenTheNoticePage) {
     test::HeadlessConsole rig;
-    for (const InstructionPage* expected : {&kInstructionPage, &kNoticePage}) {
-        rig.backend.pushCheckpoint([&rig, expected] { expectInstructionPage(rig.backend.presentedPage(), *expected); });
+    // Both pages are golden screens; here each waits for its key under its own prompt.
+    for (const std::string_view prompt : {"Press Any Key...", "Press A Key..."}) {
+        rig.backend.pushCheckpoint([&rig, prompt] {
+            EXPECT_EQ(textAt(rig.backend.presentedPage(), 25, 2, static_cast<int>(prompt.size())), prompt);
+        });
         rig.backend.pushExtended(scan::Down);  // an extended key is taken whole
     }
     showInstructions(rig.console);
-    EXPECT_TRUE(rig.backend.scriptEmpty());
-    EXPECT_EQ(rig.console.pollKey(), std::nullopt) << "a scan code was left behind";
+    EXPECT_TRUE(rig.backend.scriptEmpty()) << "a scan code was left behind";
     // The notice page stays on the screen.
     EXPECT_EQ(textAt(rig.console.page(0), 25, 2, 14), "Press A Key...");
 }

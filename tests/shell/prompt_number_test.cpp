@@ -131,22 +131,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, PromptAnswers,
                                            TypedLine{"BelowTheBottom", kAnyNumber, "-32768.4", Outcome::Refused}),
                          caseName);
 
-TEST(PromptScreen, WritesTheHelpBarThePromptAndWaitsWithABlockCursor) {
+// The screen while the prompt waits is the golden year prompt; the answer echoes at the input column.
+TEST(PromptScreen, EchoesTheAnswerAtTheInputColumn) {
     HeadlessConsole hc;
-    hc.backend.pushCheckpoint([&] {
-        const Page& page = hc.backend.presentedPage();
-        SCOPED_TRACE(pageText(page));
-        const std::string help = " Input new Year and month then press [ENTER]";
-        EXPECT_EQ(cellsAt(page, 25, 1, 44), cellsOf(help, 0, 7));
-        for (int c = 45; c <= 80; ++c) {
-            EXPECT_EQ(cellAt(page, 25, c).ch, 219) << c;
-            EXPECT_EQ(cellAt(page, 25, c).fg, 7) << c;
-        }
-        EXPECT_EQ(cellsAt(page, 21, 2, 21), cellsOf("Year (1899 to 2099): ", 15, 1));
-        EXPECT_EQ(cellsAt(page, 21, 23, 10), cellsOf(std::string(10, '\0'), 15, 1));
-        EXPECT_EQ(cellAt(page, 21, 1), (Cell{}));
-        EXPECT_EQ(hc.backend.presentedCursor(), (CursorState{21, 23, true}));
-    });
     typeLine(hc, "1995");
     EXPECT_EQ(ask(hc, kYear), 1995);
     EXPECT_EQ(cellsAt(hc.console.page(0), 21, 23, 4), cellsOf("1995", 15, 1));

@@ -112,7 +112,7 @@ void FaultyFileSystem::syncDirectory() {
 
 std::string FaultyFileSystem::currentDrive() {
     step("current drive");
-    return disk_.currentDrive();
+    return drive_.empty() ? disk_.currentDrive() : drive_;
 }
 
 }  // namespace bm::test

@@ -33,6 +33,8 @@ public:
     // Runs `action` once, just before the first operation logged as `operation` (e.g.
     // "open CAL.OLD"): what another program does on the same directory meanwhile.
     void meanwhile(std::string operation, std::function<void()> action);
+    // Names the drive that error texts show, in place of the mount point of the directory.
+    void nameDrive(std::string drive) { drive_ = std::move(drive); }
     // Operations since the plan was armed (or since the start).
     int operations() const { return static_cast<int>(log_.size()) - base_; }
     // One line per operation so far, e.g. "rename CAL.MSG CAL.OLD", for failure messages.
@@ -60,6 +62,7 @@ private:
     std::vector<std::string> log_;
     std::string meanwhileAt_;
     std::function<void()> meanwhile_;
+    std::string drive_;
 };
 
 }  // namespace bm::test

@@ -10,6 +10,7 @@
 #include <utmp.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -60,6 +61,45 @@ termios cookedModes() {
     return modes;
 }
 
+// In the child, as a job-control shell does: the program continues in a process group of
+// its own in the terminal's foreground; this process stays its session leader, tells the
+// test the program's id and ends as the program ends. Returns only in the program.
+void runAsJob(int pidPipe) {
+    const pid_t job = ::fork();
+    if (job < 0) ::_exit(126);
+    if (job == 0) {
+        ::setpgid(0, 0);
+        sigset_t ttou, old;
+        sigemptyset(&ttou);
+        sigaddset(&ttou, SIGTTOU);
+        ::sigprocmask(SIG_BLOCK, &ttou, &old);
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        ::sigprocmask(SIG_SETMASK, &old, nullptr);
+        return;
+    }
+    ::setpgid(job, job);
+    [[maybe_unused]] const ssize_t sent = ::write(pidPipe, &job, sizeof job);
+    int status = 0;
+    while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+        ::signal(WTERMSIG(status), SIG_DFL);
+        ::kill(::getpid(), WTERMSIG(status));
+    }
+    ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 126);
+}
+
+// The state letter of a process in /proc ('T' when stopped); 0 when it is gone.
+char processState(pid_t pid) {
+    std::FILE* stat = std::fopen(("/proc/" + std::to_string(pid) + "/stat").c_str(), "r");
+    if (!stat) return 0;
+    char line[512] = {};
+    const std::size_t n = std::fread(line, 1, sizeof line - 1, stat);
+    std::fclose(stat);
+    const char* end = std::strrchr(line, ')');
+    return end && end + 2 < line + n ? end[2] : 0;
+}
+
 }  // namespace
 
 bool sameModes(const termios& a, const termios& b) {
@@ -83,20 +123,29 @@ PtySession::PtySession(std::vector<std::string> argv, Options options) : screen_
     std::vector<char*> envPointers = pointersTo(environment);
     const std::string directory = options.workingDirectory;
 
+    int jobPipe[2] = {-1, -1};
+    if (options.asJob && ::pipe2(jobPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     pid_ = ::fork();
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
         ::close(master_);
         if (::login_tty(slave) != 0) ::_exit(126);
         if (!directory.empty() && ::chdir(directory.c_str()) != 0) ::_exit(126);
+        if (options.asJob) runAsJob(jobPipe[1]);
         ::execve(argvPointers[0], argvPointers.data(), envPointers.data());
         ::_exit(127);
     }
     ::close(slave);
+    if (options.asJob) {
+        ::close(jobPipe[1]);
+        if (::read(jobPipe[0], &jobPid_, sizeof jobPid_) != sizeof jobPid_) jobPid_ = -1;
+        ::close(jobPipe[0]);
+    }
     ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
 }
 
 PtySession::~PtySession() {
+    if (jobPid_ > 0 && !exitStatus_) ::kill(jobPid_, SIGKILL);
     if (pid_ > 0 && !exitStatus_) {
         ::kill(pid_, SIGKILL);
         int status = 0;
@@ -127,6 +176,7 @@ bool PtySession::pump(std::chrono::milliseconds wait) {
         const ssize_t n = ::read(master_, bytes, sizeof bytes);
         if (n > 0) {
             screen_.write({bytes, static_cast<std::size_t>(n)});
+            output_.append(bytes, static_cast<std::size_t>(n));
             continue;
         }
         if (n < 0 && errno == EINTR) continue;
@@ -171,7 +221,17 @@ void PtySession::resize(int rows, int columns) {
     ::ioctl(master_, TIOCSWINSZ, &size);
 }
 
-void PtySession::kill(int signal) { ::kill(pid_, signal); }
+void PtySession::kill(int signal) { ::kill(pid(), signal); }
+
+bool PtySession::waitStopped(bool stopped, std::chrono::milliseconds patience) {
+    const auto deadline = Clock::now() + patience;
+    while ((processState(pid()) == 'T') != stopped) {
+        if (Clock::now() >= deadline) return false;
+        if (!pump(std::chrono::milliseconds(10))) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pump(std::chrono::milliseconds(0));
+    return true;
+}
 
 void PtySession::hangUp() {
     ::close(master_);

@@ -23,6 +23,9 @@ public:
         int columns = 80;
         std::string workingDirectory;          // empty: the test's own
         std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's
+        // Runs the program as a shell's foreground job: in a process group of its own under
+        // a session leader that only waits for it, so that job-control stops take effect.
+        bool asJob = false;
     };
     using Predicate = std::function<bool(const TerminalScreen&)>;
     static constexpr std::chrono::milliseconds kPatience{10000};
@@ -51,7 +54,10 @@ public:
 
     // Changes the window size; the kernel tells the program with SIGWINCH.
     void resize(int rows, int columns);
+    // Sends a signal to the program (under asJob, to the job, not to its session leader).
     void kill(int signal);
+    // Waits until the program is stopped (true) or running (false), reading its output.
+    bool waitStopped(bool stopped, std::chrono::milliseconds patience = kPatience);
     // Closes the terminal as a window being closed does.
     void hangUp();
     // Waits for the program to end, reading its last output; the status as waitpid gives it,
@@ -61,7 +67,9 @@ public:
     // The terminal's modes now, and as they were before the program started.
     termios modes() const;
     const termios& initialModes() const { return initialModes_; }
-    pid_t pid() const { return pid_; }
+    pid_t pid() const { return jobPid_ > 0 ? jobPid_ : pid_; }
+    // Every byte the program has written to the terminal so far.
+    const std::string& output() const { return output_; }
 
 private:
     bool pump(std::chrono::milliseconds wait);  // false once the terminal is closed
@@ -69,7 +77,9 @@ private:
     TerminalScreen screen_;
     int master_ = -1;
     pid_t pid_ = -1;
+    pid_t jobPid_ = -1;  // the program under asJob; pid_ is then its session leader
     std::optional<int> exitStatus_;
+    std::string output_;
     termios initialModes_{};
 };
 

@@ -118,6 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"AltX", "\x1bx", {alt('x')}}, DecodeCase{"AltShiftQ", "\x1bQ", {alt('Q')}},
         DecodeCase{"Backspace127", "\x7f", {charKey(8)}}, DecodeCase{"Backspace8", "\x08", {charKey(8)}},
         DecodeCase{"Tab", "\t", {charKey(9)}}, DecodeCase{"Enter", "\r", {charKey(13)}},
+        DecodeCase{"KeypadEnterAsLineFeed", "\n", {charKey(13)}},
         DecodeCase{"ControlKeys", "\x13\x03\x04\x11\x18\x16\x1a",
                    {charKey(19), charKey(3), charKey(4), charKey(17), charKey(24), charKey(22), charKey(26)}},
         DecodeCase{"Letters", "aZ1 ", {charKey('a'), charKey('Z'), charKey('1'), charKey(' ')}},
@@ -125,9 +126,29 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"Utf8NotInCp437Dropped", "a\xE2\x82\xAC" "b", {charKey('a'), charKey('b')}},
         DecodeCase{"InvalidUtf8Dropped", "\xFF\x80x", {charKey('x')}},
         DecodeCase{"NulDropped", std::string("\0y", 2), {charKey('y')}},
-        DecodeCase{"EscEscGivesOneAtOnce", "\x1b\x1b[A", {charKey(27), ext(scan::Up)}},
-        DecodeCase{"EscBeforeDigit", "\x1b" "1", {charKey(27), charKey('1')}},
         DecodeCase{"MixedRun", "ab\x1b[Ac", {charKey('a'), charKey('b'), ext(scan::Up), charKey('c')}}));
+
+// ESC and the bytes of a key arriving together are that key held with Alt: never ESC (which
+// closes the message window and ends the program) followed by the key.
+INSTANTIATE_TEST_SUITE_P(
+    AltCombinations, KeyDecoderTableTest,
+    ::testing::Values(
+        DecodeCase{"AltBackspace", "\x1b\x7f", {ext(14, mod::Alt)}},
+        DecodeCase{"CtrlAltH", "\x1b\x08", {ext(14, mod::Alt)}},
+        DecodeCase{"AltDigits", "\x1b" "1\x1b" "0\x1b=", {ext(120, mod::Alt), ext(129, mod::Alt), ext(131, mod::Alt)}},
+        DecodeCase{"AltPunctuation", "\x1b.\x1b;\x1b/\x1b]", {ext(52, mod::Alt), ext(39, mod::Alt), ext(53, mod::Alt),
+                                                              ext(27, mod::Alt)}},
+        DecodeCase{"AltShiftedPunctuation", "\x1b!\x1b?", {ext(120, mod::Alt | mod::Shift), ext(53, mod::Alt | mod::Shift)}},
+        DecodeCase{"AltSpace", "\x1b ", {ext(57, mod::Alt)}},
+        DecodeCase{"AltTab", "\x1b\t", {ext(165, mod::Alt)}},
+        DecodeCase{"AltEnter", "\x1b\r", {ext(28, mod::Alt)}},
+        DecodeCase{"AltKeypadEnter", "\x1b\n", {ext(28, mod::Alt)}},
+        DecodeCase{"CtrlAltLetter", "\x1b\x13", {ext(scan::altLetter('S'), mod::Ctrl | mod::Alt)}},
+        DecodeCase{"AltEscThenKey", "\x1b\x1bx", {ext(1, mod::Alt), charKey('x')}},
+        DecodeCase{"RxvtAltArrow", "\x1b\x1b[A", {ext(scan::Up, mod::Alt)}},
+        DecodeCase{"RxvtAltF1", "\x1b\x1bOP", {ext(scan::AltF1, mod::Alt)}},
+        DecodeCase{"AltKeypadEnterSs3", "\x1b\x1bOM", {ext(28, mod::Alt)}},
+        DecodeCase{"AltWithAccentedLetterIgnored", "\x1b\xC3\xA9z", {charKey('z')}}));
 
 INSTANTIATE_TEST_SUITE_P(
     MouseAndPaste, KeyDecoderTableTest,
@@ -194,7 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
         SplitCase{"EscThenArrowLater", "\x1b", 30, "\x1b[A", {charKey(27), ext(scan::Up)}},
         SplitCase{"EscThenLetterLater", "\x1b", 30, "j", {charKey(27), charKey('j')}},
         SplitCase{"AltOAtTimeout", "\x1bO", 500, "", {alt('O')}},
-        SplitCase{"EscBracketAtTimeout", "\x1b[", 500, "", {charKey(27), charKey('[')}},
+        SplitCase{"AltBracketAtTimeout", "\x1b[", 500, "", {ext(26, mod::Alt)}},
+        SplitCase{"AltEscAtTimeout", "\x1b\x1b", 500, "", {ext(1, mod::Alt)}},
+        SplitCase{"AltDigitAcrossReads", "\x1b", 10, "1", {ext(120, mod::Alt)}},
         SplitCase{"UnfinishedCsiIsNoise", "\x1b[12;", 500, "x", {charKey('x')}},
         SplitCase{"Utf8AcrossReads", "\xC3", 5, "\xA9", {charKey(130)}},
         SplitCase{"Utf8CutOffDropped", "\xE2\x95", 100, "k", {charKey('k')}},

@@ -14,11 +14,6 @@ namespace {
 using test::ScreenCell;
 using test::TerminalScreen;
 
-struct TerminalSize {
-    int rows;
-    int columns;
-};
-
 // A page with every byte, all colours and some blinking cells, changing from cell to cell
 // in places and staying the same over runs elsewhere.
 Page colourfulPage() {
@@ -41,18 +36,30 @@ ScreenCell expectedCell(const Cell& cell) {
     return ScreenCell{cp437Glyph(cell.ch), ansiColour(cell.fg), ansiColour(cell.bg), cell.blink};
 }
 
-// Every cell of the page stands on the terminal in its character and colours.
-::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page) {
+// Every cell of the page stands on the terminal in its character and colours: from the
+// terminal's row `top` and column `left`, with the page row `omitted` (0: none) left out and
+// the rows below it moved up one. Every other terminal cell is blank in default colours.
+::testing::AssertionResult showsPage(const TerminalScreen& screen, const Page& page, int top = 1, int left = 1,
+                                     int omitted = 0) {
+    std::vector<std::vector<ScreenCell>> wanted(screen.rows() + 1, std::vector<ScreenCell>(screen.columns() + 1));
+    int terminalRow = top;
     for (int row = 1; row <= kRows; ++row) {
+        if (row == omitted) continue;
         for (int column = 1; column <= kColumns; ++column) {
+            wanted[terminalRow][left + column - 1] = expectedCell(page[row - 1][column - 1]);
+        }
+        ++terminalRow;
+    }
+    for (int row = 1; row <= screen.rows(); ++row) {
+        for (int column = 1; column <= screen.columns(); ++column) {
             const ScreenCell seen = screen.cell(row, column);
-            const ScreenCell wanted = expectedCell(page[row - 1][column - 1]);
-            if (seen != wanted) {
+            if (seen != wanted[row][column]) {
+                const ScreenCell& w = wanted[row][column];
                 return ::testing::AssertionFailure()
                        << "cell " << row << "," << column << ": glyph U+" << std::hex << int(seen.glyph) << std::dec
                        << " fg " << seen.fg << " bg " << seen.bg << " blink " << seen.blink << ", wanted U+"
-                       << std::hex << int(wanted.glyph) << std::dec << " fg " << wanted.fg << " bg " << wanted.bg
-                       << " blink " << wanted.blink << "\n"
+                       << std::hex << int(w.glyph) << std::dec << " fg " << w.fg << " bg " << w.bg << " blink "
+                       << w.blink << "\n"
                        << screen.text();
             }
         }
@@ -60,36 +67,60 @@ ScreenCell expectedCell(const Cell& cell) {
     return ::testing::AssertionSuccess();
 }
 
+// A terminal size, where the page stands on it, and which page row it leaves out of the
+// frames of the long run below (the first blank row, rows 1 and 2 never being blank there).
+struct TerminalSize {
+    int rows;
+    int columns;
+    int top;
+    int left;
+    bool leavesOut;
+};
+
 void PrintTo(const TerminalSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
 
 class RendererOnTerminalTest : public ::testing::TestWithParam<TerminalSize> {
 protected:
     RendererOnTerminalTest() : screen(GetParam().rows, GetParam().columns) { screen.write(kEnterSequence); }
+
+    ShownFrame frameOf(const Page& page, CursorState cursor = {}) const {
+        return ShownFrame{page, cursor, placementOf(GetParam().rows, GetParam().columns, page)};
+    }
+    ::testing::AssertionResult shows(const ShownFrame& frame) const {
+        return showsPage(screen, frame.page, GetParam().top, GetParam().left, omittedIn(frame.page));
+    }
+    // The first page row of blanks in one background colour, or 1 (colourfulPage() repeats no row).
+    int omittedIn(const Page& page) const {
+        if (!GetParam().leavesOut) return 0;
+        for (int row = 1; row <= kRows; ++row) {
+            bool blank = true;
+            for (const Cell& cell : page[row - 1]) blank = blank && cell.ch == ' ' && cell.bg == page[row - 1][0].bg;
+            if (blank) return row;
+        }
+        return 1;
+    }
+
     TerminalScreen screen;
 };
 
 TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
     screen.write("leftover text everywhere");
-    const ShownFrame frame{colourfulPage(), {}};
+    const ShownFrame frame = frameOf(colourfulPage());
     screen.write(renderFrame(nullptr, frame));
-    EXPECT_TRUE(showsPage(screen, frame.page));
-    for (int row = 1; row <= screen.rows(); ++row) {
-        for (int column = 1; column <= screen.columns(); ++column) {
-            if (row <= kRows && column <= kColumns) continue;
-            EXPECT_EQ(screen.cell(row, column), ScreenCell{}) << row << "," << column;
-        }
-    }
+    EXPECT_TRUE(shows(frame));
     EXPECT_FALSE(screen.cursor().visible);
 }
 
-// A long run of random changes: after every frame the terminal shows exactly the page and
-// the cursor, and no frame after the first clears the screen.
+// A long run of random changes, some of which blank a whole row or fill a blank one in again
+// (so that on 24 rows the row left out moves and the rows between shift): after every frame
+// the terminal shows exactly the page and the cursor, and no frame after the first clears
+// the screen.
 TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
     std::mt19937 random(7);
-    ShownFrame shown{colourfulPage(), {}};
+    ShownFrame shown = frameOf(colourfulPage());
     screen.write(renderFrame(nullptr, shown));
     for (int frame = 0; frame < 300; ++frame) {
-        ShownFrame next = shown;
+        Page page = shown.page;
         const int changes = static_cast<int>(random() % 40);
         const std::uint8_t fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
         for (int i = 0; i < changes; ++i) {
@@ -97,28 +128,35 @@ TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
             const int column = static_cast<int>(random() % kColumns);
             const int run = 1 + static_cast<int>(random() % 6);
             for (int c = column; c < std::min(kColumns, column + run); ++c) {
-                Cell& cell = next.page[row][c];
-                cell.ch = static_cast<std::uint8_t>(random() % 256);
+                Cell& cell = page[row][c];
+                cell.ch = static_cast<std::uint8_t>(' ' + 1 + random() % 200);
                 if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
             }
         }
-        next.cursor = CursorState{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
-                                  random() % 2 == 0};
+        if (random() % 4 == 0) page[2 + random() % (kRows - 2)].fill(Cell{' ', fg, bg, false});
+        CursorState cursor{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
+                           random() % 2 == 0};
+        const ShownFrame next = frameOf(page, cursor);
         const std::string bytes = renderFrame(&shown, next);
         EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "frame " << frame;
         screen.write(bytes);
-        ASSERT_TRUE(showsPage(screen, next.page)) << "frame " << frame;
-        EXPECT_EQ(screen.cursor().visible, next.cursor.visible) << "frame " << frame;
-        if (next.cursor.visible) {
-            EXPECT_EQ(screen.cursor().row, next.cursor.row) << "frame " << frame;
-            EXPECT_EQ(screen.cursor().column, std::min(next.cursor.column, kColumns)) << "frame " << frame;
+        ASSERT_TRUE(shows(next)) << "frame " << frame;
+        const int omitted = omittedIn(page);
+        const bool cursorShows = cursor.visible && cursor.row != omitted;
+        EXPECT_EQ(screen.cursor().visible, cursorShows) << "frame " << frame;
+        if (cursorShows) {
+            const int rowOnTerminal = cursor.row - (omitted != 0 && cursor.row > omitted ? 1 : 0);
+            EXPECT_EQ(screen.cursor().row, GetParam().top - 1 + rowOnTerminal) << "frame " << frame;
+            EXPECT_EQ(screen.cursor().column, GetParam().left - 1 + std::min(cursor.column, kColumns)) << "frame " << frame;
         }
         shown = next;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererOnTerminalTest,
-                         ::testing::Values(TerminalSize{25, 80}, TerminalSize{30, 100}),
+                         ::testing::Values(TerminalSize{25, 80, 1, 1, false}, TerminalSize{30, 100, 3, 11, false},
+                                           TerminalSize{26, 81, 1, 1, false}, TerminalSize{24, 80, 1, 1, true},
+                                           TerminalSize{24, 83, 1, 2, true}),
                          [](const auto& info) {
                              return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
                          });
@@ -190,6 +228,46 @@ TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
     // CUP to 12;40 (8 bytes), one SGR of at most three parts (13), the glyph (1).
     EXPECT_LE(bytes.size(), 22u) << ::testing::PrintToString(bytes);
     EXPECT_EQ(sgrCount(bytes), 1);
+}
+
+// Cursor addressing sequences (CSI ... H, C or D) in a frame's bytes.
+int cursorMoves(const std::string& bytes) {
+    int count = 0;
+    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
+        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
+        count += end != std::string::npos && (bytes[end] == 'H' || bytes[end] == 'C' || bytes[end] == 'D');
+    }
+    return count;
+}
+
+// Leaving a row out or centring the page costs nothing per change: two changed runs take two
+// moves wherever the page stands, and a row that moved up under the one left out is rewritten.
+TEST(RendererTest, PlacementsAddNoMovesToAChange) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});  // row 2 blank: the one 24 rows leave out
+    const ScreenPlacement placements[] = {{0, 0, 0}, {0, 0, 2}, {2, 10, 0}};
+    for (const ScreenPlacement& at : placements) {
+        const ShownFrame last{page, {}, at};
+        ShownFrame next = last;
+        for (int column = 20; column < 25; ++column) next.page[9][column] = Cell{'x', 15, 1, false};
+        for (int column = 60; column < 63; ++column) next.page[19][column] = Cell{'y', 15, 1, false};
+        EXPECT_EQ(cursorMoves(renderFrame(&last, next)), 2) << at.rowOffset << " " << at.columnOffset << " " << at.omittedRow;
+    }
+}
+
+TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) {
+    Page page = colourfulPage();
+    page[1].fill(Cell{' ', 7, 1, false});
+    const ShownFrame last{page, {}, {0, 0, 2}};
+    ShownFrame next = last;
+    next.page[1] = colourfulPage()[1];
+    next.page[5].fill(Cell{' ', 7, 3, false});
+    next.placement.omittedRow = 6;
+    TerminalScreen screen(24, kColumns);
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, last));
+    screen.write(renderFrame(&last, next));
+    EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6));
 }
 
 struct AnsiCase {

@@ -51,21 +51,22 @@ protected:
         return ::testing::AssertionFailure() << "event row shows \"" << session.rowText(probe::kEventRow)
                                              << "\", wanted \"" << description << "\"";
     }
-    // The probe's page stands at the top left of the terminal in its characters and colours.
-    void expectProbePage() {
+    // The probe's page stands on the terminal, moved down and right by the offsets, in its
+    // characters and colours.
+    void expectProbePage(int down = 0, int right = 0) {
+        const auto at = [&](int row, int column) { return session.cell(row + down, column + right); };
         for (std::size_t i = 0; i < std::string_view(probe::kTitle).size(); ++i) {
-            EXPECT_EQ(session.cell(probe::kTitleRow, 1 + static_cast<int>(i)),
+            EXPECT_EQ(at(probe::kTitleRow, 1 + static_cast<int>(i)),
                       consoleCell(static_cast<std::uint8_t>(probe::kTitle[i]), probe::kTitleFg, probe::kTitleBg));
         }
         for (int row = probe::kFirstGlyphRow; row < probe::kFirstGlyphRow + 4; ++row) {
             for (int column = 1; column <= probe::kGlyphsPerRow; ++column) {
                 const std::uint8_t byte = probe::byteAt(row, column);
-                EXPECT_EQ(session.cell(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte)))
-                    << "byte " << int(byte);
+                EXPECT_EQ(at(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte))) << "byte " << int(byte);
             }
         }
-        EXPECT_EQ(session.cell(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
-        EXPECT_EQ(session.cell(kRows, kColumns - 1), consoleCell(' ', 7, 0));
+        EXPECT_EQ(at(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
+        EXPECT_EQ(at(kRows, kColumns - 1), consoleCell(' ', 7, 0));
     }
 
     PtySession session{{kProbe}};
@@ -118,12 +119,36 @@ TEST_F(ProbeSessionTest, EveryResizeRepaintsThePageOrTheNotice) {
     expectProbePage();
     EXPECT_TRUE(eventLineIs(session.screen(), "ready"));
 
-    session.resize(30, 100);
+    // A larger terminal shows the page centred, rounded up and left: 2 rows above and 3 below,
+    // 10 columns at either side, all in the terminal's default colours.
+    session.resize(30, 101);
     ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rows() == 30; }));
     session.settle();
-    expectProbePage();
-    for (int column = 1; column <= 100; ++column) EXPECT_EQ(session.cell(26, column), ScreenCell{}) << column;
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(session.cell(row, 81), ScreenCell{}) << row;
+    expectProbePage(2, 10);
+    for (int row : {1, 2, 28, 29, 30}) {
+        for (int column = 1; column <= 101; ++column) EXPECT_EQ(session.cell(row, column), ScreenCell{}) << row << "," << column;
+    }
+    for (int row = 3; row <= 27; ++row) {
+        for (int column : {1, 10, 91, 101}) EXPECT_EQ(session.cell(row, column), ScreenCell{}) << row << "," << column;
+    }
+}
+
+// Keys, pastes and clicks while the size notice shows were made blind: none reaches the
+// program, not even an ESC whose time is up only after the window is large again.
+TEST_F(ProbeSessionTest, InputUnderTheSizeNoticeIsDropped) {
+    session.resize(20, 60);
+    ASSERT_TRUE(session.waitForText(1, 1, "Please make this window")) << session.screen().text();
+    session.send("c");
+    session.send("\x1b[<0;10;5M\x1b[<0;10;5m");
+    session.send("\x1b[200~pasted\x1b[201~");
+    session.send("\x1b");
+    session.settle();
+    session.resize(25, 80);
+    ASSERT_TRUE(session.waitForText(probe::kTitleRow, 1, probe::kTitle)) << session.screen().text();
+    session.settle(std::chrono::milliseconds(200));
+    EXPECT_TRUE(eventLineIs(session.screen(), "ready")) << session.rowText(probe::kEventRow);
+    expectProbePage();  // key c would have changed row 10
+    EXPECT_TRUE(typeAndSee("k", "key 107 0 0"));
 }
 
 // Reads the probe's processor time (user + system, in clock ticks) from /proc.
@@ -193,6 +218,116 @@ INSTANTIATE_TEST_SUITE_P(Ways, ProbeWayOutTest,
 TEST_F(ProbeSessionTest, ClosingTheTerminalEndsTheProgram) {
     session.hangUp();
     EXPECT_TRUE(session.waitExit().has_value());
+}
+
+// Waits for the probe's "ready" on its event row, from the terminal's row and column where
+// the page puts it.
+bool probeReady(PtySession& session, int eventRow = probe::kEventRow, int left = 1) {
+    const std::string ready = "ready" + std::string(kColumns - 5, ' ');
+    return session.waitFor(
+        [&](const TerminalScreen& s) { return s.rowText(eventRow).substr(left - 1, kColumns) == ready; });
+}
+
+PtySession probeOn(int rows, int columns, bool asJob = false) {
+    PtySession::Options options;
+    options.rows = rows;
+    options.columns = columns;
+    options.asJob = asJob;
+    return PtySession({kProbe}, options);
+}
+
+// An outside stop (kill -TSTP, as a shell's job control sends) gives the terminal back as it
+// was; continuing takes raw mode, the screen modes and the whole page again.
+TEST(ProbeJobControlTest, AStopGivesTheTerminalBackAndContinuingRepaints) {
+    PtySession session = probeOn(25, 80, true);
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
+    const std::pair<int, int> mouseAndPaste[] = {{1002, 0}, {1006, 0}, {2004, 0}, {25, 1}};
+
+    session.kill(SIGTSTP);
+    ASSERT_TRUE(session.waitStopped(true)) << "the probe did not stop";
+    EXPECT_TRUE(test::sameModes(session.modes(), session.initialModes()));
+    EXPECT_FALSE(session.screen().altScreen());
+    for (const auto& [mode, value] : mouseAndPaste) EXPECT_EQ(session.screen().decMode(mode), value) << mode;
+
+    session.kill(SIGCONT);
+    ASSERT_TRUE(session.waitStopped(false));
+    ASSERT_TRUE(session.waitForText(probe::kTitleRow, 1, probe::kTitle)) << session.screen().text();
+    session.settle();
+    EXPECT_TRUE(session.screen().altScreen());
+    EXPECT_FALSE(test::sameModes(session.modes(), session.initialModes()));
+    for (const auto& [mode, value] : mouseAndPaste) EXPECT_EQ(session.screen().decMode(mode), 1 - value) << mode;
+    EXPECT_EQ(session.cell(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
+    EXPECT_TRUE(probeReady(session));
+
+    session.send("q");
+    const auto status = session.waitExit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(test::sameModes(session.modes(), session.initialModes()));
+}
+
+// A key typed under the notice and the resize that ends it, both waiting when the probe next
+// looks (it was stopped meanwhile): the key is dropped, the page comes back, and the probe
+// goes on waiting for input and resizes alike.
+TEST(ProbeJobControlTest, AKeyAndAResizeArrivingTogetherUnderTheNotice) {
+    PtySession session = probeOn(25, 80, true);
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
+    session.resize(20, 60);
+    ASSERT_TRUE(session.waitForText(1, 1, "Please make this window")) << session.screen().text();
+    session.kill(SIGSTOP);
+    ASSERT_TRUE(session.waitStopped(true));
+    session.send("c");
+    session.resize(25, 80);
+    session.kill(SIGCONT);
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
+    session.resize(30, 100);
+    EXPECT_TRUE(probeReady(session, probe::kEventRow + 2, 11)) << "no repaint after the resize\n" << session.screen().text();
+    EXPECT_EQ(session.cell(probe::kChangeRow + 2, probe::kChangeColumn + 10), consoleCell(' ', 7, 0))
+        << "key c reached the probe";
+}
+
+// The probe's page has its first blank row at row 6: at 24 rows that row is left out, the
+// rows below move up one, and clicks there land on the page row shown.
+TEST(ProbeFitTest, TwentyFourRowsLeaveOutTheFirstBlankRowForOutputAndMouse) {
+    PtySession session = probeOn(24, 80);
+    ASSERT_TRUE(probeReady(session, probe::kEventRow - 1)) << session.screen().text();
+    EXPECT_EQ(session.output().find("\x1b[8;25;80t"), std::string::npos) << "80 x 24 fits: nothing to ask";
+    EXPECT_EQ(session.cell(1, 1), consoleCell('T', probe::kTitleFg, probe::kTitleBg));
+    EXPECT_EQ(session.cell(5, 64), consoleCell(255, 15, 7));
+    EXPECT_EQ(session.cell(24, 80), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
+    session.send("\x1b[<0;5;10M");
+    EXPECT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rowText(23).starts_with("mouse 0 0 11 5 "); }))
+        << session.screen().text();
+    session.send("\x1b[<0;7;3M");
+    EXPECT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rowText(23).starts_with("mouse 0 0 3 7 "); }))
+        << session.screen().text();
+}
+
+TEST(ProbeFitTest, LargerTerminalsCentreThePageAndIgnoreClicksBesideIt) {
+    PtySession session = probeOn(30, 100);
+    ASSERT_TRUE(probeReady(session, probe::kEventRow + 2, 11)) << session.screen().text();
+    session.send("\x1b[<0;15;12M");
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rowText(26).substr(10, 15) == "mouse 0 0 10 5 "; }))
+        << session.screen().text();
+    for (const char* outside : {"\x1b[<0;1;1M", "\x1b[<0;10;12M", "\x1b[<0;91;12M", "\x1b[<0;50;28M", "\x1b[<64;50;2M"}) {
+        session.send(outside);
+        session.settle();
+        EXPECT_EQ(session.rowText(26).substr(10, 15), "mouse 0 0 10 5 ") << ::testing::PrintToString(outside);
+    }
+}
+
+// A terminal too small for the page is asked once to become 80 x 25, before the notice.
+TEST(ProbeFitTest, ATooSmallTerminalIsAskedToGrowOnceBeforeTheNotice) {
+    PtySession session = probeOn(20, 70);
+    ASSERT_TRUE(session.waitForText(3, 1, "It is now 70 x 20.")) << session.screen().text();
+    const std::string& output = session.output();
+    const std::size_t request = output.find("\x1b[8;25;80t");
+    ASSERT_NE(request, std::string::npos);
+    EXPECT_LT(request, output.find("Please make this window"));
+    EXPECT_EQ(output.find("\x1b[8;25;80t", request + 1), std::string::npos);
+    session.resize(22, 75);
+    ASSERT_TRUE(session.waitForText(3, 1, "It is now 75 x 22.")) << session.screen().text();
+    EXPECT_EQ(session.output().find("\x1b[8;25;80t", request + 1), std::string::npos) << "asked again";
 }
 
 TEST(ProbeWithoutTerminalTest, RefusesToStartAndSaysSo) {

@@ -139,6 +139,53 @@ INSTANTIATE_TEST_SUITE_P(Cases, ListKeys,
                                            MoveCase{"DownAtTheEndStays", {kEnd, kDown}, 29, 13}),
                          [](const auto& info) { return std::string(info.param.label); });
 
+struct MouseCase {
+    const char* label;
+    int items;
+    std::vector<MouseEvent> events;
+    int index;       // highlighted afterwards, -1 for none
+    int firstShown;  // the item on the box's top row
+};
+
+MouseEvent mouseAt(MouseEvent::Action action, int row, int column = 60, int button = 0) {
+    return {action, button, row, column, 0};
+}
+constexpr auto kPress = MouseEvent::Action::Press, kDrag = MouseEvent::Action::Drag,
+               kWheelDown = MouseEvent::Action::WheelDown, kWheelUp = MouseEvent::Action::WheelUp;
+
+class ListMouse : public ListBoxTest, public ::testing::WithParamInterface<MouseCase> {};
+
+// The list's rows are screen rows 5 to 21, its columns 51 to 73.
+TEST_P(ListMouse, ClicksHighlightAndTheWheelScrolls) {
+    const MouseCase& c = GetParam();
+    addNumbered(c.items);
+    for (const MouseEvent& event : c.events) screen.backend.push(event);
+    const Page page = screenAfterKeys(kDates);
+    EXPECT_EQ(list().listIndex(), c.index);
+    EXPECT_EQ(textAt(page, 5, 51, 8), "item " + std::to_string(100 + c.firstShown)) << pageText(page);
+    if (c.index >= 0) {
+        EXPECT_TRUE(runIs(page, 5 + c.index - c.firstShown, 51, "item " + std::to_string(100 + c.index), 15, 1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ListMouse,
+    ::testing::Values(MouseCase{"ClickHighlightsTheItemUnderIt", 30, {mouseAt(kPress, 7)}, 2, 0},
+                      MouseCase{"DragMovesTheHighlight", 30, {mouseAt(kPress, 7), mouseAt(kDrag, 10)}, 5, 0},
+                      MouseCase{"ClickBelowTheLastItemDoesNothing", 3, {mouseAt(kPress, 12)}, -1, 0},
+                      MouseCase{"RightButtonDoesNothing", 30, {mouseAt(kPress, 7, 60, 2)}, -1, 0},
+                      MouseCase{"ClickBesideTheListDoesNothing", 30, {mouseAt(kPress, 7, 50)}, -1, 0},
+                      MouseCase{"WheelDownScrollsThreeRows", 30, {mouseAt(kWheelDown, 8)}, -1, 3},
+                      MouseCase{"WheelStopsAtTheLastPage", 30,
+                                {mouseAt(kWheelDown, 8), mouseAt(kWheelDown, 8), mouseAt(kWheelDown, 8),
+                                 mouseAt(kWheelDown, 8), mouseAt(kWheelDown, 8)},
+                                -1, 13},
+                      MouseCase{"WheelUpAtTheTopStays", 30, {mouseAt(kWheelUp, 8)}, -1, 0},
+                      MouseCase{"ShortListDoesNotScroll", 3, {mouseAt(kWheelDown, 6)}, -1, 0},
+                      MouseCase{"ClickAfterTheWheelCountsFromTheTopShown", 30,
+                                {mouseAt(kWheelDown, 8), mouseAt(kPress, 5)}, 3, 3}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(ListBoxTest, ALongListShowsAScrollIndicator) {
     addNumbered(30);
     const Page top = screenAfterKeys(kDates);

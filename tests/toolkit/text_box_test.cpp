@@ -304,6 +304,42 @@ TEST_F(TextBoxTest, TheViewScrollsToKeepTheCaretInSight) {
     EXPECT_TRUE(cellIs(top, 17, 76, 219, 0, 15));
 }
 
+struct WheelCase {
+    const char* label;
+    std::vector<MouseEvent> turns;
+    int firstLine;  // the line on the box's top text row afterwards
+};
+
+MouseEvent wheel(MouseEvent::Action action, int row = 18, int column = 20) { return {action, 0, row, column, 0}; }
+const MouseEvent kWheelDown = wheel(MouseEvent::Action::WheelDown), kWheelUp = wheel(MouseEvent::Action::WheelUp);
+
+class TextBoxWheel : public TextBoxTest, public ::testing::WithParamInterface<WheelCase> {};
+
+// Twenty lines in a box of seven text rows: the wheel scrolls three rows a turn, never past
+// the last line, and leaves the caret where it was.
+TEST_P(TextBoxWheel, ScrollsTheViewAndLeavesTheCaret) {
+    std::string lines;
+    for (int i = 0; i < 20; ++i) lines += (i ? "\r\nline " : "line ") + std::to_string(i);
+    for (const MouseEvent& turn : GetParam().turns) screen.backend.push(turn);
+    Page seen{};
+    checkpoint([&] { seen = shown(); });
+    editWith(lines, 0);
+    const int first = GetParam().firstLine;
+    EXPECT_TRUE(runIs(seen, 16, 5, "line " + std::to_string(first) + " ", 0, 15)) << pageText(seen);
+    EXPECT_TRUE(runIs(seen, 22, 5, "line " + std::to_string(first + 6) + " ", 0, 15));
+    EXPECT_EQ(noteText().selStart(), 0);
+    EXPECT_EQ(noteText().text(), lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TextBoxWheel,
+    ::testing::Values(WheelCase{"DownOnce", {kWheelDown}, 3}, WheelCase{"DownTwice", {kWheelDown, kWheelDown}, 6},
+                      WheelCase{"StopsAtTheLastLine", {kWheelDown, kWheelDown, kWheelDown, kWheelDown, kWheelDown}, 13},
+                      WheelCase{"UpAtTheTopStays", {kWheelUp}, 0},
+                      WheelCase{"DownThenUp", {kWheelDown, kWheelDown, kWheelUp}, 3},
+                      WheelCase{"OutsideTheWindowDoesNothing", {wheel(MouseEvent::Action::WheelDown, 5, 20)}, 0}),
+    [](const auto& info) { return std::string(info.param.label); });
+
 TEST_F(TextBoxTest, AClickPlacesTheCaretAndADragSelects) {
     // Content starts at row 16, column 5: "three four" is on row 17.
     screen.backend.push(MouseEvent{MouseEvent::Action::Press, 0, 17, 7, 0});

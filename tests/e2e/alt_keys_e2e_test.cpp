@@ -1,0 +1,69 @@
+// Alt combinations on the real program in a pseudo-terminal: the terminal sends them as ESC
+// and the key's bytes at once, and none of them may act as ESC (closing the message window
+// without saving, or ending the program from the month view).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "e2e/calendar_screen.h"
+#include "store/message_store.h"
+#include "support/pty_session.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+namespace {
+
+constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first text cell
+
+bool editorOpen(const TerminalScreen& screen) { return screen.rowText(13).find("Message Editor") != std::string::npos; }
+
+// Alt+Backspace, Ctrl+Alt+H, Alt+1, Alt+., Alt+Space, Alt+Tab, Alt+Enter, Alt+keypad ENTER, Alt+ESC.
+const std::pair<const char*, std::string> kAltKeys[] = {
+    {"Alt+Backspace", "\x1b\x7f"}, {"Ctrl+Alt+H", "\x1b\x08"}, {"Alt+1", "\x1b" "1"}, {"Alt+.", "\x1b."},
+    {"Alt+Space", "\x1b "},        {"Alt+Tab", "\x1b\t"},      {"Alt+Enter", "\x1b\r"}, {"Alt+keypad ENTER", "\x1b\n"},
+    {"Alt+ESC", "\x1b\x1b"},
+};
+
+TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
+    TempDirectory directory;
+    PtySession::Options options;
+    options.workingDirectory = directory.path();
+    PtySession session({brindlemarkBinary()}, options);
+    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
+    session.send("x");
+    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+    const CalendarMonth month = monthOnScreen(session.screen());
+
+    for (const auto& [name, bytes] : kAltKeys) {
+        if (std::string(name) == "Alt+Enter") continue;  // would open the window; tried below
+        session.send(bytes);
+        session.settle(std::chrono::milliseconds(150));
+        ASSERT_EQ(textAt(session, 25, 1, 8), " [ARROW ") << name << " in the month view\n" << session.screen().text();
+    }
+    session.send("\x1b\r");
+    session.settle(std::chrono::milliseconds(150));
+    EXPECT_FALSE(editorOpen(session.screen())) << "Alt+Enter opened the window";
+
+    session.send("\r");
+    ASSERT_TRUE(session.waitFor(editorOpen)) << session.screen().text();
+    session.send("Keep this");
+    ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, "Keep this")) << session.screen().text();
+    for (const auto& [name, bytes] : kAltKeys) {
+        session.send(bytes);
+        session.settle(std::chrono::milliseconds(150));
+        ASSERT_TRUE(editorOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
+        ASSERT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, "Keep this ", ansi::Black, ansi::BrightWhite))
+            << name;
+    }
+    session.send("\x13");  // Ctrl+S: the text was never lost, so it is saved
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitForText(9, 44, "Total: 1 messages in file")) << session.screen().text();
+    session.send("\x1b");
+    EXPECT_TRUE(exitedWith(session.waitExit(), 0));
+    EXPECT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(1), "Keep this"));
+}
+
+}  // namespace
+}  // namespace bm::test
