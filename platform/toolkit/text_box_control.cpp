@@ -233,7 +233,7 @@ void TextBoxControl::settle() {
     render(painter);
     for (int row = 0; row < height; ++row) {
         const std::size_t from = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
-        if (!sameSize || std::memcmp(next_.data() + from, image_.data() + from, width * sizeof(Cell)) != 0) {
+        if (!sameSize || (width > 0 && std::memcmp(next_.data() + from, image_.data() + from, width * sizeof(Cell)) != 0)) {
             damageRow(row);
         }
     }

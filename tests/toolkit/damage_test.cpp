@@ -106,5 +106,15 @@ TEST_F(DamageTest, ScrollingWithTheWheelRedrawsTheTextRows) {
     runModal();
 }
 
+TEST_F(DamageTest, ABoxMovedToNoWidthLeavesTheWindowShowingWhereItWas) {
+    checkpoint([&] { noteText().move(0, 0, 0, 9); });
+    pushKeys("a");  // typed into the box that has no cells
+    checkpoint([&] {
+        EXPECT_TRUE(runIs(shown(), kFirstTextRow, kTextColumn - 1, std::string(73, ' '), 0, 7)) << pageText(shown());
+        EXPECT_EQ(noteText().text(), "a");
+    });
+    runModal();
+}
+
 }  // namespace
 }  // namespace bm::test
