@@ -1,7 +1,8 @@
 // CPU per typed character in the message window and per arrow move in the month view: the
 // whole program in process, each event run through the toolkit or the month view and the
-// page then turned into terminal bytes by the terminal writer, as a terminal would get them.
-// Only the write to the terminal itself is left out.
+// page then turned into terminal bytes by the terminal writer, as a terminal would get them
+// (argument 1), or only copied as the headless backend does (argument 0), which leaves the
+// program's own share. Only the write to the terminal itself is left out.
 
 #include <benchmark/benchmark.h>
 
@@ -28,12 +29,14 @@ using namespace bm;
 class BenchBackend final : public ConsoleBackend {
 public:
     BenchBackend(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step)
-        : state_(state), opening_(std::move(opening)), step_(std::move(step)) {}
+        : state_(state), throughWriter_(state.range(0) != 0), opening_(std::move(opening)), step_(std::move(step)) {}
 
     void present(const Page& page, const CursorState& cursor) override {
         const ShownFrame next{page, cursor};
-        const std::string bytes = renderFrame(shown_ ? &*shown_ : nullptr, next);
-        benchmark::DoNotOptimize(bytes.data());
+        if (throughWriter_) {
+            const std::string bytes = renderFrame(shown_ ? &*shown_ : nullptr, next);
+            benchmark::DoNotOptimize(bytes.data());
+        }
         shown_ = next;
     }
     InputEvent waitEvent() override {
@@ -50,6 +53,7 @@ public:
 
 private:
     benchmark::State& state_;
+    bool throughWriter_;
     std::deque<InputEvent> opening_;
     std::function<InputEvent(long)> step_;
     std::optional<ShownFrame> shown_;
@@ -95,8 +99,8 @@ void arrowMove(benchmark::State& state) {
     runProgram(state, {charKey('n')}, [](long) { return InputEvent{extendedKey(scan::Right)}; });
 }
 
-BENCHMARK(typedCharacter)->Unit(benchmark::kMicrosecond);
-BENCHMARK(arrowMove)->Unit(benchmark::kMicrosecond);
+BENCHMARK(typedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(arrowMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
