@@ -228,9 +228,12 @@ void TextBoxControl::settle() {
     const int width = std::min(bounds().width, kColumns), height = std::min(bounds().height, kRows);
     const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     const bool sameSize = width == imageWidth_ && cells == image_.size();
-    next_.resize(cells);  // every cell is painted below
+    // Of the same size, the frame and background stay as they were: only the text rows and
+    // the scroll bars are painted again, over a copy of the last image.
+    next_.resize(cells);
+    if (sameSize) std::copy(image_.begin(), image_.end(), next_.begin());
     Painter painter(CellGrid{next_.data(), width, height}, Rect{0, 0, width, height});
-    render(painter);
+    render(painter, !sameSize);
     for (int row = 0; row < height; ++row) {
         const std::size_t from = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
         if (!sameSize || (width > 0 && std::memcmp(next_.data() + from, image_.data() + from, width * sizeof(Cell)) != 0)) {
@@ -251,11 +254,11 @@ void TextBoxControl::draw(Painter& painter, CellPosition origin, bool) const {
     }
 }
 
-// Paints the box at the painter's top left: frame and background, the text rows one line
-// at a time, and the scroll bars.
-void TextBoxControl::render(Painter& painter) const {
+// Paints the box at the painter's top left: frame and background when `whole`, then every
+// text row from edge to edge, one line at a time, and the scroll bars.
+void TextBoxControl::render(Painter& painter, bool whole) const {
     const Rect box{0, 0, bounds().width, bounds().height};
-    Painter inside = paintBackground(painter, CellPosition{-bounds().left, -bounds().top});
+    Painter inside = whole ? paintBackground(painter, CellPosition{-bounds().left, -bounds().top}) : painter.clipped(box);
     const Colors colors = this->colors();
 
     const Rect area = content();
@@ -265,10 +268,14 @@ void TextBoxControl::render(Painter& painter) const {
     auto selected = [&](int index) { return index >= selStart && index < selEnd; };
     std::array<Cell, kColumns> line;
     const int width = std::clamp(area.width, 0, kColumns);
+    std::array<Cell, kColumns> blanks;
+    std::fill(blanks.begin(), blanks.begin() + width, cellOf(' ', colors));
+    const std::span<const Cell> blankLine(blanks.data(), static_cast<std::size_t>(width));
+    for (int l = 0; l < std::min(area.height, kRows); ++l) inside.cells(area.left, area.top + l, blankLine);
     for (int l = 0; l < std::min(area.height, kRows) && topRow_ + l < static_cast<int>(all.size()); ++l) {
         const TextRow& row = all[static_cast<std::size_t>(topRow_ + l)];
-        // The row's characters, and a selected line break as one selected blank after them;
-        // the background painted above shows beyond.
+        // The row's characters, and a selected line break as one selected blank after them,
+        // over the blanks.
         int length = 0;
         for (; length < width; ++length) {
             const int index = row.start + leftColumn_ + length;

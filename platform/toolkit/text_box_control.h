@@ -44,7 +44,7 @@ private:
     void moveRows(int delta, bool extend);
     bool handleMoveKey(const KeyEvent& key);
     int positionAt(int row, int column) const;
-    void render(Painter& painter) const;
+    void render(Painter& painter, bool whole) const;
 
     TextEditor editor_;
     int topRow_ = 0;
