@@ -17,6 +17,7 @@
 #include "platform/console/headless_backend.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "shell/wiring.h"
 #include "store/message_record.h"
 #include "store/message_store.h"
 #include "support/faulty_file_system.h"
@@ -47,8 +48,6 @@ std::string earlierFile() {
 // The whole calendar, headless, over a directory whose file system can be told to fail.
 struct Calendar {
     explicit Calendar(const TempDirectory& directory) : fs(directory.path()) {
-        toolkit.define(messageWindowDefinition(program.store, program.editor, toolkit));
-        toolkit.define(datesWindowDefinition(toolkit));
         backend.pushKey('n');  // no instructions
     }
     void arm(FaultPlan plan) {
@@ -61,10 +60,9 @@ struct Calendar {
 
     HeadlessBackend backend;
     FixedClock clock{"03-15-1995", "10:20:30"};
-    Console console{backend, clock};
-    Toolkit toolkit{console};
     FaultyFileSystem fs;
-    Program program{console, toolkit, fs};
+    WiredProgram wired{backend, clock, fs};
+    Program& program = wired.program;
 };
 
 // Where `text` stands on the page, if anywhere.
