@@ -12,10 +12,12 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/console/console_backend.h"
 #include "platform/errors/run_error.h"
 #include "platform/terminal/renderer.h"
+#include "shell/run.h"
 #include "shell/wiring.h"
 #include "store/file_system.h"
 #include "store/message_store.h"
@@ -50,6 +52,7 @@ public:
     }
     void tone(int, int) override {}
     void pause(std::chrono::milliseconds) override {}
+    void printAfterEnd(std::string_view) override {}
 
 private:
     benchmark::State& state_;
@@ -79,7 +82,8 @@ void runProgram(benchmark::State& state, std::deque<InputEvent> opening, std::fu
     BenchBackend backend(state, std::move(opening), std::move(step));
     FixedClock clock("03-15-1995", "10:20:30");
     PosixFileSystem fs(directory.path);
-    runWiredCalendar(backend, clock, fs);
+    WiredProgram wired(backend, clock, fs);
+    runCalendar(wired.program);
 }
 
 // Typing in the message window: lines of twenty characters up to 200 keys, then as many

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "plain_read.h"
 #include "store/message_store.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct FullFile {
                                                                     "Message number " + std::to_string(r)));
         }
         bm::PosixFileSystem fs{dir};
-        fs.create("full.msg", 0644)->writeRecords(1, records);
+        fs.createExclusive("full.msg")->writeRecords(1, records);
     }
     ~FullFile() { std::filesystem::remove_all(dir); }
     std::string path(const char* name) const { return dir + "/" + name; }
@@ -56,15 +57,7 @@ void copyFile(const std::string& from, const std::string& to) {
 void plainSequentialRead(benchmark::State& state) {
     const int fd = ::open(fullFile().path("full.msg").c_str(), O_RDONLY);
     std::vector<char> buffer(65520);
-    for (auto _ : state) {
-        std::size_t total = 0;
-        for (off_t at = 0;; at += static_cast<off_t>(buffer.size())) {
-            const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), at);
-            if (got <= 0) break;
-            total += static_cast<std::size_t>(got);
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state) benchmark::DoNotOptimize(bm::bench::readInBlocks(fd, buffer));
     ::close(fd);
 }
 

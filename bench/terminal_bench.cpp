@@ -1,5 +1,6 @@
 // What the terminal writer and the key decoder cost: bytes sent for a full colourful frame
-// and for a small change, and how fast typed bytes become events.
+// and for a small change, how fast typed bytes become events, and what the conversion of
+// typed and pasted UTF-8 to CP437 costs.
 
 #include <benchmark/benchmark.h>
 
@@ -77,6 +78,43 @@ void BM_DecoderThroughput(benchmark::State& state) {
     state.counters["events"] = benchmark::Counter(static_cast<double>(events), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_DecoderThroughput);
+
+// One keystroke of a letter beyond ASCII: decoded, normalised and converted to CP437.
+void BM_TypedLetter(benchmark::State& state) {
+    std::int64_t now = 0;
+    for (auto _ : state) {
+        KeyDecoder decoder;
+        const auto decoded = decoder.feed("\xC3\xA9", ++now);
+        benchmark::DoNotOptimize(decoded.data());
+    }
+}
+BENCHMARK(BM_TypedLetter);
+
+// A paste of a whole message with accents (some of them combining), typography and a
+// character without a form, beside a plain copy of the same bytes.
+const std::string kPastedMessage = [] {
+    std::string text;
+    while (text.size() < 400) text += "“Caf\xC3\xA9” \xE2\x80\x93 Mu\xCC\x88ller at 8\xE2\x80\xA6 5 \xE2\x82\xAC\r\n";
+    return text;
+}();
+
+void BM_PasteConversion(benchmark::State& state) {
+    for (auto _ : state) {
+        const Cp437Text text = pasteText(kPastedMessage);
+        benchmark::DoNotOptimize(text.bytes.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPastedMessage.size()));
+}
+BENCHMARK(BM_PasteConversion);
+
+void BM_PasteCopyReference(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string copy = kPastedMessage;
+        benchmark::DoNotOptimize(copy.data());
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kPastedMessage.size()));
+}
+BENCHMARK(BM_PasteCopyReference);
 
 }  // namespace
 

@@ -47,22 +47,25 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: libvterm (a real terminal emulator), tmux,
-# and groff for checking the manual page.
+# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
+# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
+# groff for checking the manual page, python3-icalendar as a second reader of the export,
+# strace for the order of the program's writes and file operations (and to kill a sync at
+# each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
 needed=()
+pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
+pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
+/usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)
+command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
-if ((${#needed[@]})); then
-  if [ "$(id -u)" = 0 ]; then
-    stage "installing ${needed[*]}"
-    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${needed[@]}" >/dev/null
-  else
-    echo "Please install: ${needed[*]} (e.g. sudo apt-get install ${needed[*]})" >&2
-    exit 1
-  fi
-fi
+command -v radicale >/dev/null || needed+=(radicale)
+command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
+command -v khal >/dev/null || needed+=(khal)
+((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
+"$root/scripts/install-needed.sh" "${needed[@]}"
 
 # Fuzz the decoder, the message file, the line input and the text box for a bounded time;
 # fuzz.sh tells each target on a line of its own.

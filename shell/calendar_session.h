@@ -1,13 +1,15 @@
 #pragma once
 // The whole calendar over a console backend and a clock: the console, the toolkit with both
-// windows and the message file of the working directory, run to its end.
+// windows and the message file (CAL.MSG in the working directory unless a path is given),
+// run to its end.
 
 #include "platform/console/clock.h"
 #include "platform/console/console_backend.h"
+#include "store/message_store.h"
 
 namespace bm {
 
 // Returns the exit code, as runCalendar does.
-int runCalendarOn(ConsoleBackend& backend, const Clock& clock);
+int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile = kMessageFileName);
 
 }  // namespace bm

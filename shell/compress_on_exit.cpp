@@ -8,10 +8,12 @@ namespace bm {
 
 namespace {
 
+// Shown before the work begins: copying and syncing a large file takes longer than a frame.
 void showStatus(Console& console) {
     console.setColor(30, 1);
     console.locate(20, 25);
     console.printLine("Checking/Compressing data file");
+    console.flush();
 }
 
 void clearStatus(Console& console) {
@@ -42,14 +44,27 @@ bool reportFailure(Program& program, const RunError& error) {
     return true;
 }
 
+// The file was not compressed, and why: the user may want to look at the files.
+void tellFilesLeftAlone(Program& program, Compaction result) {
+    const MessageFileNames& names = program.store.names;
+    const std::string text =
+        result == Compaction::FileReplaced
+            ? names.message + " was replaced while Brindlemark ran; it was left as it is."
+            : names.old + " holds messages that " + names.message + " lacks; " + names.message +
+                  " was not compressed and both files were left as they are.";
+    program.toolkit.takeBackdrop();
+    program.toolkit.messageBox(text, 0, "Brindlemark");
+}
+
 }  // namespace
 
 bool compressMessageFile(Program& program) {
     try {
-        if (!program.fs.exists(kMessageFileName)) return false;
+        if (!program.fs.exists(program.store.names.message)) return false;
         showStatus(program.console);
-        compactMessageFile(program.store, program.fs);
+        const Compaction result = compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
+        if (result != Compaction::Done) tellFilesLeftAlone(program, result);
     } catch (const RunError& error) {
         return reportFailure(program, error);
     }

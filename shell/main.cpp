@@ -1,28 +1,66 @@
-// brindlemark: the desk calendar on the terminal it is started in, CAL.MSG in the working directory.
+// brindlemark: the desk calendar on the terminal it is started in, or one command of the
+// command line without a terminal; the message file CAL.MSG in the working directory
+// unless -f or BRINDLEMARK_FILE names another.
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <exception>
+#include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "platform/console/clock.h"
 #include "platform/terminal/terminal_backend.h"
+#include "platform/terminal/terminal_check.h"
+#include "platform/errors/run_error.h"
 #include "shell/calendar_session.h"
-#include "shell/command_line.h"
+#include "shell/commands/command_line.h"
+#include "shell/commands/commands.h"
+#include "store/system_error.h"
 
 namespace {
 
-int runOnTerminal() {
+int runOnTerminal(const std::string& messageFile) {
     bm::TerminalBackend backend;
     const bm::SystemClock clock;
-    return bm::runCalendarOn(backend, clock);
+    return bm::runCalendarOn(backend, clock, messageFile);
+}
+
+bm::CalendarDate localToday(std::time_t now) {
+    std::tm local{};
+    localtime_r(&now, &local);
+    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+}
+
+int runCommandLine(const bm::CommandLine& commandLine) {
+    const std::time_t now = std::time(nullptr);
+    bm::CommandRun run{std::cin, std::cout, std::cerr, commandLine.messageFile, localToday(now), now};
+    const int status = bm::runCommand(run, commandLine.command);
+    errno = 0;
+    std::cout.flush();
+    if (!std::cout) {
+        // Output that never reached its file (a full disk, a closed pipe) is no success.
+        const int error = errno != 0 ? errno : EIO;
+        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << "\n";
+        return bm::status::kFileError;
+    }
+    return status;
+}
+
+std::optional<std::string_view> fileVariable() {
+    const char* value = std::getenv(bm::kMessageFileVariable);
+    if (value == nullptr) return std::nullopt;
+    return value;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-    const bm::CommandLine commandLine = bm::readCommandLine(arguments);
+    const bm::CommandLine commandLine = bm::readCommandLine(arguments, fileVariable());
     switch (commandLine.action) {
         case bm::CommandLine::Action::Print:
             std::fputs(commandLine.text.c_str(), stdout);
@@ -30,15 +68,17 @@ int main(int argc, char** argv) {
         case bm::CommandLine::Action::UsageError:
             std::fputs(commandLine.text.c_str(), stderr);
             return commandLine.exitStatus;
+        case bm::CommandLine::Action::RunCommand:
+            return runCommandLine(commandLine);
         case bm::CommandLine::Action::RunCalendar:
             break;
     }
-    if (!bm::TerminalBackend::available()) {
-        std::fputs("brindlemark: standard input and output must be a terminal\n", stderr);
+    if (const auto problem = bm::terminalProblem()) {
+        std::fprintf(stderr, "brindlemark: %s\n", problem->c_str());
         return 1;
     }
     try {
-        return runOnTerminal();
+        return runOnTerminal(commandLine.messageFile);
     } catch (const std::exception& error) {
         // Only the terminal's own set-up can fail this far out; it restores what it changed.
         std::fprintf(stderr, "brindlemark: %s\n", error.what());

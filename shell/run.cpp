@@ -47,25 +47,33 @@ void runMonthViews(Program& program) {
     }
 }
 
-}  // namespace
-
-RunEnd runCalendar(Program& program) {
+// Runs the calendar until it ends, and says why it ended.
+EndReason runToTheEnd(Program& program) {
     try {
         try {
             startUp(program);
             runMonthViews(program);
-            return RunEnd{0, EndReason::Quit};
+            return EndReason::Quit;
         } catch (const RunError& error) {
             errorExit(program, error);
         } catch (const std::bad_alloc&) {
             errorExit(program, RunError(err::OutOfMemory));
         }
     } catch (const ProgramEnd& end) {
-        return RunEnd{0, end.reason};
+        return end.reason;
     } catch (const RunError&) {
         // The error box itself failed: there is nothing left to show it on.
     }
-    return RunEnd{0, EndReason::ErrorExit};
+    return EndReason::ErrorExit;
+}
+
+}  // namespace
+
+RunEnd runCalendar(Program& program) {
+    const EndReason reason = runToTheEnd(program);
+    // The last screen reaches the terminal before the program ends.
+    program.console.flush();
+    return RunEnd{0, reason};
 }
 
 }  // namespace bm

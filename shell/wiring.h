@@ -8,7 +8,6 @@
 #include "platform/console/console_backend.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "store/file_system.h"
 
 namespace bm {
@@ -22,8 +21,5 @@ struct WiredProgram {
     Toolkit toolkit;
     Program program;
 };
-
-// Wires a program and runs the calendar on it (see runCalendar).
-RunEnd runWiredCalendar(ConsoleBackend& backend, const Clock& clock, FileSystem& fs);
 
 }  // namespace bm

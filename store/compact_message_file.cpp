@@ -1,73 +1,45 @@
-// Exit: CAL.MSG rewritten without its deleted records, in an order that leaves a complete
-// CAL.MSG at every instant. The live records go to CAL.NEW, which is synced before any
-// rename; only then is CAL.MSG renamed to CAL.OLD and CAL.NEW to CAL.MSG.
-#include <vector>
-
+// Exit: the message file rewritten without its deleted records, in an order that leaves a
+// complete message file under its name at every instant. The live records go to a new
+// file of this run's own, synced before it replaces the message file by one rename, which
+// the directory's sync then makes durable. The message file is never deleted, so another
+// run or a reader always finds one whole file under the name.
 #include "platform/errors/run_error.h"
+#include "store/compact_in_place.h"
 #include "store/message_store.h"
-#include "store/record_reader.h"
+#include "store/new_copy.h"
+#include "store/record_copy.h"
 
 namespace bm {
 
 namespace {
 
-void copyLiveRecords(RecordFile& from, std::int64_t count, RecordFile& to) {
-    RecordReader reader(from, count);
-    std::vector<MessageRecord> block;
-    block.reserve(kRecordsPerBlock);
-    std::int64_t written = 0;
-    const auto flush = [&] {
-        to.writeRecords(written + 1, block);
-        written += static_cast<std::int64_t>(block.size());
-        block.clear();
-    };
-    while (const MessageRecord* record = reader.next()) {
-        if (!record->live()) continue;
-        block.push_back(*record);
-        if (block.size() == kRecordsPerBlock) flush();
-    }
-    if (!block.empty()) flush();
-}
-
-// After a failure: a complete CAL.MSG back under its name and no CAL.NEW. The first step
-// that fails ends the repair, so every file it did not reach stays as it is.
-void restoreFiles(FileSystem& fs) {
-    try {
-        if (!fs.exists(kMessageFileName)) {
-            fs.rename(kOldMessageFileName, kMessageFileName);
-            fs.syncDirectory();
-        }
-        if (fs.exists(kNewMessageFileName)) fs.remove(kNewMessageFileName);
-    } catch (const RunError&) {
-        // The next start finishes the repair from whatever is left.
-    }
+Compaction compact(FileSystem& fs, const MessageFileNames& names, RecordFile& old) {
+    // A backup may hold messages the file lacks (start-up removed every one that did not):
+    // the user decides about it. A link or anything else under the name is no backup.
+    const std::optional<FileStatus> backup = fs.statusOf(names.old);
+    if (backup && backup->regular) return Compaction::OldFileKept;
+    const FileStatus status = old.status();
+    if (!namesFile(fs, names.message, status.identity)) return Compaction::FileReplaced;
+    if (status.links > 1) return compactInPlace(fs, names, old, status);
+    const std::int64_t count = recordsInLength(old.length());
+    NewCopy fresh(fs, names.message);
+    fresh.file().lock();
+    fresh.file().takeOwnerAndPermissions(status);
+    copyRecords(old, count, fresh.file(), Records::LiveOnly);
+    fresh.file().sync();
+    if (!fresh.replace(names.message, status.identity)) return Compaction::FileReplaced;
+    fresh.close();
+    return Compaction::Done;
 }
 
 }  // namespace
 
-void compactMessageFile(MessageStore& store, FileSystem& fs) {
+Compaction compactMessageFile(MessageStore& store, FileSystem& fs) {
     const std::unique_ptr<RecordFile> old = std::move(store.file);
-    std::unique_ptr<RecordFile> fresh;
-    try {
-        if (!old) throw RunError(err::BadFileNameOrNumber);
-        // A CAL.OLD from an earlier run may hold messages: it is not overwritten.
-        if (fs.exists(kOldMessageFileName)) throw RunError(err::FileAlreadyExists);
-        const std::int64_t count = recordsInLength(old->length());
-        fresh = fs.create(kNewMessageFileName, fs.permissions(kMessageFileName));
-        fresh->lock();
-        copyLiveRecords(*old, count, *fresh);
-        fresh->sync();
-        fs.rename(kMessageFileName, kOldMessageFileName);
-        fs.rename(kNewMessageFileName, kMessageFileName);
-        fs.syncDirectory();
-        fs.remove(kOldMessageFileName);
-        fresh->close();
-        old->close();
-    } catch (const RunError&) {
-        fresh.reset();
-        restoreFiles(fs);
-        throw;
-    }
+    if (!old) throw RunError(err::BadFileNameOrNumber);
+    const Compaction result = compact(fs, store.names, *old);
+    old->close();
+    return result;
 }
 
 }  // namespace bm

@@ -27,8 +27,14 @@ MessageRecord MessageRecord::deleted() {
 }
 
 std::string_view trimBlanks(std::string_view field) {
-    const std::size_t end = field.find_last_not_of(' ');
-    return end == std::string_view::npos ? std::string_view{} : field.substr(0, end + 1);
+    // Blanks fill most of a text field: they are compared eight at a time first.
+    constexpr std::string_view kEightBlanks = "        ";
+    std::size_t end = field.size();
+    while (end >= kEightBlanks.size() && field.substr(end - kEightBlanks.size(), kEightBlanks.size()) == kEightBlanks) {
+        end -= kEightBlanks.size();
+    }
+    while (end > 0 && field[end - 1] == ' ') --end;
+    return field.substr(0, end);
 }
 
 std::string MessageRecord::dateKey() const { return std::string(trimBlanks(rawDateKey())); }

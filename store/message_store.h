@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,11 +18,30 @@ namespace bm {
 
 inline constexpr const char* kMessageFileName = "CAL.MSG";
 inline constexpr const char* kOldMessageFileName = "CAL.OLD";
-// The compressed copy while it is being written, beside CAL.MSG.
-inline constexpr const char* kNewMessageFileName = "CAL.NEW";
+
+// The message file's name and the name of its backup, both in one directory.
+struct MessageFileNames {
+    std::string message = kMessageFileName;
+    std::string old = kOldMessageFileName;
+};
+
+// The backup's name: the message file's name with its extension replaced by ".OLD"
+// ("CAL.MSG" -> "CAL.OLD", "notes" -> "notes.OLD"); never the name itself ("X.OLD" -> "X.OLD.OLD").
+std::string oldFileNameFor(std::string_view messageName);
+
+// Where the messages of a path are worked on: the directory and the names in it. A path
+// that is a symbolic link is followed here, once, so the work happens on the link's
+// target in the target's directory and the link stays a link. Never fails: a path that
+// cannot be resolved is taken as it is, and opening it reports the error.
+struct MessageFilePlace {
+    std::string directory;
+    MessageFileNames names;
+};
+MessageFilePlace placeOfMessageFile(std::string_view path = kMessageFileName);
 
 struct MessageStore {
-    std::unique_ptr<RecordFile> file;     // CAL.MSG, open (and locked) for the whole run
+    MessageFileNames names;
+    std::unique_ptr<RecordFile> file;     // the message file, open (and locked) for the whole run
     std::int16_t recordCount = 0;
     std::int16_t messageCount = 0;
     std::string currentDateKey;
@@ -31,9 +51,17 @@ struct MessageStore {
     std::array<std::int16_t, 33> dayMarks{};
 };
 
-// Start-up: settles what an interrupted compression left behind, opens (creating when
-// missing) and locks CAL.MSG, and sets both counters from its length.
+// Start-up of the calendar and of every command that writes: settles what an interrupted
+// compression left behind, opens (creating when missing) and locks the message file
+// without waiting (RunError 55 "File already open" while another run holds it), and sets
+// both counters from its length. Anything but a regular file under the name is refused
+// (RunError 75) before anything is created or removed.
 void openMessageFile(MessageStore& store, FileSystem& fs);
+// For commands that only read: opens the message file as it is, creating nothing, taking
+// and waiting for no lock and repairing nothing (RunError 53 when it is missing). Every
+// record it reads is whole: a compression replaces the file by one rename, and a save
+// writes its record with one write.
+void openMessageFileForReading(MessageStore& store, FileSystem& fs);
 
 // The date key of the selected day from the month title ("January, 1995", 5 -> "January 5, 1995").
 void buildDateKey(MessageStore& store, std::string_view monthTitle, std::int16_t selectedDay);
@@ -45,9 +73,15 @@ void scanMonth(MessageStore& store, std::string_view monthTitle);
 // The whole 20-character key of every live record among the first `limit` records, in file order.
 std::vector<std::string> liveDateKeys(MessageStore& store, int limit);
 
-// Exit: writes the live records into a fresh CAL.MSG and removes the old file, keeping
-// every message safe whatever fails. Closes the message file. On a failure it restores
-// the files and rethrows the RunError with its number.
-void compactMessageFile(MessageStore& store, FileSystem& fs);
+enum class Compaction {
+    Done,
+    FileReplaced,  // the name no longer leads to the file this run holds: nothing was touched
+    OldFileKept,   // a backup that may hold messages stands beside the file: nothing was touched
+};
+
+// Exit: writes the live records into a fresh copy and puts it in place of the message
+// file, keeping every message safe whatever fails. Closes the message file. On a failure
+// it removes what it created and rethrows the RunError with its number.
+Compaction compactMessageFile(MessageStore& store, FileSystem& fs);
 
 }  // namespace bm

@@ -1,6 +1,8 @@
 // Start-up: the message file is put back in order after an interrupted compression, then
-// opened, locked for the run and counted.
+// opened, locked for the run and counted. All of it happens under the directory lock, so
+// no other run creates, renames or removes these names in between.
 #include "platform/errors/run_error.h"
+#include "store/compact_in_place.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"
 
@@ -22,52 +24,88 @@ bool holdsLiveRecordsOf(RecordFile& current, RecordFile& old) {
     return true;
 }
 
-// A CAL.OLD whose messages are all in CAL.MSG is the leftover of a finished compression.
-// Any other one may hold messages and stays. Locking it first keeps this away from a
-// compression that another run is in the middle of.
-void removeFinishedLeftover(FileSystem& fs, RecordFile& current) {
-    auto old = fs.open(kOldMessageFileName);
+bool stillNamed(FileSystem& fs, std::string_view name, RecordFile& file) {
+    return namesFile(fs, name, file.status().identity);
+}
+
+// The backup, locked: a compression of another run that still works on it holds its lock.
+// Nothing when it is gone meanwhile (another program finished with it).
+std::unique_ptr<RecordFile> openBackup(FileSystem& fs, const MessageFileNames& names) {
+    std::unique_ptr<RecordFile> old;
+    try {
+        old = fs.open(names.old, OpenMode::ReadWrite);
+    } catch (const RunError& error) {
+        if (error.number() == err::FileNotFound) return nullptr;
+        throw;
+    }
     old->lock();
-    if (holdsLiveRecordsOf(current, *old)) fs.remove(kOldMessageFileName);
+    return old;
+}
+
+// A backup whose messages are all in the message file is the leftover of a finished
+// compression, and one the file is an unfinished in-place rewrite of goes back over the
+// file first. Any other one may hold messages and stays.
+void removeFinishedLeftover(FileSystem& fs, const MessageFileNames& names, RecordFile& current) {
+    const auto old = openBackup(fs, names);
+    if (!old) return;
+    // An in-place compression that stopped part way: the backup holds the file as it was.
+    const bool unfinished = rewriteUnfinished(current, *old);
+    if (!unfinished && !holdsLiveRecordsOf(current, *old)) return;
+    // Checked last, just before the name is removed: a file put under it meanwhile stays.
+    if (!stillNamed(fs, names.old, *old)) return;
+    if (unfinished) putBackFrom(*old, current);
+    fs.remove(names.old);
+    fs.syncDirectory();
     old->close();
 }
 
-// A compression that stopped between its two renames left the complete file as CAL.OLD;
-// it goes back under its name. Holding CAL.OLD's lock keeps this away from a compression
-// that another run is in the middle of. Had that run finished before the lock was taken,
-// its new CAL.MSG is in place and stays (the open may then have made an empty CAL.OLD,
-// which a start removes as a finished leftover).
-void putOldFileBack(FileSystem& fs) {
-    auto old = fs.open(kOldMessageFileName);
-    old->lock();
-    if (!fs.exists(kMessageFileName)) {
-        fs.rename(kOldMessageFileName, kMessageFileName);
+// A compression that stopped between its two renames left the complete file as the
+// backup; it goes back under its name.
+void putOldFileBack(FileSystem& fs, const MessageFileNames& names) {
+    const auto old = openBackup(fs, names);
+    if (!old) return;
+    if (stillNamed(fs, names.old, *old)) {
+        fs.rename(names.old, names.message);
         fs.syncDirectory();
     }
     old->close();
 }
 
-// CAL.MSG, locked. It is opened under that name even after putting CAL.OLD back, since
-// every write checks that the open file is still the one its name leads to.
-std::unique_ptr<RecordFile> openLocked(FileSystem& fs) {
-    if (fs.exists(kOldMessageFileName) && !fs.exists(kMessageFileName)) putOldFileBack(fs);
-    auto file = fs.open(kMessageFileName);
-    file->lock();
-    return file;
+// Only a regular file is a backup of this program's; a link or anything else under that
+// name is never opened, renamed or removed.
+bool backupStands(FileSystem& fs, const MessageFileNames& names) {
+    const std::optional<FileStatus> old = fs.statusOf(names.old);
+    return old && old->regular;
+}
+
+std::int64_t countedRecords(RecordFile& file) {
+    const std::int64_t count = recordsInLength(file.length());
+    if (count > kMaxRecords) throw RunError(err::Overflow);
+    return count;
+}
+
+void setCounters(MessageStore& store, std::unique_ptr<RecordFile> file) {
+    const std::int64_t count = countedRecords(*file);
+    store.file = std::move(file);
+    store.recordCount = static_cast<std::int16_t>(count);
+    store.messageCount = store.recordCount;
 }
 
 }  // namespace
 
 void openMessageFile(MessageStore& store, FileSystem& fs) {
-    auto file = openLocked(fs);
-    const std::int64_t count = recordsInLength(file->length());
-    if (count > kMaxRecords) throw RunError(err::Overflow);
-    if (fs.exists(kOldMessageFileName)) removeFinishedLeftover(fs, *file);
-    // An unfinished compressed copy is never the only copy of anything: CAL.MSG is whole.
-    if (fs.exists(kNewMessageFileName)) fs.remove(kNewMessageFileName);
-    store.file = std::move(file);
-    store.recordCount = static_cast<std::int16_t>(count);
-    store.messageCount = store.recordCount;
+    const MessageFileNames& names = store.names;
+    const DirectoryLock lock(fs);
+    if (!fs.exists(names.message) && backupStands(fs, names)) putOldFileBack(fs, names);
+    auto file = fs.open(names.message, OpenMode::CreateIfMissing);
+    file->lock();
+    countedRecords(*file);
+    if (backupStands(fs, names)) removeFinishedLeftover(fs, names, *file);
+    setCounters(store, std::move(file));
+}
+
+void openMessageFileForReading(MessageStore& store, FileSystem& fs) {
+    setCounters(store, fs.open(store.names.message, OpenMode::ReadOnly));
 }
 
 }  // namespace bm

@@ -58,9 +58,56 @@ void RecordFile::writeRecords(std::int64_t first, std::span<const MessageRecord>
     writeAt(end, padded);
 }
 
+namespace {
+
+// The bytes of the file from `offset` up to `end`, as they are now.
+std::vector<char> bytesBetween(RecordFile& file, std::uint64_t offset, std::uint64_t end) {
+    std::vector<char> bytes(offset < end ? static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, kRecordLength)) : 0);
+    std::size_t filled = 0;
+    while (filled < bytes.size()) {
+        const std::size_t got = file.readAt(offset + filled, std::span<char>(bytes).subspan(filled));
+        if (got == 0) break;
+        filled += got;
+    }
+    bytes.resize(filled);
+    return bytes;
+}
+
+// After a failed write: the bytes it covered and the length put back, on the disk. When
+// that fails too, nothing more can be done here, and the original error is the one told.
+void putBack(RecordFile& file, std::uint64_t offset, std::span<const char> covered, std::uint64_t length) {
+    try {
+        file.truncate(length);
+        if (!covered.empty()) file.writeAt(offset, covered);
+        file.sync();
+    } catch (const RunError&) {
+    }
+}
+
+}  // namespace
+
 void RecordFile::writeRecord(std::int64_t number, const MessageRecord& record) {
-    writeRecords(number, {&record, 1});
-    sync();
+    const std::uint64_t offset = offsetOf(number);
+    const std::uint64_t before = length();
+    const std::vector<char> covered = bytesBetween(*this, offset, before);
+    try {
+        if (offset + kRecordLength > before) {
+            // A record that grows the file goes down first with the deleted mark and only
+            // then gets its first byte: whatever part of it a failure leaves behind, even
+            // when putting the file back fails too, reads as a deleted record (which the
+            // month view never shows and the compression drops), never as a message cut short.
+            MessageRecord marked = record;
+            marked.bytes[0] = static_cast<char>(kDeletedMark);
+            writeRecords(number, {&marked, 1});
+            writeAt(offset, std::span<const char>(record.bytes.data(), 1));
+        } else {
+            writeRecords(number, {&record, 1});
+        }
+        sync();
+    } catch (const RunError&) {
+        putBack(*this, offset, covered, before);
+        throw;
+    }
 }
 
 }  // namespace bm

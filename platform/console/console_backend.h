@@ -3,6 +3,7 @@
 // or the headless backend that tests script.
 
 #include <chrono>
+#include <string_view>
 
 #include "platform/console/input_event.h"
 #include "platform/console/page.h"
@@ -22,6 +23,9 @@ public:
     virtual void tone(int hertz, int ticks) = 0;
     // A short pause (the title animation). Headless backends may return at once.
     virtual void pause(std::chrono::milliseconds duration) = 0;
+    // A line (CP437) to stay readable after the program has ended: the terminal prints it on
+    // its own screen once it has left the program's.
+    virtual void printAfterEnd(std::string_view line) = 0;
 };
 
 }  // namespace bm

@@ -85,6 +85,7 @@ std::string Console::readLine() {
             if (key->ch == kCtrlC) {
                 printLine("*Break*");
                 flush();
+                backend_.printAfterEnd("*Break*");
                 throw ProgramEnd{EndReason::Break};
             }
             if (key->ch == kBackspace || key->ch == kDelete) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
@@ -28,6 +29,7 @@ public:
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
+    void printAfterEnd(std::string_view line) override { linesAfterEnd_.emplace_back(line); }
 
     const Page& presentedPage() const { return presented_; }
     const CursorState& presentedCursor() const { return presentedCursor_; }
@@ -35,6 +37,7 @@ public:
     struct Tone { int hertz; int ticks; };
     const std::vector<Tone>& tones() const { return tones_; }
     bool scriptEmpty() const { return script_.empty(); }
+    const std::vector<std::string>& linesAfterEnd() const { return linesAfterEnd_; }
 
 private:
 
@@ -43,6 +46,7 @@ private:
     CursorState presentedCursor_{};
     int presentCount_ = 0;
     std::vector<Tone> tones_;
+    std::vector<std::string> linesAfterEnd_;
 };
 
 }  // namespace bm

@@ -1,8 +1,10 @@
 #include "platform/terminal/key_decoder.h"
 
-#include "platform/terminal/cp437.h"
+#include <utility>
+
 #include "platform/terminal/escape_keys.h"
-#include "platform/terminal/utf8_reader.h"
+#include "platform/text/cp437_text.h"
+#include "platform/text/utf8_reader.h"
 
 namespace bm {
 
@@ -16,7 +18,7 @@ bool inRange(char c, char low, char high) { return c >= low && c <= high; }
 
 // The outcome of decoding the front of the pending bytes.
 struct Step {
-    enum class Kind { Event, Skip, Incomplete, PasteStart };
+    enum class Kind { Event, Skip, Incomplete, PasteStart, Text };
     Kind kind = Kind::Skip;
     std::size_t length = 1;
     std::optional<InputEvent> event;
@@ -92,24 +94,34 @@ Step decodeEscape(std::string_view bytes) {
     return {Step::Kind::Skip, 1 + character.length, std::nullopt};
 }
 
+// A run of typed characters: printable ASCII and UTF-8, up to a control byte or a character
+// still arriving. It is converted as a whole, so a letter and the combining accent sent with
+// it become one character.
+Step decodeText(std::string_view bytes) {
+    std::size_t end = 0;
+    while (end < bytes.size()) {
+        const auto byte = static_cast<unsigned char>(bytes[end]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            ++end;
+            continue;
+        }
+        if (byte < 0x80) break;
+        const Utf8Step character = readUtf8(bytes.substr(end));
+        if (character.kind == Utf8Step::Kind::Incomplete) break;
+        end += character.length;  // a byte that begins no character is dropped with the run
+    }
+    if (end == 0) return kIncomplete;
+    return {Step::Kind::Text, end, std::nullopt};
+}
+
 Step decodeOne(std::string_view bytes) {
     const auto byte = static_cast<unsigned char>(bytes[0]);
     if (byte == kEsc) return decodeEscape(bytes);
     if (byte == 127 || byte == 8) return eventStep(charKey(8), 1);
     if (byte == '\n') return eventStep(charKey(13), 1);  // the keypad's ENTER on some terminals
     if (byte == 0) return {Step::Kind::Skip, 1, std::nullopt};
-    if (byte < 0x80) return eventStep(charKey(byte), 1);
-    const Utf8Step character = readUtf8(bytes);
-    switch (character.kind) {
-        case Utf8Step::Kind::Incomplete:
-            return kIncomplete;
-        case Utf8Step::Kind::Invalid:
-            return {Step::Kind::Skip, 1, std::nullopt};
-        case Utf8Step::Kind::Complete:
-            break;
-    }
-    const auto cp437 = cp437FromCodePoint(character.codePoint);
-    return eventStep(cp437 ? std::optional<InputEvent>(charKey(*cp437)) : std::nullopt, character.length);
+    if (byte < 0x20) return eventStep(charKey(byte), 1);
+    return decodeText(bytes);
 }
 
 // How many bytes at the end of `bytes` could begin the paste end marker.
@@ -144,15 +156,14 @@ void KeyDecoder::decodePending(std::vector<InputEvent>& events) {
                 break;
             }
             pasteBytes_ += rest.substr(0, end);
-            events.emplace_back(PasteEvent{pasteText(pasteBytes_)});
-            pasteBytes_.clear();
-            inPaste_ = false;
+            endPaste(events);
             position += end + kPasteEnd.size();
             continue;
         }
         Step step = decodeOne(bytes.substr(position));
         if (step.kind == Step::Kind::Incomplete) break;
         if (step.kind == Step::Kind::PasteStart) inPaste_ = true;
+        if (step.kind == Step::Kind::Text) typeText(bytes.substr(position, step.length), events);
         if (step.event) events.push_back(std::move(*step.event));
         position += step.length;
     }
@@ -165,9 +176,7 @@ std::vector<InputEvent> KeyDecoder::timeout(std::int64_t nowMs) {
     if (!due || nowMs < *due) return events;
     if (inPaste_) {
         pasteBytes_ += pending_;
-        events.emplace_back(PasteEvent{pasteText(pasteBytes_)});
-        pasteBytes_.clear();
-        inPaste_ = false;
+        endPaste(events);
     } else if (pending_[0] == kEsc) {
         // ESC alone is the ESC key; ESC and one more byte typed together are that byte's key
         // with Alt ([, O and ESC wait to see whether a sequence follows). A longer unfinished
@@ -177,10 +186,28 @@ std::vector<InputEvent> KeyDecoder::timeout(std::int64_t nowMs) {
         } else if (pending_.size() == 2) {
             if (const auto key = altKeyOf(static_cast<std::uint8_t>(pending_[1]))) events.emplace_back(*key);
         }
+    } else {
+        ++losses_;  // a character whose last bytes never came
     }
     pending_.clear();
     return events;
 }
+
+void KeyDecoder::typeText(std::string_view utf8, std::vector<InputEvent>& events) {
+    const Cp437Text text = utf8ToCp437(utf8);
+    for (const char c : text.bytes) events.emplace_back(charKey(static_cast<std::uint8_t>(c)));
+    if (!text.dropped.empty()) ++losses_;
+}
+
+void KeyDecoder::endPaste(std::vector<InputEvent>& events) {
+    Cp437Text text = pasteText(pasteBytes_);
+    if (!text.dropped.empty()) ++losses_;
+    events.emplace_back(PasteEvent{std::move(text.bytes)});
+    pasteBytes_.clear();
+    inPaste_ = false;
+}
+
+std::size_t KeyDecoder::takeLosses() { return std::exchange(losses_, 0); }
 
 std::optional<std::int64_t> KeyDecoder::deadline() const {
     if (inPaste_) return lastByteMs_ + kPasteTimeoutMs;
@@ -188,25 +215,22 @@ std::optional<std::int64_t> KeyDecoder::deadline() const {
     return lastByteMs_ + kEscapeTimeoutMs;
 }
 
-std::string pasteText(std::string_view utf8) {
+Cp437Text pasteText(std::string_view utf8) {
+    Cp437Text converted = utf8ToCp437(utf8);
+    const std::string_view bytes = converted.bytes;
     std::string text;
-    std::size_t position = 0;
-    while (position < utf8.size()) {
-        const Utf8Step character = readUtf8(utf8.substr(position));
-        if (character.kind == Utf8Step::Kind::Incomplete) break;
-        position += character.length;
-        if (character.kind == Utf8Step::Kind::Invalid) continue;
-        const char32_t c = character.codePoint;
+    text.reserve(bytes.size());
+    for (std::size_t position = 0; position < bytes.size(); ++position) {
+        const char c = bytes[position];
         if (c == '\r' || c == '\n') {
             text += "\r\n";
-            if (c == '\r' && position < utf8.size() && utf8[position] == '\n') ++position;
-        } else if (c == '\t') {
-            text += '\t';
-        } else if (const auto byte = cp437FromCodePoint(c)) {
-            text += static_cast<char>(*byte);
+            if (c == '\r' && position + 1 < bytes.size() && bytes[position + 1] == '\n') ++position;
+        } else {
+            text += c;
         }
     }
-    return text;
+    converted.bytes = std::move(text);
+    return converted;
 }
 
 }  // namespace bm

@@ -5,7 +5,7 @@
 #include <charconv>
 #include <cstring>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace bm {
 

@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <string>
 #include <system_error>
 
 #include "platform/errors/run_error.h"
@@ -20,6 +21,7 @@
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/text/cp437_text.h"
 
 namespace bm {
 
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
+constexpr std::string_view kBell = "\a";
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -74,9 +77,19 @@ TerminalModeSet modeSet(const termios& saved, int wakeFd) {
     return {kInput, kOutput, wakeFd, saved, rawModeOf(saved), kEnterSequence, kLeaveSequence};
 }
 
+// Lines for the user's own screen, written once the terminal has been given back.
+struct LinesAfterEnd {
+    std::string utf8;
+    LinesAfterEnd() = default;
+    LinesAfterEnd(const LinesAfterEnd&) = delete;
+    LinesAfterEnd& operator=(const LinesAfterEnd&) = delete;
+    ~LinesAfterEnd() { writeAll(kOutput, utf8); }
+};
+
 }  // namespace
 
 struct TerminalBackend::State {
+    LinesAfterEnd afterEnd;  // first, so that it ends after the guard has left the program's screen
     WakePipe wake;
     TerminalGuard guard{modeSet(currentModes(), wake.writeEnd.get())};
     KeyDecoder decoder;
@@ -90,6 +103,7 @@ struct TerminalBackend::State {
     // Input while the notice shows was typed blind: it is dropped, and so is a mouse event
     // outside the page. Mouse positions become page positions.
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
+        const std::size_t losses = decoder.takeLosses();
         if (tooSmall) return;
         for (auto& event : decoded) {
             if (auto* mouse = std::get_if<MouseEvent>(&event)) {
@@ -100,6 +114,8 @@ struct TerminalBackend::State {
             }
             events.push_back(std::move(event));
         }
+        // Each keystroke or paste that lost a character CP437 has no form for rings once.
+        for (std::size_t left = losses; left > 0; --left) writeAll(kOutput, kBell);
     }
 
     void show() {
@@ -194,7 +210,11 @@ InputEvent TerminalBackend::waitEvent() {
     return *state_->takeEvent();
 }
 
-void TerminalBackend::tone(int, int) { writeAll(kOutput, "\a"); }
+void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }
+
+void TerminalBackend::printAfterEnd(std::string_view line) {
+    state_->afterEnd.utf8 += cp437ToUtf8(line) + "\r\n";
+}
 
 void TerminalBackend::pause(std::chrono::milliseconds duration) {
     // Sleeps, but still repaints at once when the window changes size meanwhile.

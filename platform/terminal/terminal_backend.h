@@ -22,6 +22,7 @@ public:
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds duration) override;
+    void printAfterEnd(std::string_view line) override;
 
 private:
     struct State;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -74,6 +75,25 @@ TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
     const std::optional<int> status = session.waitExit();
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(exitedWith(status, 0));
+}
+
+// Ctrl+C at the prompt ends the program; "*Break*" stays on the user's own screen, below
+// where the program was started, once the program's screen has gone.
+TEST(AnotherMonth, CtrlCAtThePromptLeavesBreakOnTheUsersScreen) {
+    TempDirectory directory;
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session));
+    session.send("n");
+    ASSERT_TRUE(session.waitForText(20, 2, "Check ALL dates? (y/N):")) << session.screen().text();
+    session.send("n");
+    ASSERT_TRUE(session.waitForText(21, 2, "Year (1899 to 2099): ")) << session.screen().text();
+    session.send("19\x03");
+
+    EXPECT_TRUE(exitedWith(session.waitExit(), 0));
+    EXPECT_FALSE(session.screen().altScreen());
+    EXPECT_EQ(session.rowText(1), "*Break*" + std::string(73, ' ')) << session.screen().text();
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(session.rowText(row), std::string(80, ' ')) << row;
+    EXPECT_EQ(session.screen().cursor(), (ScreenCursor{2, 1, true}));
 }
 
 }  // namespace

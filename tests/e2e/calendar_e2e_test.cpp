@@ -120,7 +120,11 @@ INSTANTIATE_TEST_SUITE_P(Brindlemark, WithoutATerminal,
                                            Invocation{"--help", 0, "Usage: brindlemark", ""},
                                            Invocation{"--version", 0, "brindlemark 1.0\n", ""},
                                            Invocation{"--frobnicate", 2, "", "brindlemark: unexpected argument"},
-                                           Invocation{"a b", 2, "", "brindlemark: too many arguments"}));
+                                           Invocation{"a b", 2, "", "brindlemark: unknown command 'a'"},
+                                           // Reading commands never create the message file.
+                                           Invocation{"today", 1, "", ""},
+                                           Invocation{"list 2026-01-01", 1, "", ""},
+                                           Invocation{"export", 0, "BEGIN:VCALENDAR\r\n", ""}));
 
 }  // namespace
 }  // namespace bm::test

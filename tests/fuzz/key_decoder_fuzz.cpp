@@ -1,5 +1,7 @@
 // The key decoder on random bytes arriving in random chunks at random times.
 //
+// The same bytes also go through the text conversion on their own, out to UTF-8 and back.
+//
 // Input: a run of chunks, each one control byte then up to 15 bytes of terminal input.
 // The control byte's low four bits give the chunk's length, its high four bits how far
 // the clock moves before it arrives (with a length of 0 the chunk is a bare timeout call).
@@ -11,6 +13,8 @@
 
 #include "fuzz/fuzz_bytes.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/text/cp437_text.h"
+#include "platform/text/utf8_reader.h"
 
 namespace {
 
@@ -99,6 +103,19 @@ void checkSettles(bm::KeyDecoder& decoder, std::int64_t lastMs) {
     require(!decoder.deadline(), "a plain key leaves nothing waiting");
 }
 
+// Whether some character of the bytes composes under NFC with one before it (an accent after
+// its letter). Such pairs become one character only when one read brings both.
+bool composesAcrossCharacters(std::string_view bytes) {
+    std::string oneByOne;
+    for (std::size_t position = 0; position < bytes.size();) {
+        const bm::Utf8Step step = bm::readUtf8(bytes.substr(position));
+        const std::size_t length = step.kind == bm::Utf8Step::Kind::Incomplete ? bytes.size() - position : step.length;
+        oneByOne += bm::utf8ToCp437(bytes.substr(position, length)).bytes;
+        position += length;
+    }
+    return bm::utf8ToCp437(bytes).bytes != oneByOne;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -112,10 +129,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     bm::KeyDecoder single;
     const auto singly = decodeByteByByte(single, chunks);
-    require(events == singly, "how the bytes are split into reads does not change the events");
+    std::string allBytes;
+    for (const Chunk& chunk : chunks) allBytes += chunk.bytes;
+    require(events == singly || composesAcrossCharacters(allBytes),
+            "how the bytes are split into reads does not change the events");
     checkSettles(single, lastMs);
 
     // The paste text on its own: any bytes come out as CP437 with CR LF line breaks.
-    checkEvent(bm::PasteEvent{bm::pasteText(std::string_view(reinterpret_cast<const char*>(data), size))});
+    const std::string_view raw(reinterpret_cast<const char*>(data), size);
+    checkEvent(bm::PasteEvent{bm::pasteText(raw).bytes});
+    // Converted text goes out as UTF-8 and comes back as it was, losing nothing.
+    const std::string cp437 = bm::utf8ToCp437(raw).bytes;
+    const bm::Cp437Text back = bm::utf8ToCp437(bm::cp437ToUtf8(cp437));
+    require(back.bytes == cp437 && back.dropped.empty(), "converted text survives the way out and back");
     return 0;
 }

@@ -161,7 +161,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bm::compactMessageFile(store, fs);
     require(directory.read(bm::kMessageFileName) == liveBytes(records),
             "the compressed file holds exactly the live records, in order");
-    require(!directory.exists(bm::kOldMessageFileName) && !directory.exists(bm::kNewMessageFileName),
+    require(directory.names() == std::vector<std::string>{bm::kMessageFileName},
             "the compression leaves no other file behind");
     return 0;
 }

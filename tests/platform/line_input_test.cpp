@@ -187,6 +187,7 @@ TEST_F(LineInput, CtrlCPrintsBreakEndsTheLineAndEndsTheProgram) {
     EXPECT_EQ(console.cursorRow(), 22);
     EXPECT_EQ(console.cursorColumn(), 1);
     EXPECT_EQ(test::textAt(shown(), 21, 25, 7), "*Break*");
+    EXPECT_EQ(keys.linesAfterEnd(), std::vector<std::string>{"*Break*"}) << "for the screen after the end";
 }
 
 TEST_F(LineInput, SeveralItemsShowRedoFromStartAndReadAgainBelowIt) {

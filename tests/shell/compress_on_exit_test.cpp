@@ -97,8 +97,7 @@ TEST_P(CompressionFailures, AreToldByNumberAndKeepEveryMessage) {
         EXPECT_EQ(rig.backend.tones()[0].ticks, 1);
     }
     EXPECT_EQ(rig.directory.read(kMessageFileName), threeRecordsOneDeleted()) << "a message was lost";
-    EXPECT_FALSE(rig.directory.exists(kOldMessageFileName));
-    EXPECT_FALSE(rig.directory.exists(kNewMessageFileName));
+    EXPECT_EQ(rig.directory.names(), std::vector<std::string>{kMessageFileName}) << "files left beside it";
 }
 
 INSTANTIATE_TEST_SUITE_P(CompressOnExit, CompressionFailures,
@@ -109,6 +108,66 @@ INSTANTIATE_TEST_SUITE_P(CompressOnExit, CompressionFailures,
                                            FailureCase{err::DiskFull, "Not enough space on Drive ", false},
                                            FailureCase{err::PermissionDenied, "", false},
                                            FailureCase{err::FileNotFound, "", false}));
+
+}  // namespace
+}  // namespace bm
+
+namespace bm {
+namespace {
+
+struct LeftAloneCase {
+    const char* name;
+    void (*change)(const test::TempDirectory&);  // what happens to the files while the calendar runs
+    std::vector<std::string> boxLines;           // the box's text, line by line
+};
+
+void replaceTheFile(const test::TempDirectory& directory) {
+    directory.write("restored", test::messageFile({{"July 1, 1995", "restored"}}));
+    std::filesystem::rename(directory.file("restored"), directory.file(kMessageFileName));
+}
+
+void leaveABackupWithMoreMessages(const test::TempDirectory& directory) {
+    directory.write(kOldMessageFileName, test::messageFile({{"July 4, 1995", "only in the backup"}}));
+}
+
+class FilesLeftAlone : public ::testing::TestWithParam<LeftAloneCase> {};
+
+// The user is told at exit, in a box over the calendar, why the file was not compressed,
+// and the program then ends normally with both files as they were.
+TEST_P(FilesLeftAlone, AreToldInABoxAtExit) {
+    const LeftAloneCase& c = GetParam();
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, threeRecordsOneDeleted());
+    rig.openStore();
+    c.change(rig.directory);
+    const std::vector<std::string> before = rig.directory.names();
+    const std::string fileBefore = rig.directory.read(kMessageFileName);
+    bool boxSeen = false;
+    rig.backend.pushCheckpoint([&] {
+        const Page& page = rig.shown();
+        SCOPED_TRACE(test::pageText(page));
+        for (const std::string& line : c.boxLines) {
+            const auto at = test::findText(page, line);
+            ASSERT_TRUE(at.has_value()) << line;
+            EXPECT_EQ(cellsAt(page, at->row, at->column, static_cast<int>(line.size())), cellsOf(line, 0, 7));
+        }
+        boxSeen = true;
+    });
+    rig.backend.pushKey('\r');
+    EXPECT_NO_THROW(compressMessageFile(rig.program));
+    EXPECT_TRUE(boxSeen);
+    EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program ended before the box was closed";
+    EXPECT_TRUE(rig.backend.tones().empty());
+    EXPECT_EQ(rig.directory.names(), before);
+    EXPECT_EQ(rig.directory.read(kMessageFileName), fileBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CompressOnExit, FilesLeftAlone,
+    ::testing::Values(LeftAloneCase{"replaced", replaceTheFile, {"CAL.MSG was replaced while Brindlemark ran;", "it was left as it is."}},
+                      LeftAloneCase{"backupKept", leaveABackupWithMoreMessages,
+                                    {"CAL.OLD holds messages that CAL.MSG lacks;", "CAL.MSG was not compressed"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm

@@ -85,6 +85,7 @@ public:
     InputEvent waitEvent() override { return charKey('n'); }
     void tone(int, int) override {}
     void pause(std::chrono::milliseconds duration) override { steps.push_back({presented_, duration}); }
+    void printAfterEnd(std::string_view) override {}
 
     std::vector<Step> steps;
 

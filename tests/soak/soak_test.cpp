@@ -48,8 +48,7 @@ void soak(std::uint32_t seed) {
         model.compress();
         ASSERT_EQ(firstDifference(directory.read(kMessageFileName), model.bytes()), "")
             << "after the compression\n" << run.trail();
-        EXPECT_FALSE(directory.exists(kOldMessageFileName));
-        EXPECT_FALSE(directory.exists(kNewMessageFileName));
+        EXPECT_EQ(directory.names(), std::vector<std::string>{kMessageFileName}) << "files left beside it";
     }
 }
 

@@ -13,10 +13,7 @@ using test::runErrorOf;
 
 class CompactMessageFileTest : public test::OpenStoreTest {
 protected:
-    void expectOnlyMessageFile() {
-        EXPECT_FALSE(dir.exists(kOldMessageFileName));
-        EXPECT_FALSE(dir.exists(kNewMessageFileName));
-    }
+    void expectOnlyMessageFile() { EXPECT_EQ(dir.names(), std::vector<std::string>{kMessageFileName}); }
 };
 
 TEST_F(CompactMessageFileTest, LiveRecordsAreCopiedInOrderWithoutTheDeletedOnes) {
@@ -45,23 +42,29 @@ TEST_F(CompactMessageFileTest, PartlyPresentLiveLastRecordIsCopiedBlankFilled) {
     EXPECT_EQ(fileBytes(), recordBytes("May 1, 1995", "first") + second.substr(0, 300) + std::string(120, ' '));
 }
 
-TEST_F(CompactMessageFileTest, NewFileKeepsThePermissionBits) {
-    start(test::sampleFile(3, 2));
-    ASSERT_EQ(::chmod(dir.file(kMessageFileName).c_str(), 0604), 0);
-    compactMessageFile(store, fs);
-    EXPECT_EQ(fs.permissions(kMessageFileName), 0604u);
+// The permission bits carry over, except setuid, setgid and sticky, which would make the
+// new file of whoever runs the program a setuid file.
+TEST_F(CompactMessageFileTest, NewFileKeepsThePermissionBitsButNoSpecialOnes) {
+    for (const auto& [old, expected] : {std::pair{0604u, 0604u}, {06755u, 0755u}, {01660u, 0660u}}) {
+        MessageStore run;
+        dir.write(kMessageFileName, test::sampleFile(3, 2));
+        ASSERT_EQ(::chmod(dir.file(kMessageFileName).c_str(), old), 0);
+        openMessageFile(run, fs);
+        EXPECT_EQ(compactMessageFile(run, fs), Compaction::Done);
+        EXPECT_EQ(fs.statusOf(kMessageFileName)->permissions, expected) << std::oct << old;
+    }
 }
 
-TEST_F(CompactMessageFileTest, AnExistingOldFileIsLeftAndTheStepEndsQuietly) {
+TEST_F(CompactMessageFileTest, AnExistingOldFileIsLeftAndNothingIsCompressed) {
     const std::string bytes = test::sampleFile(6, 2);
     start(bytes);
     const std::string foreign = recordBytes("May 9, 1990", "only here");
     dir.write(kOldMessageFileName, foreign);
-    const int number = runErrorOf([&] { compactMessageFile(store, fs); });
-    EXPECT_EQ(number, err::FileAlreadyExists);
+    EXPECT_EQ(compactMessageFile(store, fs), Compaction::OldFileKept);
+    EXPECT_EQ(store.file, nullptr);
     EXPECT_EQ(fileBytes(), bytes);
     EXPECT_EQ(dir.read(kOldMessageFileName), foreign);
-    EXPECT_FALSE(dir.exists(kNewMessageFileName));
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{kMessageFileName, kOldMessageFileName}));
 }
 
 }  // namespace

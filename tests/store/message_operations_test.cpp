@@ -131,10 +131,10 @@ TEST_F(MessageOperationsTest, SaveIsSyncedRightAfterItsWrite) {
     other.currentDateKey = "May 2, 1995";
     saveMessage(other, "b");
     const auto& log = watched.log();
-    const auto write = std::find(log.begin(), log.end(), "write CAL.MSG");
-    ASSERT_NE(write, log.end());
-    ASSERT_NE(write + 1, log.end());
-    EXPECT_EQ(*(write + 1), "sync CAL.MSG");
+    const auto write = std::find(log.rbegin(), log.rend(), "write CAL.MSG");
+    ASSERT_NE(write, log.rend());
+    ASSERT_NE(write, log.rbegin());
+    EXPECT_EQ(*(write - 1), "sync CAL.MSG");
 }
 
 TEST_F(MessageOperationsTest, AppendPastTheLastRecordNumberIsOverflowBeforeWriting) {

@@ -44,6 +44,19 @@ TEST(MessageRecordTest, KeyFieldFollowsTheSameRules) {
     EXPECT_EQ(MessageRecord::make("123456789012345678901234", "").rawDateKey(), "12345678901234567890");
 }
 
+// Whatever the length of the field and wherever its last non-blank stands, blanks inside
+// the value included.
+TEST(MessageRecordTest, TrimBlanksKeepsEverythingUpToTheLastNonBlank) {
+    for (std::size_t length : {0, 1, 7, 8, 9, 16, 20, 399, 400}) {
+        for (std::size_t end = 0; end <= length; ++end) {
+            std::string field(length, ' ');
+            for (std::size_t i = 0; i < end; i += 3) field[i] = 'x';
+            if (end > 0) field[end - 1] = '.';
+            EXPECT_EQ(trimBlanks(field), std::string_view(field).substr(0, end)) << length << " " << end;
+        }
+    }
+}
+
 TEST(MessageRecordTest, DeletedMarkIsCode254ThenBlanksInBothFields) {
     const MessageRecord record = MessageRecord::deleted();
     const std::string expected = "\xFE" + std::string(19, ' ') + "\xFE" + std::string(399, ' ');

@@ -12,6 +12,10 @@ namespace {
 using test::recordBytes;
 using test::runErrorOf;
 
+// A file of the user's own beside the message file, under the name earlier versions used
+// for their compressed copy: it is never removed or emptied.
+constexpr const char* kUsersFile = "CAL.NEW";
+
 class OpenMessageFileTest : public test::OpenStoreTest {};
 
 TEST_F(OpenMessageFileTest, MissingFileIsCreatedEmpty) {
@@ -50,7 +54,7 @@ TEST_F(OpenMessageFileTest, SecondStartOnALockedFileIsFileAlreadyOpenAndChangesN
 struct LeftoverCase {
     const char* name;
     const char* message;  // CAL.MSG: "complete" (the live records of CAL.OLD), "short", or "" for none
-    bool newCopy;         // a CAL.NEW beside them
+    bool usersFile;       // a file of the user's beside them
     const char* opened;   // what CAL.MSG holds afterwards: "old", "complete" or "short"
     bool oldStays;
 };
@@ -63,12 +67,12 @@ protected:
     // The files of the case, and nothing else under the three names.
     void layOut() {
         const LeftoverCase& c = GetParam();
-        for (const char* name : {kMessageFileName, kOldMessageFileName, kNewMessageFileName}) {
+        for (const char* name : {kMessageFileName, kOldMessageFileName, kUsersFile}) {
             ::unlink(dir.file(name).c_str());
         }
         dir.write(kOldMessageFileName, old);
         if (*c.message) dir.write(kMessageFileName, content(c.message));
-        if (c.newCopy) dir.write(kNewMessageFileName, complete.substr(0, 420));
+        if (c.usersFile) dir.write(kUsersFile, usersBytes);
     }
     void expectSettled(const MessageStore& opened) {
         const LeftoverCase& c = GetParam();
@@ -78,9 +82,13 @@ protected:
         if (c.oldStays) {
             EXPECT_EQ(dir.read(kOldMessageFileName), old);
         }
-        EXPECT_FALSE(dir.exists(kNewMessageFileName));
+        EXPECT_EQ(dir.exists(kUsersFile), c.usersFile);
+        if (c.usersFile) {
+            EXPECT_EQ(dir.read(kUsersFile), usersBytes);
+        }
     }
 
+    const std::string usersBytes = recordBytes("May 1, 2001", "the user's own file");
     const std::string old = test::sampleFile(9, 3);
     const std::string complete = test::liveRecordsOf(old);
 };
@@ -142,14 +150,14 @@ TEST_F(OpenMessageFileTest, CompressionFinishingWhileStartingIsLeftInPlace) {
     const std::string old = test::sampleFile(6, 2);
     const std::string compressed = test::liveRecordsOf(old);
     dir.write(kOldMessageFileName, old);
-    dir.write(kNewMessageFileName, compressed);
-    auto othersOld = fs.open(kOldMessageFileName);
+    dir.write(kUsersFile, compressed);
+    auto othersOld = fs.open(kOldMessageFileName, OpenMode::ReadWrite);
     othersOld->lock();
-    auto othersNew = fs.open(kNewMessageFileName);
+    auto othersNew = fs.open(kUsersFile, OpenMode::ReadWrite);
     othersNew->lock();
     test::FaultyFileSystem starting{dir.path()};
     starting.meanwhile("open CAL.OLD", [&] {
-        fs.rename(kNewMessageFileName, kMessageFileName);
+        fs.rename(kUsersFile, kMessageFileName);
         fs.remove(kOldMessageFileName);
         othersOld->close();
     });
@@ -165,7 +173,7 @@ TEST_F(OpenMessageFileTest, CompressionFinishingWhileStartingIsLeftInPlace) {
 TEST_F(OpenMessageFileTest, OldFileLockedByARunningCompressionIsFileAlreadyOpen) {
     const std::string old = test::sampleFile(4, 2);
     dir.write(kOldMessageFileName, old);
-    auto held = fs.open(kOldMessageFileName);
+    auto held = fs.open(kOldMessageFileName, OpenMode::ReadWrite);
     held->lock();
     EXPECT_EQ(runErrorOf([&] { openMessageFile(store, fs); }), err::FileAlreadyOpen);
     EXPECT_FALSE(dir.exists(kMessageFileName));

@@ -40,7 +40,7 @@ protected:
                     findMessage(store);
                     markDeleted(store);
                 } else {
-                    saveMessage(store, "A new text for the day");
+                    saveMessage(store, newText);
                 }
             });
             operations = fs.operations();
@@ -60,13 +60,56 @@ protected:
             if (i < before.size() && after[i] == before[i]) continue;
             SCOPED_TRACE("record " + std::to_string(i + 1));
             const bool deleted = static_cast<unsigned char>(after[i][0]) == kDeletedMark;
-            EXPECT_TRUE(trimBlanks(key) == GetParam().key || (GetParam().deletes && deleted)) << key;
+            // A deleted record: the one a delete marks, or what a failed append left.
+            const bool deletedHere = deleted && (GetParam().deletes || i >= before.size());
+            EXPECT_TRUE(trimBlanks(key) == GetParam().key || deletedHere) << key;
         }
     }
 
     test::TempDirectory dir;
     int operations = 0;
+    // Long enough that a record cut short shows it.
+    const std::string newText = "A new text for the day, " + std::string(370, 'x') + "end";
+
+    // Runs `check` for each operation of an undisturbed run of the action, until one fails.
+    template <class Check>
+    void forEachOperation(Check check) {
+        ASSERT_EQ(act({}), 0);
+        const int total = operations;
+        for (int operation = 1; operation <= total && !HasFailure(); ++operation) check(operation, total);
+    }
 };
+
+// A write that fails, however far it got, leaves the file as it was before the error is
+// shown: no partial record at the end, no half-rewritten record.
+TEST_P(SaveFaultTest, AFailedWriteLeavesTheFileAsItWas) {
+    forEachOperation([&](int operation, int) {
+        for (const int number : {err::DiskFull, err::DeviceIoError}) {
+            SCOPED_TRACE("operation " + std::to_string(operation) + " error " + std::to_string(number));
+            EXPECT_EQ(act({operation, false, number, 0}), number);
+            EXPECT_EQ(dir.read(kMessageFileName), original);
+        }
+    });
+}
+
+// When even putting the file back fails (the drive went away), what the append left never
+// reads as a message at the next start, let alone as one cut short: it is a deleted record.
+class AppendFaultTest : public SaveFaultTest {};
+
+TEST_P(AppendFaultTest, WhatAFailedAppendLeftNeverShowsAsAMessage) {
+    forEachOperation([&](int operation, int) {
+        SCOPED_TRACE("operation " + std::to_string(operation));
+        // Most of the record reaches the file, more than enough to be counted by its length.
+        EXPECT_EQ(act({operation, true, err::DiskFull, 0, 400}), err::DiskFull);
+        const std::vector<std::string> before = test::recordsOf(original);
+        std::vector<std::string> after = test::recordsAtNextStart(dir.path());
+        if (after.size() > before.size()) {
+            ASSERT_EQ(after.size(), before.size() + 1);
+            const bool whole = after.back() == test::recordBytes(GetParam().key, newText);
+            EXPECT_TRUE(whole || static_cast<unsigned char>(after.back()[0]) == kDeletedMark) << "a cut message";
+        }
+    });
+}
 
 TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
     ASSERT_EQ(act({}), 0);
@@ -86,9 +129,14 @@ TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
     }
 }
 
+const WritePath kAppend{"append", "May 5, 2000", false};
+const WritePath kAppendAfterAPartlyPresentRecord{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true};
+
+INSTANTIATE_TEST_SUITE_P(Paths, AppendFaultTest, testing::Values(kAppend, kAppendAfterAPartlyPresentRecord),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest,
-                         testing::Values(WritePath{"append", "May 5, 2000", false},
-                                         WritePath{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true},
+                         testing::Values(kAppend, kAppendAfterAPartlyPresentRecord,
                                          WritePath{"inPlace", "February 1, 1899", false},
                                          WritePath{"delete", "February 1, 1899", true}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace bm::test {
 

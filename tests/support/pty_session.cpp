@@ -34,7 +34,14 @@ std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
         for (const auto& o : overrides) replaced = replaced || nameOf(o) == nameOf(existing);
         if (!replaced) result.push_back(existing);
     }
-    result.insert(result.end(), overrides.begin(), overrides.end());
+    // The last override of a name wins; a bare NAME only removes it.
+    for (std::size_t i = 0; i < overrides.size(); ++i) {
+        bool overridden = false;
+        for (std::size_t later = i + 1; later < overrides.size(); ++later) {
+            overridden = overridden || nameOf(overrides[later]) == nameOf(overrides[i]);
+        }
+        if (!overridden && overrides[i].find('=') != std::string::npos) result.push_back(overrides[i]);
+    }
     return result;
 }
 

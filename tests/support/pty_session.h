@@ -22,7 +22,7 @@ public:
         int rows = 25;
         int columns = 80;
         std::string workingDirectory;          // empty: the test's own
-        std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's
+        std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's; NAME removes it
         // Runs the program as a shell's foreground job: in a process group of its own under
         // a session leader that only waits for it, so that job-control stops take effect.
         bool asJob = false;

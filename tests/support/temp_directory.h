@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bm::test {
 
@@ -20,6 +21,8 @@ public:
     bool exists(std::string_view name) const;
     std::string read(std::string_view name) const;  // the whole file's bytes
     void write(std::string_view name, std::string_view bytes) const;
+    // Every name in the directory, sorted: what a run left beside the message file.
+    std::vector<std::string> names() const;
 
 private:
     std::string path_;

@@ -244,9 +244,9 @@ TEST(KeyDecoderOverlongTest, GivesTheSameKeysHoweverTheReadsAreSplit) {
 }
 
 TEST(PasteTextTest, TranslatesLineBreaksAndDropsControls) {
-    EXPECT_EQ(pasteText("a\r\nb\nc\rd\r\r\ne"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
-    EXPECT_EQ(pasteText("x\x01\x7f\x1by\tz"), "xy\tz");
-    EXPECT_EQ(pasteText("\xE2\x95\x94\xE2\x82\xAC\xC3"), "\xC9");  // box corner kept, euro and cut-off dropped
+    EXPECT_EQ(pasteText("a\r\nb\nc\rd\r\r\ne").bytes, "a\r\nb\r\nc\r\nd\r\n\r\ne");
+    EXPECT_EQ(pasteText("x\x01\x7f\x1by\tz").bytes, "xy\tz");
+    EXPECT_EQ(pasteText("\xE2\x95\x94\xE2\x82\xAC\xC3").bytes, "\xC9");  // box corner kept, euro and cut-off dropped
 }
 
 // Random bytes, in random pieces at random times, never crash the decoder, and the key

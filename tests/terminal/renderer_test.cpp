@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/terminal/terminal_modes.h"
 #include "support/terminal_screen.h"
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 #include "platform/terminal/renderer.h"
 #include "support/pty_session.h"
 #include "terminal/probe/probe_page.h"
@@ -95,6 +95,17 @@ TEST_F(ProbeSessionTest, KeysThatTerminalsUsuallyTakeReachTheProgram) {
         {"\x1b[<0;10;5M", "mouse 0 0 5 10"}, {"\x1b[200~ab\x1b[201~", "paste ab"},
     };
     for (const auto& [bytes, description] : keys) EXPECT_TRUE(typeAndSee(bytes, description));
+}
+
+TEST_F(ProbeSessionTest, TextWithoutACp437FormRingsOncePerKeystrokeOrPaste) {
+    ASSERT_TRUE(typeAndSee("’", "key 39 0 0"));            // a curly apostrophe is typed as '
+    ASSERT_TRUE(typeAndSee("e\u0301", "key 130 0 0"));     // e and a combining acute are one e-acute
+    EXPECT_EQ(session.screen().bells(), 0);
+    session.send("€");                                      // the euro sign has no form
+    ASSERT_TRUE(typeAndSee("x", "key 120 0 0"));
+    EXPECT_EQ(session.screen().bells(), 1);
+    ASSERT_TRUE(typeAndSee("\x1b[200~“5 € ł”\x1b[201~", "paste \"5  \""));
+    EXPECT_EQ(session.screen().bells(), 2);
 }
 
 TEST_F(ProbeSessionTest, ChangedCellsAndTheCursorAppear) {

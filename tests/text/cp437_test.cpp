@@ -1,10 +1,10 @@
-#include "platform/terminal/cp437.h"
+#include "platform/text/cp437.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
-#include "platform/terminal/utf8_reader.h"
+#include "platform/text/utf8_reader.h"
 
 namespace bm {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/terminal/utf8_reader.h"
+#include "platform/text/utf8_reader.h"
 
 namespace bm {
 

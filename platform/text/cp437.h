@@ -1,6 +1,5 @@
 #pragma once
-// Code page 437 on a UTF-8 terminal: the glyph every byte shows, and the byte a typed
-// character stands for.
+// Code page 437: the one table of the character every byte stands for, read both ways.
 
 #include <cstdint>
 #include <optional>
@@ -8,7 +7,8 @@
 
 namespace bm {
 
-// The Unicode character shown for a CP437 byte (0 shows as a blank).
+// The Unicode character shown for a CP437 byte on screen (0 shows as a blank, 1-31 and 127
+// as the PC's pictures of the control codes).
 char32_t cp437Glyph(std::uint8_t byte);
 // The same glyph encoded as UTF-8 (1 to 3 bytes).
 std::string_view cp437GlyphUtf8(std::uint8_t byte);

@@ -1,0 +1,103 @@
+// A sync of a full message file (32,767 days with a message) into an empty vdir, and of
+// that vdir back into an empty message file (a second machine's first sync), beside a plain
+// export of the same file in the same run. Also a sync with nothing to do.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/calendar_date.h"
+#include "shell/commands/command_line.h"
+#include "shell/commands/commands.h"
+#include "store/message_store.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kDays = 32767;
+
+std::string temporaryFolder() {
+    std::string pattern = (fs::temp_directory_path() / "brindlemark-sync-bench-XXXXXX").string();
+    return ::mkdtemp(pattern.data());
+}
+
+// "full/CAL.MSG" with one record for each of 32,767 days from 1 January 1899 on.
+struct FullFile {
+    std::string dir = temporaryFolder();
+    FullFile() {
+        fs::create_directories(dir + "/full");
+        std::vector<bm::MessageRecord> records;
+        bm::MessageStore keys;
+        bm::CalendarDate day{1899, 1, 1};
+        for (int n = 1; n <= kDays; ++n, day = bm::nextDay(day)) {
+            bm::buildDateKey(keys, bm::monthTitleOf(day), static_cast<std::int16_t>(day.day));
+            records.push_back(bm::MessageRecord::make(keys.currentDateKey, "Message number " + std::to_string(n) +
+                                                                              "\r\nwith a second line"));
+        }
+        bm::PosixFileSystem files{dir + "/full"};
+        files.createExclusive(bm::kMessageFileName)->writeRecords(1, records);
+    }
+    ~FullFile() { fs::remove_all(dir); }
+};
+
+const FullFile& fullFile() {
+    static const FullFile file;
+    return file;
+}
+
+int run(const std::string& messageFile, bm::Command command) {
+    std::istringstream in;
+    std::ostringstream out, err;
+    bm::CommandRun run{in, out, err, messageFile, {2026, 12, 31}, 1798675200};
+    const int status = bm::runCommand(run, command);
+    if (status != 0) std::abort();
+    return static_cast<int>(out.str().size());
+}
+
+void plainExport(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(run(fullFile().dir + "/full/CAL.MSG", {"export", {}}));
+}
+BENCHMARK(plainExport)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void syncIntoAnEmptyVdir(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/vdir";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(vdir);
+        state.ResumeTiming();
+        run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
+    }
+    state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(vdir), {}));
+}
+BENCHMARK(syncIntoAnEmptyVdir)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void syncWithNothingToDo(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/vdir";
+    run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
+    for (auto _ : state) run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
+}
+BENCHMARK(syncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The filled vdir without its state, as vdirsyncer hands it to a second machine.
+void syncBackIntoAnEmptyFile(benchmark::State& state) {
+    const std::string full = fullFile().dir + "/vdir", back = fullFile().dir + "/back";
+    run(fullFile().dir + "/full/CAL.MSG", {"sync", {full}});
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(back);
+        fs::copy(full, back);
+        fs::create_directories(back + "/empty");
+        state.ResumeTiming();
+        run(back + "/empty/CAL.MSG", {"sync", {back}});
+    }
+    state.counters["bytes"] = static_cast<double>(fs::file_size(back + "/empty/CAL.MSG"));
+}
+BENCHMARK(syncBackIntoAnEmptyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,13 @@
+#pragma once
+// Unicode normalisation form C, by utf8proc.
+
+#include <string>
+#include <string_view>
+
+namespace bm {
+
+// The NFC form of well-formed UTF-8 (callers replace ill-formed bytes first). A failure to
+// get memory is run-time error 7.
+std::string nfc(std::string_view wellFormedUtf8);
+
+}  // namespace bm

@@ -1,0 +1,132 @@
+#include "shell/commands/command_line.h"
+
+#include "shell/commands/command_table.h"
+#include "shell/commands/concat.h"
+#include "shell/version.h"
+
+namespace bm {
+
+namespace {
+
+constexpr int kUsageStatus = 2;
+
+std::string helpText() {
+    std::string text =
+        "Usage: brindlemark [-f FILE]                 the calendar\n"
+        "       brindlemark [-f FILE] COMMAND ...     one command, without a terminal\n"
+        "A desk calendar for the terminal that keeps short dated messages in a file,\n"
+        "CAL.MSG in the current directory unless -f or BRINDLEMARK_FILE names another.\n"
+        "\n"
+        "Commands (DATE is YYYY-MM-DD, today, tomorrow or yesterday; years 1899 to 2099):\n";
+    for (const CommandSpec& spec : commandSpecs()) {
+        std::string usage = concat({"  ", spec.name, spec.operands.empty() ? "" : " ", spec.operands});
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
+        text += concat({usage, spec.does, "\n"});
+    }
+    text +=
+        "\n"
+        "Options:\n"
+        "  -f, --file FILE   the message file (overrides BRINDLEMARK_FILE)\n"
+        "  --null            list, search: one NUL-terminated record per date\n"
+        "  --expand          import: every occurrence of a repeating event\n"
+        "  --replace         import: the events replace a day's message\n"
+        "  --help            print this text and exit\n"
+        "  --version         print the version and exit\n"
+        "\n"
+        "Exit status: 0 done, 1 nothing matched (or an import lost text), 2 usage error,\n"
+        "3 file error.\n";
+    return text;
+}
+
+CommandLine usageError(const std::string& problem) {
+    CommandLine line;
+    line.action = CommandLine::Action::UsageError;
+    line.text = concat({"brindlemark: ", problem, "; try 'brindlemark --help'\n"});
+    line.exitStatus = kUsageStatus;
+    return line;
+}
+
+CommandLine printed(std::string text) {
+    CommandLine line;
+    line.action = CommandLine::Action::Print;
+    line.text = std::move(text);
+    return line;
+}
+
+// A command's own option, when `word` is one that this command takes.
+bool takeCommandOption(const CommandSpec& spec, std::string_view word, Command& command) {
+    if (word == "--null" && (spec.options & kNullOption)) return command.nullItems = true;
+    if (word == "--expand" && (spec.options & kExpandOption)) return command.expand = true;
+    if (word == "--replace" && (spec.options & kReplaceOption)) return command.replace = true;
+    return false;
+}
+
+std::string operandProblem(const CommandSpec& spec, std::size_t count) {
+    if (count >= spec.leastOperands && count <= spec.mostOperands) return {};
+    return concat({count < spec.leastOperands ? "too few" : "too many", " arguments for '", spec.name,
+                   spec.operands.empty() ? "" : " ", spec.operands, "'"});
+}
+
+struct Reader {
+    std::span<const std::string_view> words;
+    std::size_t next = 0;
+    CommandLine line;
+    const CommandSpec* spec = nullptr;
+    bool optionsEnded = false;
+
+    // Takes one word; a problem text when it cannot be taken.
+    std::string take(std::string_view word) {
+        if (!optionsEnded && (word == "-f" || word == "--file")) {
+            if (next == words.size()) return concat({"'", word, "' needs a file name"});
+            line.messageFile = std::string(words[next++]);
+            return {};
+        }
+        if (!optionsEnded && word.starts_with("--file=")) {
+            line.messageFile = std::string(word.substr(7));
+            return {};
+        }
+        if (spec == nullptr) return takeCommandName(word);
+        if (!optionsEnded && word == "--") return optionsEnded = true, std::string{};
+        if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
+            if (takeCommandOption(*spec, word, line.command)) return {};
+            return concat({"'", spec->name, "' has no option '", word, "'"});
+        }
+        line.command.operands.emplace_back(word);
+        return {};
+    }
+
+    std::string takeCommandName(std::string_view word) {
+        if (word.starts_with('-')) return concat({"unexpected argument '", word, "'"});
+        spec = findCommand(word);
+        if (spec == nullptr) return concat({"unknown command '", word, "'"});
+        line.command.name = std::string(word);
+        line.action = CommandLine::Action::RunCommand;
+        return {};
+    }
+};
+
+}  // namespace
+
+CommandLine readCommandLine(std::span<const std::string_view> arguments, std::optional<std::string_view> fileVariable) {
+    if (arguments.size() == 1 && arguments[0] == "--help") return printed(helpText());
+    if (arguments.size() == 1 && arguments[0] == "--version") {
+        return printed(concat({"brindlemark ", kProgramVersion, "\n"}));
+    }
+    for (const std::string_view word : arguments) {
+        if (word == "--help" || word == "--version") return usageError(concat({"'", word, "' stands alone"}));
+    }
+    Reader reader{arguments, 0, {}, nullptr, false};
+    if (fileVariable && !fileVariable->empty()) reader.line.messageFile = std::string(*fileVariable);
+    while (reader.next < arguments.size()) {
+        const std::string problem = reader.take(arguments[reader.next++]);
+        if (!problem.empty()) return usageError(problem);
+    }
+    if (reader.line.messageFile.empty()) return usageError("the message file's name is empty");
+    if (reader.spec != nullptr) {
+        const std::string problem = operandProblem(*reader.spec, reader.line.command.operands.size());
+        if (!problem.empty()) return usageError(problem);
+    }
+    return reader.line;
+}
+
+}  // namespace bm

@@ -1,0 +1,30 @@
+#pragma once
+// Every command of the command line: its name, operands and options, what it does, and the
+// procedure that runs it.
+
+#include <span>
+#include <string_view>
+
+#include "shell/commands/command_line.h"
+#include "shell/commands/command_run.h"
+
+namespace bm {
+
+// The options a command takes after its name.
+enum CommandOption : unsigned { kNullOption = 1, kExpandOption = 2, kReplaceOption = 4 };
+
+struct CommandSpec {
+    std::string_view name;
+    std::string_view operands;  // as the help text shows them
+    std::size_t leastOperands;
+    std::size_t mostOperands;
+    unsigned options;
+    std::string_view does;
+    int (*run)(CommandRun& run, const Command& command);
+};
+
+std::span<const CommandSpec> commandSpecs();
+// The command of that name, or nullptr.
+const CommandSpec* findCommand(std::string_view name);
+
+}  // namespace bm

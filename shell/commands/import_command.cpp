@@ -1,0 +1,99 @@
+// import: the events of a .ics file into the message file, each day written once under one
+// taking of the lock; what any event lost is told on stderr.
+#include <map>
+#include <ostream>
+
+#include "shell/commands/commands.h"
+#include "shell/commands/message_file_access.h"
+#include "shell/commands/text_report.h"
+#include "shell/commands/whole_file.h"
+#include "shell/ical/ics_events.h"
+#include "store/message_record.h"
+
+namespace bm {
+
+namespace {
+
+// One event's text on one day, as it goes into that day's message.
+struct Piece {
+    std::size_t event;
+    std::string bytes;  // CP437
+};
+
+// What one event lost, in words.
+struct EventLosses {
+    std::vector<std::string> reports;
+    std::size_t cut = 0;
+};
+
+std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Text& text) {
+    std::vector<std::string> reports;
+    if (!event.hasStart) reports.push_back("skipped: it has no start (DTSTART)");
+    if (event.daysOutOfRange > 0) {
+        reports.push_back(std::to_string(event.daysOutOfRange) + " of its dates outside 1899 to 2099 skipped");
+    }
+    if (event.occurrencesCut) {
+        reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
+    }
+    if (const std::string dropped = droppedReport(text); !dropped.empty()) reports.push_back(dropped);
+    return reports;
+}
+
+// The day's new text: its message unless replaced, then each piece on a line of its own,
+// cut at the field's length; the characters each event lost to the cut go to `losses`.
+std::string joinedText(std::string text, const std::vector<Piece>& pieces, std::vector<EventLosses>& losses) {
+    for (const Piece& piece : pieces) {
+        if (&piece != &pieces.front() || !text.empty()) text += "\r\n";
+        const std::size_t start = text.size();
+        text += piece.bytes;
+        if (text.size() > kTextLength) losses[piece.event].cut += text.size() - std::max(start, kTextLength);
+    }
+    cutToTextField(text);
+    return text;
+}
+
+void writeDays(CommandRun& run, const Command& command, const std::map<CalendarDate, std::vector<Piece>>& days,
+               std::vector<EventLosses>& losses) {
+    MessageStore store;
+    openForWriting(store, run.messageFile);
+    for (const auto& [date, pieces] : days) {
+        findDayMessage(store, date);
+        const bool keep = store.messageFound == 1 && !command.replace;
+        saveMessage(store, joinedText(keep ? store.messageText : std::string(), pieces, losses));
+    }
+}
+
+// Tells stderr what each event lost; true when any lost something.
+bool reportLosses(CommandRun& run, const std::vector<IcsEvent>& events, std::vector<EventLosses>& losses) {
+    bool lost = false;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        if (const std::string cut = cutReport(losses[i].cut); !cut.empty()) losses[i].reports.push_back(cut);
+        for (const std::string& report : losses[i].reports) {
+            run.err << "brindlemark: event " << i + 1 << " \"" << events[i].summary << "\": " << report << "\n";
+            lost = true;
+        }
+    }
+    return lost;
+}
+
+}  // namespace
+
+int runImport(CommandRun& run, const Command& command) {
+    const std::string& path = command.operands[0];
+    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), command.expand);
+    if (events.empty()) {
+        run.err << "brindlemark: " << path << " holds no events\n";
+        return status::kNothing;
+    }
+    std::vector<EventLosses> losses(events.size());
+    std::map<CalendarDate, std::vector<Piece>> days;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const Cp437Text text = storedText(events[i].text);
+        losses[i].reports = conversionReports(events[i], text);
+        for (const CalendarDate& day : events[i].days) days[day].push_back({i, text.bytes});
+    }
+    writeDays(run, command, days, losses);
+    return reportLosses(run, events, losses) ? status::kNothing : status::kDone;
+}
+
+}  // namespace bm

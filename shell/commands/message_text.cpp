@@ -1,0 +1,45 @@
+#include "shell/commands/message_text.h"
+
+#include <utf8proc.h>
+
+#include "store/message_record.h"
+
+namespace bm {
+
+namespace {
+
+// The text with each line break (CR LF, a lone CR or a lone LF) written as `lineBreak`.
+std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
+    std::string result;
+    result.reserve(text.size() + text.size() / 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r' && text[i] != '\n') {
+            result += text[i];
+            continue;
+        }
+        result += lineBreak;
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    }
+    return result;
+}
+
+}  // namespace
+
+Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
+
+std::string shownText(std::string_view cp437) { return cp437ToUtf8(withLineBreaks(cp437, "\n")); }
+
+std::size_t cutToTextField(std::string& text) {
+    if (text.size() <= kTextLength) return 0;
+    const std::size_t lost = text.size() - kTextLength;
+    text.resize(kTextLength);
+    return lost;
+}
+
+std::string utf8Of(char32_t character) {
+    utf8proc_uint8_t bytes[4];
+    const utf8proc_ssize_t length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes);
+    return {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)};
+}
+
+}  // namespace bm

@@ -1,0 +1,23 @@
+#pragma once
+// Message texts between the file and the shell: code page 437 with CR LF line breaks in the
+// file, UTF-8 with LF line breaks on the command line and in iCalendar.
+
+#include <string>
+#include <string_view>
+
+#include "platform/text/cp437_text.h"
+
+namespace bm {
+
+// UTF-8 with LF, CR LF or CR line breaks as a message text (CR LF breaks), through the same
+// mapping typed text takes; `dropped` names what has no form in CP437.
+Cp437Text storedText(std::string_view utf8);
+// A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF.
+std::string shownText(std::string_view cp437);
+// The characters `text` loses when it is cut at the text field's length (0 when it fits);
+// cuts it.
+std::size_t cutToTextField(std::string& text);
+// A character as UTF-8, to name it in a report.
+std::string utf8Of(char32_t character);
+
+}  // namespace bm

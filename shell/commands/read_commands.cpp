@@ -1,0 +1,116 @@
+// The commands that only read: today, show, list and search. They open the file without
+// the lock and never create it.
+#include <locale.h>
+#include <regex.h>
+
+#include <algorithm>
+#include <ostream>
+
+#include "shell/commands/commands.h"
+#include "shell/commands/date_operand.h"
+#include "shell/commands/day_items.h"
+#include "shell/commands/message_file_access.h"
+#include "shell/commands/message_text.h"
+
+namespace bm {
+
+namespace {
+
+int showDay(CommandRun& run, const CalendarDate& date) {
+    MessageStore store;
+    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    findDayMessage(store, date);
+    if (store.messageFound == 0) return status::kNothing;
+    run.out << shownText(store.messageText) << '\n';
+    return status::kDone;
+}
+
+int printDays(CommandRun& run, std::span<const DatedMessage> days, bool nullItems) {
+    if (days.empty()) return status::kNothing;
+    run.out << dayItems(days, nullItems);
+    return status::kDone;
+}
+
+// A compiled extended regular expression, matched case-insensitively on UTF-8 text
+// whatever the user's locale.
+class Pattern {
+public:
+    Pattern() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
+    ~Pattern() {
+        if (compiled_) regfree(&regex_);
+        if (utf8_ != nullptr) freelocale(utf8_);
+    }
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    // The problem with the pattern, empty when it compiled.
+    std::string compile(const std::string& pattern) {
+        const LocaleScope scope(utf8_);
+        const int error = regcomp(&regex_, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB | REG_NEWLINE);
+        compiled_ = error == 0;
+        if (compiled_) return {};
+        char text[256];
+        regerror(error, &regex_, text, sizeof text);
+        return text;
+    }
+    bool matches(const std::string& text) const {
+        const LocaleScope scope(utf8_);
+        return regexec(&regex_, text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    struct LocaleScope {
+        explicit LocaleScope(locale_t locale) : previous(locale ? uselocale(locale) : nullptr) {}
+        ~LocaleScope() {
+            if (previous != nullptr) uselocale(previous);
+        }
+        locale_t previous;
+    };
+    locale_t utf8_;
+    regex_t regex_{};
+    bool compiled_ = false;
+};
+
+}  // namespace
+
+int runToday(CommandRun& run, const Command&) { return showDay(run, run.today); }
+
+int runShow(CommandRun& run, const Command& command) {
+    const auto date = dateOperand(run, command.operands[0]);
+    return date ? showDay(run, *date) : status::kUsage;
+}
+
+int runList(CommandRun& run, const Command& command) {
+    CalendarDate from{kFirstCalendarYear, 1, 1};
+    CalendarDate to{kLastCalendarYear, 12, 31};
+    for (std::size_t i = 0; i < command.operands.size(); ++i) {
+        const auto date = dateOperand(run, command.operands[i]);
+        if (!date) return status::kUsage;
+        (i == 0 ? from : to) = *date;
+    }
+    MessageStore store;
+    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    const DatedMessages all = datedMessages(store);
+    const auto first = std::ranges::lower_bound(all.days, from, {}, &DatedMessage::date);
+    const auto last = std::ranges::upper_bound(all.days, to, {}, &DatedMessage::date);
+    return printDays(run, first < last ? std::span(first, last) : std::span<const DatedMessage>{}, command.nullItems);
+}
+
+int runSearch(CommandRun& run, const Command& command) {
+    Pattern pattern;
+    const std::string problem = pattern.compile(command.operands[0]);
+    if (!problem.empty()) {
+        run.err << "brindlemark: bad pattern '" << command.operands[0] << "': " << problem << "\n";
+        return status::kUsage;
+    }
+    MessageStore store;
+    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    DatedMessages all = datedMessages(store);
+    std::vector<DatedMessage> matching;
+    for (DatedMessage& day : all.days) {
+        if (pattern.matches(shownText(day.text))) matching.push_back(std::move(day));
+    }
+    return printDays(run, matching, command.nullItems);
+}
+
+}  // namespace bm

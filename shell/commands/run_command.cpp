@@ -1,0 +1,35 @@
+// The command line's error trap, and what every command shares.
+#include <new>
+#include <ostream>
+
+#include "platform/errors/run_error.h"
+#include "shell/commands/command_table.h"
+#include "shell/commands/commands.h"
+
+namespace bm {
+
+void findDayMessage(MessageStore& store, const CalendarDate& date) {
+    buildDateKey(store, monthTitleOf(date), static_cast<std::int16_t>(date.day));
+    findMessage(store);
+}
+
+int runCommand(CommandRun& run, const Command& command) {
+    const CommandSpec* spec = findCommand(command.name);
+    if (spec == nullptr) {
+        run.err << "brindlemark: unknown command '" << command.name << "'\n";
+        return status::kUsage;
+    }
+    int number = 0;
+    try {
+        return spec->run(run, command);
+    } catch (const RunError& error) {
+        number = error.number();
+    } catch (const std::bad_alloc&) {
+        number = err::OutOfMemory;
+    }
+    run.out.flush();
+    run.err << "Error: " << errorText(number) << "\n";
+    return status::kFileError;
+}
+
+}  // namespace bm

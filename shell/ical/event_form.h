@@ -1,0 +1,33 @@
+#pragma once
+// What one day's message looks like in iCalendar: one all-day VEVENT, and a VCALENDAR
+// holding such events. Texts here are UTF-8 with LF line breaks.
+
+#include <ctime>
+#include <span>
+#include <string>
+
+#include "shell/calendar_date.h"
+#include "shell/ical/ical_handle.h"
+
+namespace bm {
+
+struct DayMessage {
+    CalendarDate date;
+    std::string text;
+};
+
+// How an event's UID is made. From the date and the text, an exported message keeps its
+// UID across runs for as long as it is unchanged; from the date alone, one day's event
+// keeps its UID whatever its text becomes.
+enum class UidRule { DateAndText, DateOnly };
+
+std::string eventUid(const DayMessage& message, UidRule rule);
+
+// DTSTART;VALUE=DATE the day, DTEND the next day, SUMMARY the first line, DESCRIPTION the
+// whole text, UID by the rule, DTSTAMP the given moment.
+IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time_t stamp);
+
+// One VCALENDAR (VERSION 2.0, PRODID naming the program) with one event per message.
+std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std::time_t stamp);
+
+}  // namespace bm

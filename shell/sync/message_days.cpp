@@ -1,0 +1,66 @@
+#include "shell/sync/message_days.h"
+
+#include <algorithm>
+
+#include "platform/errors/run_error.h"
+#include "store/message_file.h"
+#include "store/record_reader.h"
+
+namespace bm::sync {
+
+namespace {
+
+std::string dateKeyOf(MessageStore& store, const Day& day) {
+    buildDateKey(store, monthTitleOf(day), static_cast<std::int16_t>(day.day));
+    return store.currentDateKey;
+}
+
+}  // namespace
+
+MessageDays readMessageDays(MessageStore& store) {
+    MessageDays days;
+    RecordReader reader(messageFile(store), store.recordCount);
+    while (const MessageRecord* record = reader.next()) {
+        if (!record->live()) continue;
+        const std::optional<Day> day = parseDateKey(record->dateKey());
+        if (!day) continue;
+        auto& records = days.records[*day];
+        if (records.empty()) days.texts[*day] = record->text();
+        records.push_back(static_cast<std::int16_t>(reader.number()));
+    }
+    return days;
+}
+
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const std::map<Day, DayText>& changes) {
+    const auto added = std::ranges::count_if(changes, [&](const auto& change) {
+        return change.second && !days.records.contains(change.first);
+    });
+    if (store.recordCount + added > kMaxRecords) throw RunError(err::Overflow);
+}
+
+void writeMessageDays(MessageStore& store, const MessageDays& days, const std::map<Day, DayText>& changes) {
+    std::vector<std::pair<std::int16_t, MessageRecord>> inPlace;
+    std::vector<MessageRecord> appended;
+    int deletions = 0;
+    for (const auto& [day, text] : changes) {
+        const auto found = days.records.find(day);
+        if (found == days.records.end()) {
+            if (text) appended.push_back(MessageRecord::make(dateKeyOf(store, day), *text));
+        } else if (text) {
+            inPlace.emplace_back(found->second.front(), MessageRecord::make(dateKeyOf(store, day), *text));
+        } else {
+            for (const std::int16_t number : found->second) inPlace.emplace_back(number, MessageRecord::deleted());
+            ++deletions;
+        }
+    }
+    checkRoomFor(store, days, changes);
+    const auto added = static_cast<std::int64_t>(appended.size());
+    RecordFile& file = messageFile(store);
+    for (const auto& [number, record] : inPlace) file.writeRecords(number, std::span(&record, 1));
+    if (!appended.empty()) file.writeRecords(store.recordCount + 1, appended);
+    file.sync();
+    store.recordCount = static_cast<std::int16_t>(store.recordCount + added);
+    store.messageCount = static_cast<std::int16_t>(store.messageCount + added - deletions);
+}
+
+}  // namespace bm::sync

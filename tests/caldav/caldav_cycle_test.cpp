@@ -1,0 +1,75 @@
+// Two message files kept in step through a real CalDAV server: each machine syncs its file
+// with its vdir, and vdirsyncer moves the vdirs to and from one Radicale collection.
+#include <filesystem>
+#include <fstream>
+
+#include "caldav_rig.h"
+
+namespace bm::test {
+namespace {
+
+using CaldavCycleTest = CaldavRig;
+
+// The collection's items: Radicale keeps one file each, beside its own dot files.
+int itemsOnTheServer(const RadicaleServer& server) {
+    int items = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(server.collectionFolder())) {
+        if (!entry.path().filename().string().starts_with('.')) ++items;
+    }
+    return items;
+}
+
+TEST_F(CaldavCycleTest, NewChangedAndDeletedMessagesReachTheOtherMachine) {
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-24", "Pick up the cake"}).status, 0);
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-31", "Party\nbring wine"}).status, 0);
+    cycle(a, b);
+    EXPECT_EQ(listed(b), "2026-12-24  Pick up the cake\n2026-12-31  Party\n            bring wine\n");
+    // One event per day on the server, whichever machine wrote it.
+    EXPECT_EQ(itemsOnTheServer(*server), 2);
+
+    ASSERT_EQ(brindlemark(b, {"add", "2026-12-24", "Pick up the cake at five"}).status, 0);
+    cycle(b, a);
+    EXPECT_EQ(brindlemark(a, {"show", "2026-12-24"}).out, "Pick up the cake at five\n");
+
+    ASSERT_EQ(brindlemark(a, {"delete", "2026-12-31"}).status, 0);
+    cycle(a, b);
+    EXPECT_EQ(listed(b), "2026-12-24  Pick up the cake at five\n");
+    EXPECT_EQ(listed(a), listed(b));
+    EXPECT_EQ(itemsOnTheServer(*server), 1);
+}
+
+TEST_F(CaldavCycleTest, ChangedOnBothMachinesFollowsTheConflictRule) {
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-24", "Cake"}).status, 0);
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-25", "Walk"}).status, 0);
+    cycle(a, b);
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-24", "Cake: chocolate"}).status, 0);
+    ASSERT_EQ(brindlemark(b, {"add", "2026-12-24", "Cake: lemon"}).status, 0);
+    ASSERT_EQ(brindlemark(a, {"add", "2026-12-25", std::string(300, 'a')}).status, 0);
+    ASSERT_EQ(brindlemark(b, {"add", "2026-12-25", std::string(150, 'b')}).status, 0);
+
+    ASSERT_EQ(syncMessages(a).status, 0);
+    ASSERT_EQ(vdirsyncer(a).status, 0);
+    ASSERT_EQ(vdirsyncer(b).status, 0);
+    const ProgramRun onB = syncMessages(b);
+    // B keeps its own text; A's is appended where both fit, else kept aside and named.
+    EXPECT_EQ(onB.status, 1) << onB.describe();
+    EXPECT_NE(onB.err.find("2026-12-25: changed on both sides; the message file's text is kept, the other is in " +
+                           b.vdir + "/.brindlemark/conflicts/2026-12-25-"),
+              std::string::npos)
+        << onB.err;
+    EXPECT_EQ(brindlemark(b, {"show", "2026-12-24"}).out, "Cake: lemon\nCake: chocolate\n");
+    EXPECT_EQ(brindlemark(b, {"show", "2026-12-25"}).out, std::string(150, 'b') + "\n");
+    const auto kept = std::filesystem::directory_iterator(b.vdir + "/.brindlemark/conflicts");
+    ASSERT_NE(kept, std::filesystem::directory_iterator());
+    std::ifstream keptText(kept->path());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptText), {}), std::string(300, 'a') + "\n");
+
+    // The settled texts go back to A with the next cycle.
+    ASSERT_EQ(vdirsyncer(b).status, 0);
+    ASSERT_EQ(vdirsyncer(a).status, 0);
+    ASSERT_EQ(syncMessages(a).status, 0);
+    EXPECT_EQ(listed(a), listed(b));
+}
+
+}  // namespace
+}  // namespace bm::test

@@ -1,0 +1,36 @@
+#pragma once
+// A Radicale CalDAV server for one test: on 127.0.0.1 on a free port, its storage and
+// configuration in the test's own folder, one empty calendar collection. It is stopped by
+// its process id when the object goes, whatever the test's outcome, and dies with the
+// test program should that end first.
+
+#include <string>
+#include <sys/types.h>
+
+namespace bm::test {
+
+class RadicaleServer {
+public:
+    explicit RadicaleServer(std::string folder);
+    ~RadicaleServer();
+    RadicaleServer(const RadicaleServer&) = delete;
+    RadicaleServer& operator=(const RadicaleServer&) = delete;
+
+    // Empty when it answers; otherwise why it does not.
+    const std::string& failure() const { return failure_; }
+    // The calendar collection, http://127.0.0.1:PORT/brindlemark/calendar/.
+    std::string calendarUrl() const;
+    // The folder holding the collection's items, one .ics file each.
+    std::string collectionFolder() const;
+
+private:
+    bool startOn(int port);
+    void stop();
+
+    std::string folder_;
+    std::string failure_;
+    int port_ = 0;
+    pid_t pid_ = -1;
+};
+
+}  // namespace bm::test

@@ -1,0 +1,171 @@
+// Command lines against one small message file: what they print, their exit status, and
+// the file's bytes afterwards.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "commands/command_harness.h"
+#include "store/message_files.h"
+
+namespace bm::test {
+namespace {
+
+// Six records: a two-line message today, Christmas Eve twice (the first wins), a deleted
+// record, a CP437 é (byte 130) in 1995, and a record whose key names no day.
+std::vector<std::string> fixtureRecords() {
+    return {recordBytes("December 31, 2026", "Pick up the cake.\r\nCall grandmother before six."),
+            recordBytes("December 24, 2026", "Christmas Eve"),
+            deletedRecordBytes(),
+            recordBytes("January 5, 1995", "Caf\x82 at noon"),
+            recordBytes("December 24, 2026", "A later twin"),
+            recordBytes("Not a date", "foreign")};
+}
+
+std::string joined(const std::vector<std::string>& records) {
+    std::string bytes;
+    for (const std::string& record : records) bytes += record;
+    return bytes;
+}
+
+// A record the command wrote: its number (one past the last for an append) and bytes.
+struct Written {
+    std::size_t record;
+    std::string bytes;
+};
+
+struct CommandCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string_view input;
+    int status;
+    std::string out;
+    std::string errHas;  // a part of stderr; empty when stderr must be empty
+    std::vector<Written> written;
+};
+
+std::ostream& operator<<(std::ostream& os, const CommandCase& c) { return os << c.name; }
+
+class CommandLinesOnAFile : public ::testing::TestWithParam<CommandCase> {};
+
+TEST_P(CommandLinesOnAFile, PrintAnswerAndWriteAsTheyShould) {
+    const CommandCase& c = GetParam();
+    CommandHarness harness;
+    std::vector<std::string> records = fixtureRecords();
+    harness.writeFile(joined(records));
+
+    const Outcome outcome = harness.run({c.arguments.begin(), c.arguments.end()}, c.input);
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, c.out);
+    if (c.errHas.empty()) {
+        EXPECT_EQ(outcome.err, "");
+    } else {
+        EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
+    }
+    for (const Written& w : c.written) {
+        if (w.record > records.size()) records.resize(w.record);
+        records[w.record - 1] = w.bytes;
+    }
+    EXPECT_EQ(harness.fileBytes(), joined(records));
+}
+
+const std::string kToday = "Pick up the cake.\nCall grandmother before six.\n";
+const std::string kList =
+    "1995-01-05  Caf\u00e9 at noon\n"
+    "2026-12-24  Christmas Eve\n"
+    "2026-12-31  Pick up the cake.\n"
+    "            Call grandmother before six.\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Reading, CommandLinesOnAFile,
+    ::testing::Values(
+        CommandCase{"today", {"today"}, "", 0, kToday, "", {}},
+        CommandCase{"showTheFirstOfTwoRecords", {"show", "2026-12-24"}, "", 0, "Christmas Eve\n", "", {}},
+        CommandCase{"showInUtf8", {"show", "1995-01-05"}, "", 0, "Caf\u00e9 at noon\n", "", {}},
+        CommandCase{"showADayWithout", {"show", "yesterday"}, "", 1, "", "", {}},
+        CommandCase{"showTomorrow", {"show", "tomorrow"}, "", 1, "", "", {}},
+        CommandCase{"showBefore1899", {"show", "1898-12-31"}, "", 2, "", "outside the years 1899 to 2099", {}},
+        CommandCase{"showAfter2099", {"show", "2100-01-01"}, "", 2, "", "outside the years 1899 to 2099", {}},
+        CommandCase{"showNoSuchDay", {"show", "2026-02-29"}, "", 2, "", "'2026-02-29' is no date", {}},
+        CommandCase{"showShortForm", {"show", "2026-1-5"}, "", 2, "", "is no date", {}},
+        CommandCase{"showWithoutDate", {"show"}, "", 2, "", "too few arguments", {}},
+        CommandCase{"listEachDateOnceInDateOrder", {"list"}, "", 0, kList, "", {}},
+        CommandCase{"listFrom", {"list", "2026-12-24"}, "", 0, kList.substr(kList.find("2026-12-24")), "", {}},
+        CommandCase{"listBothEndsIncluded", {"list", "1995-01-05", "2026-12-24"}, "", 0,
+                    kList.substr(0, kList.find("2026-12-31")), "", {}},
+        CommandCase{"listEmptyRange", {"list", "2026-12-25", "2026-12-30"}, "", 1, "", "", {}},
+        CommandCase{"listNull", {"list", "--null", "2026-12-31"}, "", 0,
+                    std::string("2026-12-31  Pick up the cake.\nCall grandmother before six.") + '\0', "", {}},
+        CommandCase{"searchAnyCase", {"search", "CAKE"}, "", 0, kList.substr(kList.find("2026-12-31")), "", {}},
+        CommandCase{"searchAnyCaseBeyondAscii", {"search", "CAF\u00c9"}, "", 0, "1995-01-05  Caf\u00e9 at noon\n", "", {}},
+        CommandCase{"searchLineStart", {"search", "^call"}, "", 0, kList.substr(kList.find("2026-12-31")), "", {}},
+        CommandCase{"searchExtendedSyntax", {"search", "(eve|noon)$"}, "", 0,
+                    kList.substr(0, kList.find("2026-12-31")), "", {}},
+        CommandCase{"searchNoMatch", {"search", "twin"}, "", 1, "", "", {}},
+        CommandCase{"searchBadPattern", {"search", "(cake"}, "", 2, "", "bad pattern", {}},
+        CommandCase{"unknownCommand", {"frobnicate"}, "", 2, "", "unknown command 'frobnicate'", {}},
+        CommandCase{"optionOfAnotherCommand", {"show", "--expand", "today"}, "", 2, "", "has no option '--expand'",
+                    {}}),
+    [](const auto& info) { return info.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(
+    Writing, CommandLinesOnAFile,
+    ::testing::Values(
+        CommandCase{"addAppendsANewDay", {"add", "2026-12-25", "Merry"}, "", 0, "", "",
+                    {{7, recordBytes("December 25, 2026", "Merry")}}},
+        CommandCase{"addReplacesTheFirstRecordOfTheDay", {"add", "2026-12-24", "Eve moved"}, "", 0, "", "",
+                    {{2, recordBytes("December 24, 2026", "Eve moved")}}},
+        CommandCase{"addFromStandardInput", {"add", "tomorrow", "-"}, "two\nlines\n\n", 0, "", "",
+                    {{7, recordBytes("January 1, 2027", "two\r\nlines")}}},
+        CommandCase{"addWithoutTextReadsStandardInput", {"add", "1899-01-01"}, "1899", 0, "", "",
+                    {{7, recordBytes("January 1, 1899", "1899")}}},
+        CommandCase{"addInCodePage437", {"add", "2026-12-25", "\u201cNo\u00ebl\u201d \u2603 e\u0301t\u00e9"}, "", 0, "",
+                    "1 character without a form in code page 437 dropped (\u2603)",
+                    {{7, recordBytes("December 25, 2026", "\"No\x89l\"  \x82t\x82")}}},
+        CommandCase{"addCutAt400", {"add", "2026-12-25", std::string(401, 'x') + "yz"}, "", 0, "",
+                    "3 characters beyond 400 cut", {{7, recordBytes("December 25, 2026", std::string(400, 'x'))}}},
+        CommandCase{"addTooManyWords", {"add", "today", "two", "words"}, "", 2, "", "too many arguments", {}},
+        CommandCase{"addOutOfRange", {"add", "2100-01-01", "late"}, "", 2, "", "outside the years", {}},
+        CommandCase{"deleteMarksTheFirstRecord", {"delete", "2026-12-24"}, "", 0, "", "", {{2, deletedRecordBytes()}}},
+        CommandCase{"deleteADayWithout", {"delete", "2026-12-25"}, "", 1, "", "", {}}),
+    [](const auto& info) { return info.param.name; });
+
+// After deleting the first record of a day stored twice, the day shows its second one.
+TEST(CommandsOnAFile, DeletingTheFirstOfTwoRecordsUncoversTheSecond) {
+    CommandHarness harness;
+    harness.writeFile(joined(fixtureRecords()));
+    ASSERT_EQ(harness.run({"delete", "2026-12-24"}).status, 0);
+    const Outcome shown = harness.run({"show", "2026-12-24"});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, "A later twin\n");
+}
+
+TEST(CommandsOnAFile, ReadingCommandsNeverCreateTheFile) {
+    for (const std::vector<std::string_view>& arguments :
+         std::vector<std::vector<std::string_view>>{{"today"}, {"show", "2026-01-01"}, {"list"}, {"search", "x"}}) {
+        CommandHarness harness;
+        const Outcome outcome = harness.run(arguments);
+        EXPECT_EQ(outcome.status, 1) << arguments[0];
+        EXPECT_EQ(outcome.out, "") << arguments[0];
+        EXPECT_FALSE(harness.dir.exists("CAL.MSG")) << arguments[0];
+    }
+}
+
+TEST(CommandsOnAFile, WritingCommandsCreateAMissingFile) {
+    CommandHarness harness;
+    EXPECT_EQ(harness.run({"add", "2026-12-31", "First"}).status, 0);
+    EXPECT_EQ(harness.fileBytes(), recordBytes("December 31, 2026", "First"));
+}
+
+TEST(CommandsOnAFile, AFileErrorIsReportedWithItsTextAndStatus3) {
+    CommandHarness harness;
+    harness.messageFile = harness.dir.file("no-such-folder/CAL.MSG");
+    const Outcome outcome = harness.run({"add", "today", "x"});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.out, "");
+    EXPECT_EQ(outcome.err, "Error: File not found\n");
+}
+
+}  // namespace
+}  // namespace bm::test

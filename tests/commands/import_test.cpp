@@ -1,0 +1,173 @@
+// import of hand-written .ics files: each case's events, the messages the file then holds
+// (as `list` prints them), the exit status and what stderr says was lost.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
+#include "commands/command_harness.h"
+#include "store/message_files.h"
+
+namespace bm::test {
+namespace {
+
+// The lines of a .ics file, each ended by CR LF.
+std::string ics(std::initializer_list<std::string_view> lines) {
+    std::string text;
+    for (const std::string_view line : lines) text += std::string(line) + "\r\n";
+    return text;
+}
+
+// One VEVENT inside a VCALENDAR, from its own lines.
+std::string oneEvent(std::initializer_list<std::string_view> lines) {
+    std::string text = ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT"});
+    text += ics(lines);
+    return text + ics({"END:VEVENT", "END:VCALENDAR"});
+}
+
+const std::string kNewYorkZone = ics({"BEGIN:VTIMEZONE", "TZID:America/New_York", "BEGIN:STANDARD",
+                                      "DTSTART:19701101T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU",
+                                      "TZOFFSETFROM:-0400", "TZOFFSETTO:-0500", "TZNAME:EST", "END:STANDARD",
+                                      "BEGIN:DAYLIGHT", "DTSTART:19700308T020000",
+                                      "RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU", "TZOFFSETFROM:-0500",
+                                      "TZOFFSETTO:-0400", "TZNAME:EDT", "END:DAYLIGHT", "END:VTIMEZONE"});
+
+struct ImportCase {
+    std::string name;
+    std::string icsText;
+    std::vector<std::string> options;  // before the file's name
+    std::string fileBefore;            // the message file's bytes before the import
+    int status;
+    std::string listed;  // `list` afterwards
+    std::string errHas;  // a part of stderr; empty when stderr must be empty
+};
+
+std::ostream& operator<<(std::ostream& os, const ImportCase& c) { return os << c.name; }
+
+// Local dates are Berlin's here, so a time with a zone may land on another day.
+class ImportOfEvents : public ::testing::TestWithParam<ImportCase> {
+protected:
+    void SetUp() override {
+        if (const char* zone = std::getenv("TZ")) savedZone_ = zone;
+        ::setenv("TZ", "Europe/Berlin", 1);
+        ::tzset();
+    }
+    void TearDown() override {
+        if (savedZone_) {
+            ::setenv("TZ", savedZone_->c_str(), 1);
+        } else {
+            ::unsetenv("TZ");
+        }
+        ::tzset();
+    }
+
+private:
+    std::optional<std::string> savedZone_;
+};
+
+TEST_P(ImportOfEvents, BecomeTheMessagesOfTheirLocalStartDays) {
+    const ImportCase& c = GetParam();
+    CommandHarness harness;
+    if (!c.fileBefore.empty()) harness.writeFile(c.fileBefore);
+    harness.dir.write("in.ics", c.icsText);
+    std::vector<std::string_view> arguments{"import"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const std::string path = harness.dir.file("in.ics");
+    arguments.push_back(path);
+
+    const Outcome outcome = harness.run(arguments);
+
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, "");
+    if (c.errHas.empty()) {
+        EXPECT_EQ(outcome.err, "");
+    } else {
+        EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
+    }
+    EXPECT_EQ(harness.run({"list"}).out, c.listed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ics, ImportOfEvents,
+    ::testing::Values(
+        ImportCase{"allDay", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Dentist"}), {}, "", 0,
+                   "2027-01-05  Dentist\n", ""},
+        ImportCase{"foldedAndEscaped",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Lunch\\, then\\; a walk\\\\run wi", " th Ann",
+                             "DESCRIPTION:Bring:\\ncoat\\, hat"}),
+                   {}, "", 0, "2027-01-05  Lunch, then; a walk\\run with Ann\n            Bring:\n            coat, hat\n",
+                   ""},
+        ImportCase{"descriptionCarryingTheSummary",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Trip", "DESCRIPTION:Trip\\nPack the night before"}),
+                   {}, "", 0, "2027-01-05  Trip\n            Pack the night before\n", ""},
+        ImportCase{"timeWithTzid",
+                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN"}) + kNewYorkZone +
+                       ics({"BEGIN:VEVENT", "DTSTART;TZID=America/New_York:20270105T200000", "SUMMARY:Call NY",
+                            "END:VEVENT", "END:VCALENDAR"}),
+                   {}, "", 0, "2027-01-06  Call NY\n", ""},
+        ImportCase{"timeWithTzidFromTheSystem",
+                   oneEvent({"DTSTART;TZID=Asia/Tokyo:20270106T070000", "SUMMARY:Call Tokyo"}), {}, "", 0,
+                   "2027-01-05  Call Tokyo\n", ""},
+        ImportCase{"timeInUtc", oneEvent({"DTSTART:20270105T233000Z", "SUMMARY:Late"}), {}, "", 0,
+                   "2027-01-06  Late\n", ""},
+        ImportCase{"floatingTime", oneEvent({"DTSTART:20270105T233000", "SUMMARY:Floating"}), {}, "", 0,
+                   "2027-01-05  Floating\n", ""},
+        ImportCase{"ruleWithoutExpand",
+                   oneEvent({"DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY;COUNT=3", "SUMMARY:Choir"}), {}, "", 0,
+                   "2027-01-04  Choir\n", ""},
+        ImportCase{"ruleExpanded",
+                   oneEvent({"DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY;COUNT=3", "SUMMARY:Choir"}),
+                   {"--expand"}, "", 0, "2027-01-04  Choir\n2027-01-11  Choir\n2027-01-18  Choir\n", ""},
+        ImportCase{"ruleExpandedWithoutItsExdates",
+                   oneEvent({"DTSTART;TZID=Europe/Berlin:20270104T190000", "RRULE:FREQ=WEEKLY;COUNT=4",
+                             "EXDATE;TZID=Europe/Berlin:20270111T190000", "EXDATE:20270125T180000Z",
+                             "SUMMARY:Choir"}),
+                   {"--expand"}, "", 0, "2027-01-04  Choir\n2027-01-18  Choir\n", ""},
+        ImportCase{"endlessRuleStopsAt2099",
+                   oneEvent({"DTSTART;VALUE=DATE:20980301", "RRULE:FREQ=YEARLY", "SUMMARY:Spring"}), {"--expand"}, "",
+                   0, "2098-03-01  Spring\n2099-03-01  Spring\n", ""},
+        ImportCase{"ruleReachingBefore1899",
+                   oneEvent({"DTSTART;VALUE=DATE:18970601", "RRULE:FREQ=YEARLY;COUNT=4", "SUMMARY:Old"}),
+                   {"--expand"}, "", 1, "1899-06-01  Old\n1900-06-01  Old\n",
+                   "event 1 \"Old\": 2 of its dates outside 1899 to 2099 skipped"},
+        ImportCase{"startOutOfRange", oneEvent({"DTSTART;VALUE=DATE:21000101", "SUMMARY:Future"}), {}, "", 1, "",
+                   "event 1 \"Future\": 1 of its dates outside 1899 to 2099 skipped"},
+        ImportCase{"noStart",
+                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
+                        "SUMMARY:Someday", "END:VEVENT", "BEGIN:VEVENT", "DTSTART;VALUE=DATE:20270105",
+                        "SUMMARY:Dentist", "END:VEVENT", "END:VCALENDAR"}),
+                   {}, "", 1, "2027-01-05  Dentist\n", "event 1 \"Someday\": skipped: it has no start (DTSTART)"},
+        ImportCase{"beyondCodePage437",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Snow \u2603 day \u2014 Cr\u00e8me"}), {}, "", 1,
+                   "2027-01-05  Snow  day - Cr\u00e8me\n",
+                   "event 1 \"Snow \u2603 day \u2014 Cr\u00e8me\": 1 character without a form in code page 437 "
+                   "dropped (\u2603)"},
+        ImportCase{"severalEventsOnOneDay",
+                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
+                        "DTSTART;VALUE=DATE:20270105", "SUMMARY:First", "END:VEVENT", "BEGIN:VEVENT",
+                        "DTSTART:20270105T100000Z", "SUMMARY:Second", "END:VEVENT", "END:VCALENDAR"}),
+                   {}, "", 0, "2027-01-05  First\n            Second\n", ""},
+        ImportCase{"appendedToADaysMessage", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Dentist"}), {},
+                   recordBytes("January 5, 2027", "Stay in"), 0, "2027-01-05  Stay in\n            Dentist\n", ""},
+        ImportCase{"replacingADaysMessage", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Dentist"}),
+                   {"--replace"}, recordBytes("January 5, 2027", "Stay in"), 0, "2027-01-05  Dentist\n", ""},
+        ImportCase{"cutAt400", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:" + std::string(390, 'a'),
+                                         "DESCRIPTION:bbbbbbbbbbbbbbbbbbbb"}),
+                   {}, "", 1, "2027-01-05  " + std::string(390, 'a') + "\n            bbbbbbbb\n",
+                   ": 12 characters beyond 400 cut"},
+        ImportCase{"noEvents", ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "END:VCALENDAR"}),
+                   {}, "", 1, "", "holds no events"}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ImportFile, AMissingFileIsAFileError) {
+    CommandHarness harness;
+    const Outcome outcome = harness.run({"import", harness.dir.file("missing.ics")});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "Error: File not found\n");
+    EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
+}
+
+}  // namespace
+}  // namespace bm::test

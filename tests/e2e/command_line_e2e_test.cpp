@@ -1,0 +1,89 @@
+// The real program's commands beside a running calendar: the writing ones are refused while
+// the calendar holds the message file, the reading ones answer all the same.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/calendar_screen.h"
+#include "support/pty_session.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+namespace {
+
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// A command line run by the shell in `directory`, without a terminal.
+Ran runIn(const TempDirectory& directory, const std::string& commandLine) {
+    const std::string command = "cd '" + directory.path() + "' && (" + commandLine + ") </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, directory.read("out.txt"), directory.read("err.txt")};
+}
+
+std::string binary() { return "'" + std::string(brindlemarkBinary()) + "'"; }
+
+TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
+    TempDirectory directory;
+    const std::string fixture = messageRecordBytes("January 5, 1995", "Dentist at nine");
+    directory.write("notes.msg", fixture);
+    directory.write("event.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\n"
+                                 "DTSTART;VALUE=DATE:19950106\r\nSUMMARY:Later\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    PtySession::Options options;
+    options.workingDirectory = directory.path();
+    PtySession calendar({brindlemarkBinary(), "-f", "notes.msg"}, options);
+    ASSERT_TRUE(calendar.waitForText(25, 2, " Instructions (y/N?) ")) << calendar.screen().text();
+    calendar.send("n");
+    ASSERT_TRUE(calendar.waitForText(9, 44, "Total: 1 messages in file")) << calendar.screen().text();
+
+    for (const char* command : {"add 1995-01-05 Changed", "delete 1995-01-05", "import event.ics"}) {
+        const Ran refused = runIn(directory, binary() + " -f notes.msg " + command);
+        EXPECT_EQ(refused.status, 3) << command;
+        EXPECT_EQ(refused.out, "") << command;
+        EXPECT_EQ(refused.err, "Error: File already open\n") << command;
+    }
+    const Ran shown = runIn(directory, "BRINDLEMARK_FILE=notes.msg " + binary() + " show 1995-01-05");
+    EXPECT_EQ(shown.status, 0) << shown.err;
+    EXPECT_EQ(shown.out, "Dentist at nine\n");
+    EXPECT_EQ(directory.read("notes.msg"), fixture);
+
+    calendar.send("\x1b");
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
+    EXPECT_FALSE(directory.exists("CAL.MSG"));
+    EXPECT_FALSE(directory.exists("notes.OLD"));
+
+    const Ran added = runIn(directory, binary() + " -f notes.msg add 1995-01-05 Changed");
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Changed"));
+}
+
+// The shell-prompt use: $(brindlemark today) is the text alone.
+TEST(CommandsBesideTheCalendar, TodayInACommandSubstitutionIsTheTextAlone) {
+    TempDirectory directory;
+    const Ran added = runIn(directory, "printf 'Water the plants\\nand the fern' | " + binary() + " add today -");
+    ASSERT_EQ(added.status, 0) << added.err;
+    const Ran prompt = runIn(directory, "printf '[%s]' \"$(" + binary() + " today)\"");
+    EXPECT_EQ(prompt.status, 0);
+    EXPECT_EQ(prompt.out, "[Water the plants\nand the fern]");
+}
+
+// Output that cannot be written is a file error, not a success.
+TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
+    TempDirectory directory;
+    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    for (const char* command : {"show 1995-01-05", "list", "export"}) {
+        const std::string line = binary() + " " + command + " >/dev/full 2>err2.txt; echo $? >status.txt";
+        runIn(directory, line);
+        EXPECT_EQ(directory.read("status.txt"), "3\n") << command;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full\n") << command;
+    }
+}
+
+}  // namespace
+}  // namespace bm::test

@@ -1,0 +1,94 @@
+#include "sync_rig.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "shell/calendar_date.h"
+#include "shell/commands/message_text.h"
+#include "shell/ical/ics_events.h"
+#include "store/message_store.h"
+
+namespace bm::test {
+
+std::string otherEvent(const std::string& uid, const std::string& day, const std::string& summary) {
+    std::string compact = day;
+    std::erase(compact, '-');
+    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Another Calendar//EN\r\nBEGIN:VEVENT\r\nUID:" + uid +
+           "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + compact + "\r\nSUMMARY:" + summary +
+           "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+void SyncRig::writeMessages(const std::vector<std::pair<std::string, std::string>>& records) {
+    std::string bytes;
+    MessageStore keys;
+    for (const auto& [day, text] : records) {
+        const CalendarDate date = parseIsoDate(day).value();
+        buildDateKey(keys, monthTitleOf(date), static_cast<std::int16_t>(date.day));
+        const MessageRecord record = MessageRecord::make(keys.currentDateKey, text);
+        bytes.append(record.bytes.data(), record.bytes.size());
+    }
+    dir.write(kMessageFileName, bytes);
+}
+
+void SyncRig::writeEventFile(const std::string& name, const std::string& bytes) {
+    std::filesystem::create_directories(vdirPath());
+    std::ofstream(vdirPath() + "/" + name, std::ios::binary) << bytes;
+}
+
+void SyncRig::removeEventFile(const std::string& name) { std::filesystem::remove(vdirPath() + "/" + name); }
+
+sync::SyncOutcome SyncRig::syncWith(FileSystem& fs, sync::VdirFiles& vdir) {
+    MessageStore store;
+    openMessageFile(store, fs);
+    std::ostringstream out;
+    const sync::SyncOutcome outcome = sync::syncWithVdir(store, vdir, "vdir", kStamp, out);
+    notes = out.str();
+    return outcome;
+}
+
+sync::SyncOutcome SyncRig::syncOnce() {
+    PosixFileSystem fs{dir.path()};
+    const auto vdir = sync::openVdir(vdirPath());
+    return syncWith(fs, *vdir);
+}
+
+Days SyncRig::messages() const {
+    Days days;
+    if (!dir.exists(kMessageFileName)) return days;
+    const std::string bytes = messageFileBytes();
+    for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
+        MessageRecord record;
+        std::copy_n(bytes.data() + at, kRecordLength, record.bytes.data());
+        const auto date = record.live() ? parseDateKey(record.dateKey()) : std::nullopt;
+        if (date) days.try_emplace(isoDateText(*date), record.text());
+    }
+    return days;
+}
+
+Days SyncRig::events() const {
+    Days days;
+    for (const std::string& name : vdirFiles()) {
+        if (!name.ends_with(".ics")) continue;
+        for (const IcsEvent& event : readIcsEvents(vdirFile(name), false)) {
+            if (event.days.empty()) continue;
+            std::string& text = days[isoDateText(event.days.front())];
+            text += (text.empty() ? "" : "\n") + event.text;
+        }
+    }
+    return days;
+}
+
+std::vector<std::string> SyncRig::vdirFiles(const std::string& folder) const {
+    std::vector<std::string> names;
+    const std::filesystem::path path = std::filesystem::path(vdirPath()) / folder;
+    if (!std::filesystem::exists(path)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(path)) {
+        if (entry.is_regular_file()) names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string SyncRig::vdirFile(const std::string& path) const { return dir.read("vdir/" + path); }
+
+}  // namespace bm::test

@@ -1,0 +1,52 @@
+#pragma once
+// A message file and a vdir side by side in a test's own folder: each side written as its
+// program would write it, read back independently of the sync, and a sync between them.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "shell/sync/vdir_files.h"
+#include "shell/sync/vdir_sync.h"
+#include "store/file_system.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+
+// Day ("YYYY-MM-DD") -> text.
+using Days = std::map<std::string, std::string>;
+
+// An event file as another vdir program writes it: one all-day event.
+std::string otherEvent(const std::string& uid, const std::string& day, const std::string& summary);
+
+class SyncRig : public testing::Test {
+protected:
+    inline static const std::time_t kStamp = 1798675200;  // 2026-12-31 00:00 UTC
+
+    // The message file with these records, in this order (texts in CP437, CR LF).
+    void writeMessages(const std::vector<std::pair<std::string, std::string>>& records);
+    void writeEventFile(const std::string& name, const std::string& bytes);
+    void removeEventFile(const std::string& name);
+
+    // A sync through `fs` for the message file and `vdir`; the notes it wrote are in `notes`.
+    sync::SyncOutcome syncWith(FileSystem& fs, sync::VdirFiles& vdir);
+    sync::SyncOutcome syncOnce();
+
+    // Each day's live message, as findMessage finds it, read from the file's bytes.
+    Days messages() const;
+    // Each day's events, read with the iCalendar reader; several on a day joined by LF.
+    Days events() const;
+    // The names of the files in the vdir, and in a folder of it.
+    std::vector<std::string> vdirFiles(const std::string& folder = "") const;
+    std::string vdirFile(const std::string& path) const;
+    std::string vdirPath() const { return dir.file("vdir"); }
+    std::string messageFileBytes() const { return dir.read(kMessageFileName); }
+
+    TempDirectory dir;
+    std::string notes;
+};
+
+}  // namespace bm::test

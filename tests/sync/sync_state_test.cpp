@@ -1,0 +1,77 @@
+// The state file: read back as written, and a damaged one costs only what it cannot read.
+#include <gtest/gtest.h>
+
+#include "shell/sync/sync_state.h"
+
+namespace bm::sync {
+namespace {
+
+Day day(int y, int m, int d) { return Day{y, m, d}; }
+
+SyncState sample() {
+    SyncState state;
+    state.synced[day(1899, 1, 1)] = 0;
+    state.synced[day(2026, 12, 24)] = 0xfedcba9876543210ull;
+    state.files["brindlemark-20261224.ics"] = {day(2026, 12, 24), {321, 1767225600123456789, 42}};
+    state.files["a name with blanks.ics"] = {day(2099, 12, 31), {0, -5, 7}};
+    state.pending[day(2026, 12, 24)] = {1, std::nullopt, 0xffffffffffffffffull};
+    state.pending[day(2000, 2, 29)] = {std::nullopt, 2, std::nullopt};
+    return state;
+}
+
+void expectSame(const SyncState& a, const SyncState& b) {
+    EXPECT_EQ(a.synced, b.synced);
+    ASSERT_EQ(a.files.size(), b.files.size());
+    for (const auto& [name, file] : a.files) {
+        ASSERT_TRUE(b.files.contains(name)) << name;
+        EXPECT_EQ(b.files.at(name).day, file.day);
+        EXPECT_EQ(b.files.at(name).identity, file.identity);
+    }
+    ASSERT_EQ(a.pending.size(), b.pending.size());
+    for (const auto& [d, p] : a.pending) {
+        ASSERT_TRUE(b.pending.contains(d));
+        EXPECT_EQ(b.pending.at(d).message, p.message);
+        EXPECT_EQ(b.pending.at(d).events, p.events);
+        EXPECT_EQ(b.pending.at(d).target, p.target);
+    }
+}
+
+TEST(SyncStateTest, ReadsBackWhatItWrote) {
+    expectSame(parseState(formatState(sample())), sample());
+    expectSame(parseState(formatState({})), {});
+}
+
+TEST(SyncStateTest, DamagedLinesAreLeftOut) {
+    const std::string header = "brindlemark sync state 1\n";
+    const struct {
+        const char* what;
+        std::string line;
+    } damaged[] = {
+        {"unknown kind", "later 2026-12-24 0000000000000001\n"},
+        {"day that does not exist", "synced 2026-02-30 0000000000000001\n"},
+        {"short hash", "synced 2026-12-24 01\n"},
+        {"no hash", "synced 2026-12-24 -\n"},
+        {"file without a name", "file 2026-12-24 1 2 3 \n"},
+        {"file with a bad size", "file 2026-12-24 x 2 3 a.ics\n"},
+        {"pending with three fields", "pending 2026-12-24 - -\n"},
+        {"cut short", "synced 2026-12-25 0000000000000002"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        const SyncState state = parseState(header + "synced 2026-01-01 00000000000000aa\n" + d.line);
+        EXPECT_EQ(state.synced.size(), 1u);
+        EXPECT_TRUE(state.files.empty());
+        EXPECT_TRUE(state.pending.empty());
+    }
+}
+
+TEST(SyncStateTest, AnotherFormatIsAnEmptyState) {
+    for (const std::string text : {"", "brindlemark sync state 2\nsynced 2026-01-01 00000000000000aa\n",
+                                   "synced 2026-01-01 00000000000000aa\n"}) {
+        const SyncState state = parseState(text);
+        EXPECT_TRUE(state.synced.empty() && state.files.empty() && state.pending.empty()) << text;
+    }
+}
+
+}  // namespace
+}  // namespace bm::sync

@@ -1,0 +1,238 @@
+// Syncs between a message file and a vdir, seen from both sides as their users see them.
+#include <filesystem>
+
+#include "platform/errors/run_error.h"
+#include "shell/sync/vdir_writes.h"
+#include "sync_rig.h"
+
+namespace bm::test {
+namespace {
+
+class VdirSyncTest : public SyncRig {
+public:
+    // Both sides hold these days after a first sync.
+    void startSynced() {
+        writeMessages({{"2026-12-24", "Pick up the cake"}, {"2026-12-31", "Party\r\nbring wine"}});
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        ASSERT_EQ(events(), (Days{{"2026-12-24", "Pick up the cake"}, {"2026-12-31", "Party\nbring wine"}}));
+    }
+    // The event file of a day as another program rewrites it.
+    void changeEventOf(const std::string& day, const std::string& summary) {
+        std::string compact = day;
+        std::erase(compact, '-');
+        writeEventFile(compact + "@brindlemark.ics", otherEvent(compact + "@brindlemark", day, summary));
+    }
+    void changeMessageOf(const std::string& day, const std::string& text) {
+        PosixFileSystem fs{dir.path()};
+        MessageStore store;
+        openMessageFile(store, fs);
+        const CalendarDate date = parseIsoDate(day).value();
+        buildDateKey(store, monthTitleOf(date), static_cast<std::int16_t>(date.day));
+        if (text.empty()) {
+            findMessage(store);
+            markDeleted(store);
+        } else {
+            saveMessage(store, text);
+        }
+    }
+};
+
+TEST_F(VdirSyncTest, AFirstSyncPutsEachSideOnTheOther) {
+    writeMessages({{"2026-12-24", "Pick up the cake"}, {"2026-12-31", "Party\r\nbring wine"}});
+    const std::string dentist = otherEvent("dentist-1", "2027-01-05", "Dentist\\, 9:30");
+    writeEventFile("dentist-1.ics", dentist);
+
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(messages(), (Days{{"2026-12-24", "Pick up the cake"},
+                                {"2026-12-31", "Party\r\nbring wine"},
+                                {"2027-01-05", "Dentist, 9:30"}}));
+    EXPECT_EQ(events(), (Days{{"2026-12-24", "Pick up the cake"},
+                              {"2026-12-31", "Party\nbring wine"},
+                              {"2027-01-05", "Dentist, 9:30"}}));
+    // One file per day, named by its UID; the other program's file is as it wrote it.
+    EXPECT_EQ(vdirFiles(),
+              (std::vector<std::string>{"20261224@brindlemark.ics", "20261231@brindlemark.ics", "dentist-1.ics"}));
+    EXPECT_EQ(vdirFile("dentist-1.ics"), dentist);
+}
+
+TEST_F(VdirSyncTest, ASecondSyncWithoutChangesWritesNothing) {
+    startSynced();
+    writeEventFile("dentist-1.ics", otherEvent("dentist-1", "2027-01-05", "Dentist"));
+    ASSERT_FALSE(syncOnce().somethingToLookAt);
+    const std::string fileBefore = messageFileBytes();
+    std::map<std::string, std::filesystem::file_time_type> times;
+    for (const std::string& name : vdirFiles()) times[name] = std::filesystem::last_write_time(vdirPath() + "/" + name);
+    const std::string stateBefore = vdirFile(sync::kStatePath);
+
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messageFileBytes(), fileBefore);
+    for (const std::string& name : vdirFiles()) {
+        EXPECT_EQ(std::filesystem::last_write_time(vdirPath() + "/" + name), times[name]) << name;
+    }
+    EXPECT_EQ(vdirFile(sync::kStatePath), stateBefore);
+}
+
+TEST_F(VdirSyncTest, AChangeOnOneSideGoesAcross) {
+    struct Case {
+        const char* what;
+        void (VdirSyncTest::*change)(const std::string&, const std::string&);
+        std::string text;     // the new text; empty: deleted
+        Days messages, events;
+    };
+    const Case cases[] = {
+        {"message changed", &VdirSyncTest::changeMessageOf, "Pick up the cake at 5",
+         {{"2026-12-24", "Pick up the cake at 5"}, {"2026-12-31", "Party\r\nbring wine"}},
+         {{"2026-12-24", "Pick up the cake at 5"}, {"2026-12-31", "Party\nbring wine"}}},
+        {"message deleted", &VdirSyncTest::changeMessageOf, "", {{"2026-12-31", "Party\r\nbring wine"}},
+         {{"2026-12-31", "Party\nbring wine"}}},
+        {"event changed", &VdirSyncTest::changeEventOf, "Cake from the bakery",
+         {{"2026-12-24", "Cake from the bakery"}, {"2026-12-31", "Party\r\nbring wine"}},
+         {{"2026-12-24", "Cake from the bakery"}, {"2026-12-31", "Party\nbring wine"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        startSynced();
+        (this->*c.change)("2026-12-24", c.text);
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(messages(), c.messages);
+        EXPECT_EQ(events(), c.events);
+        std::filesystem::remove_all(vdirPath());
+    }
+}
+
+TEST_F(VdirSyncTest, AnEventRemovedDeletesEveryRecordOfItsDay) {
+    // The day is stored twice, as the format allows; neither copy may come back.
+    writeMessages({{"2026-12-24", "Pick up the cake"}, {"2026-12-24", "an older copy"}});
+    ASSERT_FALSE(syncOnce().somethingToLookAt);
+    removeEventFile("20261224@brindlemark.ics");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages(), Days{});
+    const std::string bytes = messageFileBytes();
+    ASSERT_EQ(bytes.size(), 2 * kRecordLength);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[0]), kDeletedMark);
+    EXPECT_EQ(static_cast<unsigned char>(bytes[kRecordLength]), kDeletedMark);
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(events(), Days{});
+}
+
+TEST_F(VdirSyncTest, ChangedOnBothSidesLosesNothing) {
+    startSynced();
+    changeMessageOf("2026-12-24", "Cake: chocolate");
+    changeEventOf("2026-12-24", "Cake: lemon");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages().at("2026-12-24"), "Cake: chocolate\r\nCake: lemon");
+    EXPECT_EQ(events().at("2026-12-24"), "Cake: chocolate\nCake: lemon");
+    EXPECT_EQ(vdirFiles(sync::kConflictsFolder), std::vector<std::string>{});
+}
+
+TEST_F(VdirSyncTest, AConflictTooLongToJoinIsKeptAsideAndNamed) {
+    startSynced();
+    const std::string mine(300, 'm'), theirs(150, 't');
+    changeMessageOf("2026-12-24", mine);
+    changeEventOf("2026-12-24", theirs);
+    EXPECT_TRUE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages().at("2026-12-24"), mine);
+    EXPECT_EQ(events().at("2026-12-24"), mine);
+    const std::vector<std::string> kept = vdirFiles(sync::kConflictsFolder);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_TRUE(kept[0].starts_with("2026-12-24-")) << kept[0];
+    EXPECT_EQ(vdirFile(std::string(sync::kConflictsFolder) + "/" + kept[0]), theirs + "\n");
+    EXPECT_EQ(notes, "brindlemark: 2026-12-24: changed on both sides; the message file's text is kept, the other is in "
+                     "vdir/.brindlemark/conflicts/" + kept[0] + "\n");
+    // Settled: the next sync has nothing to say.
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(notes, "");
+}
+
+TEST_F(VdirSyncTest, AChangeBeatsADeletionOnTheOtherSide) {
+    startSynced();
+    changeMessageOf("2026-12-24", "");
+    changeEventOf("2026-12-24", "Cake after all");
+    changeMessageOf("2026-12-31", "Party at nine");
+    removeEventFile("20261231@brindlemark.ics");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages(), (Days{{"2026-12-24", "Cake after all"}, {"2026-12-31", "Party at nine"}}));
+    EXPECT_EQ(events(), (Days{{"2026-12-24", "Cake after all"}, {"2026-12-31", "Party at nine"}}));
+}
+
+TEST_F(VdirSyncTest, SeveralEventsOfADayAreOneMessageAndOneEventOnlyOnceItChanges) {
+    writeEventFile("b-lunch.ics", otherEvent("b-lunch", "2027-01-05", "Lunch with Ann"));
+    writeEventFile("a-dentist.ics", otherEvent("a-dentist", "2027-01-05", "Dentist"));
+    ASSERT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", "Dentist\r\nLunch with Ann"}}));
+    EXPECT_EQ(vdirFiles(), (std::vector<std::string>{"a-dentist.ics", "b-lunch.ics"}));
+
+    changeMessageOf("2027-01-05", "Dentist\r\nLunch with Ann and Bo");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"20270105@brindlemark.ics"});
+    EXPECT_EQ(events(), (Days{{"2027-01-05", "Dentist\nLunch with Ann and Bo"}}));
+}
+
+TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
+    struct Case {
+        const char* what;
+        std::string summary;    // as the other program writes it
+        std::string message;    // what the day's message becomes
+        std::string note;       // what the sync tells, after the day
+    };
+    const Case cases[] = {
+        {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow  day",
+         "1 character without a form in code page 437 dropped (\xE2\x98\x83)"},
+        {"a text beyond 400 characters", std::string(450, 'x'), std::string(400, 'x'), "50 characters beyond 400 cut"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        writeEventFile("other.ics", otherEvent("other", "2027-01-05", c.summary));
+        EXPECT_TRUE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(messages().at("2027-01-05"), c.message);
+        EXPECT_NE(notes.find("brindlemark: 2027-01-05: "), std::string::npos) << notes;
+        EXPECT_NE(notes.find(c.note), std::string::npos) << notes;
+        // The other program's event stays as it wrote it until the message changes.
+        EXPECT_EQ(events().at("2027-01-05"), c.summary);
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        std::filesystem::remove_all(vdirPath());
+        std::filesystem::remove(dir.file(kMessageFileName));
+    }
+}
+
+TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
+    const std::string noStart =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:n\r\nSUMMARY:no start\r\nEND:VEVENT\r\n"
+        "END:VCALENDAR\r\n";
+    writeEventFile("no-start.ics", noStart);
+    writeEventFile("notes.txt", "not a calendar");
+    writeEventFile(".hidden.ics", otherEvent("hidden", "2027-01-05", "hidden"));
+    writeEventFile("far.ics", otherEvent("far", "2150-01-01", "too late"));
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages(), Days{});
+    EXPECT_NE(notes.find("brindlemark: no-start.ics: no event with a day of 1899-2099; left as it is"),
+              std::string::npos) << notes;
+    EXPECT_NE(notes.find("far.ics"), std::string::npos) << notes;
+    EXPECT_EQ(vdirFile("no-start.ics"), noStart);
+    EXPECT_EQ(vdirFile("notes.txt"), "not a calendar");
+}
+
+TEST_F(VdirSyncTest, NothingIsWrittenThroughALinkPlantedInTheVdir) {
+    writeMessages({{"2026-12-24", "Pick up the cake"}});
+    const std::string outside = dir.file("outside");
+    std::filesystem::create_directories(outside);
+    dir.write("outside/victim", "not yours");
+    std::filesystem::create_directories(vdirPath());
+    // A link in place of the temporary name of the day's event file.
+    std::filesystem::create_symlink(outside + "/victim", vdirPath() + "/.20261224@brindlemark.ics.brindlemark-new");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(dir.read("outside/victim"), "not yours");
+    EXPECT_EQ(events(), (Days{{"2026-12-24", "Pick up the cake"}}));
+
+    // A link in place of the sync's own folder: refused before either side is written.
+    std::filesystem::remove_all(vdirPath());
+    std::filesystem::create_directories(vdirPath());
+    std::filesystem::create_directory_symlink(outside, vdirPath() + "/.brindlemark");
+    EXPECT_THROW(syncOnce(), RunError);
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{});
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(outside), {}), 1);
+}
+
+}  // namespace
+}  // namespace bm::test
