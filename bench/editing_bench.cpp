@@ -34,7 +34,7 @@ public:
         : state_(state), throughWriter_(state.range(0) != 0), opening_(std::move(opening)), step_(std::move(step)) {}
 
     void present(const Page& page, const CursorState& cursor) override {
-        const ShownFrame next{page, cursor};
+        ShownFrame next{page, cursor};
         if (throughWriter_) {
             const std::string bytes = renderFrame(shown_ ? &*shown_ : nullptr, next);
             benchmark::DoNotOptimize(bytes.data());

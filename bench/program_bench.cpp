@@ -1,6 +1,8 @@
 // The real brindlemark in a pseudo-terminal, read through a terminal emulator: bytes it
 // writes for the first month view, an arrow move and the message window beside the least
-// the changed cells need, and CPU while idle, each at 80 x 25 and at 80 x 24 (rows:25, rows:24); time to the first title frame; peak memory with an
+// the changed cells need, and CPU while idle, each at 80 x 25 and at 80 x 24 (rows:25,
+// rows:24), the bytes through libvterm, through a terminal that does not answer and through
+// tmux; time to the first title frame; peak memory with an
 // empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
 // printed with its reference and the ratio to it.
 //
@@ -48,11 +50,13 @@ std::string programPath() {
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
 // A program on a pseudo-terminal (80 x 25 unless told) whose output feeds an emulator and a
-// byte count.
+// byte count. The emulator's answers (the start-up probe's cursor position report) go back as
+// a terminal's would, unless `answers` is false: then the program meets a terminal that does
+// not answer, and writes for one without REP.
 class Child {
 public:
-    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80)
-        : screen_(rows, columns) {
+    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80, bool answers = true)
+        : screen_(rows, columns), answers_(answers) {
         winsize size{};
         size.ws_row = static_cast<unsigned short>(rows);
         size.ws_col = static_cast<unsigned short>(columns);
@@ -110,15 +114,97 @@ private:
         if (bytes_ == 0) firstByte_ = Clock::now();
         bytes_ += static_cast<std::size_t>(got);
         screen_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
+        const std::string answers = screen_.takeAnswers();
+        if (answers_ && !answers.empty()) (void)!::write(master_, answers.data(), answers.size());
         return Read::Some;
     }
 
     TerminalScreen screen_;
+    bool answers_;
     int master_ = -1;
     pid_t pid_ = -1;
     std::size_t bytes_ = 0;
     Clock::time_point started_;
     Clock::time_point firstByte_;
+};
+
+
+// A program as the terminal that hears "does not answer": the start-up question about REP
+// goes unanswered, so the program writes as for a terminal without REP.
+struct SilentChild : Child {
+    SilentChild(const std::string& path, const std::string& directory, int rows) : Child(path, directory, rows, 80, false) {}
+};
+
+std::string shellQuoted(std::string_view text) {
+    std::string out = "'";
+    for (const char c : text) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// The program in a tmux pane of 80 columns on a private server. What it writes to tmux is copied
+// by pipe-pane into a file, counted, and shown through an emulator for the references. The
+// program starts only once the copy runs (a shell waits for one line first).
+class TmuxChild {
+public:
+    TmuxChild(const std::string& path, const std::string& directory, int rows)
+        : screen_(rows, 80), socket_("brindlemark-bench-" + std::to_string(::getpid())), output_(directory + "/pane.out") {
+        tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(directory) + " " +
+             shellQuoted("read go; exec " + shellQuoted(path)) + " \\; set-option -g status off");
+        tmux("pipe-pane -O " + shellQuoted("cat >> " + shellQuoted(output_)));
+        tmux("send-keys Enter");  // its echo goes to the emulator too, before the program clears the screen
+    }
+    ~TmuxChild() { tmux("kill-server"); }
+
+    void send(std::string_view bytes) {
+        std::string hex;
+        for (const unsigned char c : bytes) {
+            char two[4];
+            std::snprintf(two, sizeof two, " %02x", c);
+            hex += two;
+        }
+        tmux("send-keys -H" + hex);
+    }
+    bool waitFor(const std::function<bool(const TerminalScreen&)>& done, Clock::duration limit = 10s) {
+        const auto end = Clock::now() + limit;
+        while (!done(screen_)) {
+            if (Clock::now() > end) return false;
+            if (!pump()) std::this_thread::sleep_for(10ms);
+        }
+        return true;
+    }
+    bool waitForText(std::string_view text, Clock::duration limit = 10s) {
+        return waitFor([&](const TerminalScreen& s) { return s.text().find(text) != std::string::npos; }, limit);
+    }
+    void settle(Clock::duration quiet = 250ms) {
+        for (auto last = Clock::now(); Clock::now() - last < quiet;) {
+            if (pump()) last = Clock::now();
+            std::this_thread::sleep_for(10ms);
+        }
+    }
+    std::size_t bytes() const { return read_; }
+    const TerminalScreen& screen() const { return screen_; }
+
+private:
+    void tmux(const std::string& arguments) const {
+        const std::string command = "tmux -L " + socket_ + " " + arguments + " >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(command.c_str());
+    }
+    // Takes in what the copy has grown by; true when it had grown.
+    bool pump() {
+        std::ifstream file(output_, std::ios::binary);
+        file.seekg(static_cast<std::streamoff>(read_));
+        const std::string more((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        if (more.empty()) return false;
+        read_ += more.size();
+        screen_.write(more);
+        screen_.takeAnswers();  // tmux answered the program itself
+        return true;
+    }
+
+    TerminalScreen screen_;
+    std::string socket_;
+    std::string output_;
+    std::size_t read_ = 0;
 };
 
 std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
@@ -178,10 +264,11 @@ struct PreparedDirectory {
     bm::test::TempDirectory directory;
 };
 
-// The program started in such a directory on a terminal of `rows` x 80; start() takes it
-// past the title screen.
-struct MonthView : PreparedDirectory {
-    explicit MonthView(const std::string& file = "", int rows = 25)
+// The program started in such a directory on a terminal of the given kind and `rows` x 80;
+// start() takes it past the title screen.
+template <typename Terminal>
+struct MonthViewOn : PreparedDirectory {
+    explicit MonthViewOn(const std::string& file = "", int rows = 25)
         : PreparedDirectory(file), child(programPath(), directory.path(), rows) {}
     bool start() {
         if (!child.waitForText(" Instructions (y/N?) ")) return false;
@@ -190,15 +277,16 @@ struct MonthView : PreparedDirectory {
         return child.waitFor(
             [](const TerminalScreen& s) { return s.rowText(s.rows()).find("[ARROW ") != std::string::npos; });
     }
-    Child child;
+    Terminal child;
 };
+using MonthView = MonthViewOn<Child>;
 
 // Bytes sent for one step, beside the least its changed cells need.
-void measureStep(benchmark::State& state, const std::function<bool(MonthView&)>& before,
-                 const std::function<void(Child&)>& step) {
+template <typename Terminal, typename Before, typename Step>
+void measureStep(benchmark::State& state, const Before& before, const Step& step) {
     for (auto _ : state) {
-        MonthView view("", static_cast<int>(state.range(0)));
-        if (!view.start() || !before(view)) {
+        MonthViewOn<Terminal> view("", static_cast<int>(state.range(0)));
+        if (!view.start() || !before(view.child)) {
             state.SkipWithError("the program did not reach the screen to measure");
             return;
         }
@@ -212,11 +300,16 @@ void measureStep(benchmark::State& state, const std::function<bool(MonthView&)>&
     }
 }
 
-bool nothingMore(MonthView&) { return true; }
+template <typename Terminal>
+bool openWindow(Terminal& child) {
+    child.send("\r");
+    return child.waitForText("Message Editor");
+}
 
+template <typename Terminal>
 void firstMonthFrame(benchmark::State& state) {
     for (auto _ : state) {
-        MonthView view("", static_cast<int>(state.range(0)));
+        MonthViewOn<Terminal> view("", static_cast<int>(state.range(0)));
         if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title screen");
         view.child.settle();
         const std::vector<ScreenCell> title = cellsOf(view.child.screen());
@@ -228,28 +321,22 @@ void firstMonthFrame(benchmark::State& state) {
     }
 }
 
+template <typename Terminal>
 void arrowMove(benchmark::State& state) {
-    measureStep(state, nothingMore, [](Child& child) { child.send("\x1b[C"); });
+    measureStep<Terminal>(state, [](Terminal&) { return true; }, [](Terminal& child) { child.send("\x1b[C"); });
 }
 
+template <typename Terminal>
 void openMessageWindow(benchmark::State& state) {
-    measureStep(state, nothingMore, [](Child& child) {
-        child.send("\r");
-        child.waitForText("Message Editor");
-    });
+    measureStep<Terminal>(state, [](Terminal&) { return true; }, [](Terminal& child) { openWindow(child); });
 }
 
+template <typename Terminal>
 void closeMessageWindow(benchmark::State& state) {
-    measureStep(
-        state,
-        [](MonthView& view) {
-            view.child.send("\r");
-            return view.child.waitForText("Message Editor");
-        },
-        [](Child& child) {
-            child.send("\x1b");
-            child.waitFor([](const TerminalScreen& s) { return s.text().find("Message Editor") == std::string::npos; });
-        });
+    measureStep<Terminal>(state, [](Terminal& child) { return openWindow(child); }, [](Terminal& child) {
+        child.send("\x1b");
+        child.waitFor([](const TerminalScreen& s) { return s.text().find("Message Editor") == std::string::npos; });
+    });
 }
 
 // CPU seconds the process has used, from /proc/<pid>/stat.
@@ -270,11 +357,11 @@ double cpuSeconds(pid_t pid) {
 }
 
 // CPU used over an idle stretch, beside the stretch's wall time.
-void measureIdle(benchmark::State& state, const std::function<bool(MonthView&)>& reach) {
+void measureIdle(benchmark::State& state, const std::function<bool(Child&)>& reach) {
     constexpr auto kIdle = 3s;
     for (auto _ : state) {
         MonthView view("", static_cast<int>(state.range(0)));
-        if (!view.start() || !reach(view)) return state.SkipWithError("the program did not reach the screen");
+        if (!view.start() || !reach(view.child)) return state.SkipWithError("the program did not reach the screen");
         view.child.settle();
         const double before = cpuSeconds(view.child.pid());
         std::this_thread::sleep_for(kIdle);
@@ -282,14 +369,11 @@ void measureIdle(benchmark::State& state, const std::function<bool(MonthView&)>&
     }
 }
 
-void idleInMonthView(benchmark::State& state) { measureIdle(state, nothingMore); }
-
-void idleInMessageWindow(benchmark::State& state) {
-    measureIdle(state, [](MonthView& view) {
-        view.child.send("\r");
-        return view.child.waitForText("Message Editor");
-    });
+void idleInMonthView(benchmark::State& state) {
+    measureIdle(state, [](Child&) { return true; });
 }
+
+void idleInMessageWindow(benchmark::State& state) { measureIdle(state, openWindow<Child>); }
 
 // From the start of the process to the first frame of the title screen (its title line on
 // the screen); the reference is a program that only writes a line (echo), started the same
@@ -385,10 +469,20 @@ void enterOnMarkedDayOfFullFile(benchmark::State& state) {
     report(state, times[times.size() / 2], reference);
 }
 
-BENCHMARK(firstMonthFrame)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(arrowMove)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(openMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(closeMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+// Bytes through libvterm (REP for every glyph), through a terminal that does not answer
+// (no REP), and through tmux (REP for ASCII glyphs only, lines in DEC line drawing).
+BENCHMARK_TEMPLATE(firstMonthFrame, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, SilentChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,8 @@
 // What the terminal writer and the key decoder cost: bytes sent for a full colourful frame
-// and for a small change, how fast typed bytes become events, and what the conversion of
-// typed and pasted UTF-8 to CP437 costs.
+// and for a small change, on a terminal without REP (0), one whose REP repeats ASCII glyphs
+// only and which draws lines in DEC line drawing (1, tmux) and one whose REP repeats every
+// glyph (2, xterm and libvterm); how fast typed bytes become events, and what the conversion
+// of typed and pasted UTF-8 to CP437 costs.
 
 #include <benchmark/benchmark.h>
 
@@ -30,35 +32,42 @@ Page colourfulPage() {
     return page;
 }
 
+constexpr TerminalAbilities kTerminals[] = {{}, {true, false, true}, {true, true, false}};
+
+const TerminalAbilities& terminalOf(const benchmark::State& state) {
+    return kTerminals[static_cast<std::size_t>(state.range(0))];
+}
+
 void BM_FirstFrame(benchmark::State& state) {
-    const ShownFrame frame{colourfulPage(), {}};
+    ShownFrame frame{colourfulPage(), {}};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(nullptr, frame);
+        const std::string out = renderFrame(nullptr, frame, terminalOf(state));
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_FirstFrame);
+BENCHMARK(BM_FirstFrame)->ArgName("terminal")->DenseRange(0, 2);
 
 // Ten cells change: a run of eight on one row (a day's number and its highlight) and two
 // elsewhere, with the cursor hidden.
 void BM_TenCellChange(benchmark::State& state) {
-    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame last{colourfulPage(), {}};
+    renderFrame(nullptr, last, terminalOf(state));
     ShownFrame next = last;
     for (int column = 30; column < 38; ++column) next.page[10][column] = Cell{'7', 15, 4, false};
     next.page[23][1] = Cell{'x', 14, 1, false};
     next.page[23][60] = Cell{'y', 14, 1, false};
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string out = renderFrame(&last, next);
+        const std::string out = renderFrame(&last, next, terminalOf(state));
         bytes = out.size();
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(BM_TenCellChange);
+BENCHMARK(BM_TenCellChange)->ArgName("terminal")->DenseRange(0, 2);
 
 // Typing, cursor keys, modified keys, UTF-8 letters and mouse reports, decoded together.
 void BM_DecoderThroughput(benchmark::State& state) {

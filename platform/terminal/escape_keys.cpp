@@ -181,6 +181,8 @@ std::optional<InputEvent> csiEvent(const CsiSequence& sequence) {
         return modifiedKey(*key, modifiersOf(*values, 1));
     }
     if (sequence.final == 'Z') return KeyEvent{0, scan::ShiftTab, mod::Shift};
+    // A cursor position report (row other than 1) answers a question; modified F3 is CSI 1 ; m R.
+    if (sequence.final == 'R' && values->size() == 2 && (*values)[0] != 1) return std::nullopt;
     if (const auto arrow = rxvtArrow(sequence.final); arrow && sequence.parameters.empty()) {
         return modifiedKey(*arrow, mod::Shift);
     }

@@ -1,29 +1,34 @@
 #pragma once
-// Turns a console page into terminal bytes: only the cells that changed since the last
-// frame, the fewest cursor moves, one combined SGR per colour change, and the cursor shown
+// Turns a console page into terminal bytes: only the cells a user would see change since the
+// last frame, written the cheapest way the terminal's abilities allow (a shortest-path search
+// per row over glyphs, REP, ECH, line drawing, colours and cursor moves), and the cursor shown
 // where the console's cursor is visible. Pure: the caller writes the bytes.
 
 #include <string>
 
 #include "platform/console/page.h"
+#include "platform/terminal/frame_pieces.h"
 #include "platform/terminal/screen_placement.h"
+#include "platform/terminal/terminal_abilities.h"
 
 namespace bm {
 
-// What the terminal shows after a frame has been written.
+// What the terminal shows after a frame has been written, where the page stands on it, and
+// the colours and cursor position (terminal rows and columns) its bytes left, unknown until
+// then, from which the next frame goes on. Nothing else may write to the terminal between two
+// frames but a bell; after anything else the next frame starts afresh (no last frame).
 struct ShownFrame {
     Page page{};
     CursorState cursor{};
-    ScreenPlacement placement{};  // where the page stands on the terminal
+    ScreenPlacement placement{};
+    WriterState writer{};
 };
 
-// The ANSI palette index (0-15) of a console colour (0-15).
-int ansiColour(int consoleColour);
-
-// The bytes that change the terminal from `last` to `next`. With no last frame (the start,
-// after a resize) the screen is cleared and every cell of the page is written. Both frames
-// stand at the same offsets; the row left out may differ, and the rows between then shift.
-// A cursor on the row left out is hidden. Assumes autowrap is off.
-std::string renderFrame(const ShownFrame* last, const ShownFrame& next);
+// The bytes that change the terminal from `last` to `next`; `next.writer` becomes the state
+// they leave. With no last frame (the start, after a resize) the screen is cleared and every
+// cell of the page is written. Both frames stand at the same offsets; the row left out may
+// differ, and the rows between then shift. A cursor on the row left out is hidden. Every
+// frame ends in the G0 character set. Assumes autowrap is off.
+std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {});
 
 }  // namespace bm

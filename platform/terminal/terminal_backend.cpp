@@ -16,6 +16,7 @@
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/renderer.h"
+#include "platform/terminal/repeat_probe.h"
 #include "platform/terminal/file_descriptor.h"
 #include "platform/terminal/screen_placement.h"
 #include "platform/terminal/size_notice.h"
@@ -97,6 +98,7 @@ struct TerminalBackend::State {
     std::deque<InputEvent> events;
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
+    TerminalAbilities abilities;       // what the start-up probe found the terminal to honour
     winsize size = terminalSize();
     bool tooSmall = !pageFits(size.ws_row, size.ws_col);
 
@@ -121,8 +123,8 @@ struct TerminalBackend::State {
     void show() {
         if (tooSmall || !wanted) return;
         wanted->placement = placementOf(size.ws_row, size.ws_col, wanted->page);
-        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted));
-        shown = wanted;
+        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted, abilities));
+        shown = wanted;  // with the state the frame's bytes left, where the next one goes on
     }
 
     // Takes the terminal's size afresh and repaints all of it: the page, or the notice.
@@ -188,6 +190,9 @@ struct TerminalBackend::State {
 bool TerminalBackend::available() { return ::isatty(kInput) == 1 && ::isatty(kOutput) == 1; }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
+    std::string typedMeanwhile;
+    state_->abilities = probeTerminal(kInput, kOutput, kProbePatience, typedMeanwhile);
+    state_->queue(state_->decoder.feed(typedMeanwhile, nowMs()), nowMs());
     // Some terminals take the hint and grow to the page's size; the notice shows until one does.
     if (state_->tooSmall) writeAll(kOutput, kResizeRequest);
     state_->repaint();

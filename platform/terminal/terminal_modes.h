@@ -11,10 +11,11 @@ namespace bm {
 // cursor), SGR mouse with button-event tracking, bracketed paste.
 inline constexpr std::string_view kEnterSequence =
     "\x1b[?1049h\x1b[?7l\x1b[?25l\x1b[2 q\x1b[?1002h\x1b[?1006h\x1b[?2004h";
-// Paste and mouse modes off, default colours, the terminal's own cursor shape, cursor shown,
-// autowrap on, main screen.
+// G0 back in use (a frame cut short may have left line drawing shifted in), paste and mouse
+// modes off, default colours, the terminal's own cursor shape, cursor shown, autowrap on,
+// main screen.
 inline constexpr std::string_view kLeaveSequence =
-    "\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x0f\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Asks the terminal to become 80 x 25 (xterm's window operation; many terminals ignore it).
 inline constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";

@@ -92,6 +92,16 @@ char32_t decodeUtf8(std::string_view bytes, std::size_t& length) {
     return c;
 }
 
+// What a glyph byte shows while DEC special graphics is shifted in (tmux marks those cells
+// with SO and SI in its capture): 0x60-0x7E are the VT100's line-drawing set.
+char32_t lineDrawingGlyph(char byte) {
+    static constexpr char32_t kGlyphs[] = {U'◆', U'▒', U'␉', U'␌', U'␍', U'␊', U'°', U'±', U'␤', U'␋', U'┘',
+                                           U'┐', U'┌', U'└', U'┼', U'⎺', U'⎻', U'─', U'⎼', U'⎽', U'├', U'┤',
+                                           U'┴', U'┬', U'│', U'≤', U'≥', U'π', U'≠', U'£', U'·'};
+    if (byte < 0x60 || byte > 0x7e) return static_cast<unsigned char>(byte);
+    return kGlyphs[byte - 0x60];
+}
+
 std::string uniqueSocket() {
     static std::atomic<int> made{0};
     return "brindlemark-test-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
@@ -103,11 +113,15 @@ PaneCapture::PaneCapture(std::string_view captured, int rows, int columns)
     : cells_(static_cast<std::size_t>(rows), std::vector<ScreenCell>(static_cast<std::size_t>(columns))) {
     // The colours carry on from one line to the next, as tmux writes them.
     ScreenCell look;
+    bool lineDrawing = false;
     int row = 0, column = 0;
     std::size_t i = 0;
     while (i < captured.size() && row < rows) {
         const char c = captured[i];
-        if (c == '\n') {
+        if (c == '\x0e' || c == '\x0f') {
+            lineDrawing = c == '\x0e';
+            ++i;
+        } else if (c == '\n') {
             ++row;
             column = 0;
             ++i;
@@ -118,7 +132,7 @@ PaneCapture::PaneCapture(std::string_view captured, int rows, int columns)
             i = end + 1;
         } else {
             std::size_t length = 1;
-            const char32_t glyph = decodeUtf8(captured.substr(i), length);
+            const char32_t glyph = lineDrawing ? lineDrawingGlyph(c) : decodeUtf8(captured.substr(i), length);
             if (column < columns) {
                 ScreenCell& cell = cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)];
                 cell = look;
@@ -177,6 +191,10 @@ void TmuxPane::keys(const std::vector<std::string>& names) {
 }
 
 void TmuxPane::type(std::string_view text) { tmux("send-keys -l " + shellQuoted(text)); }
+
+std::vector<std::string> TmuxPane::attachCommand() const {
+    return {"/bin/sh", "-c", "exec tmux -L " + shellQuoted(socket_) + " -f /dev/null attach"};
+}
 
 PaneCapture TmuxPane::capture() const { return PaneCapture(tmux("capture-pane -p -e -N"), kRows, kColumns); }
 

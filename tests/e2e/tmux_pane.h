@@ -45,6 +45,10 @@ public:
     // Text typed literally.
     void type(std::string_view text);
     PaneCapture capture() const;
+    // A command that attaches a client to this server's session, to run in a terminal of
+    // the pane's size: the pane as tmux draws it for a user, trailing blanks and all (a
+    // capture leaves out blanks that were erased rather than written).
+    std::vector<std::string> attachCommand() const;
     // Captures until `done` holds (the capture that did) or the time is up (nothing).
     std::optional<PaneCapture> waitFor(const Predicate& done, std::chrono::milliseconds patience = kPatience) const;
 

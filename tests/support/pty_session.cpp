@@ -114,7 +114,8 @@ bool sameModes(const termios& a, const termios& b) {
            std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;
 }
 
-PtySession::PtySession(std::vector<std::string> argv, Options options) : screen_(options.rows, options.columns) {
+PtySession::PtySession(std::vector<std::string> argv, Options options)
+    : screen_(options.rows, options.columns), answersQueries_(options.answersQueries) {
     if (argv.empty()) throw std::invalid_argument("PtySession needs a program");
     termios modes = cookedModes();
     winsize size{};
@@ -174,6 +175,18 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
+void PtySession::answerQueries() {
+    const std::string answers = screen_.takeAnswers();
+    if (!answersQueries_) return;
+    // Answers are a few bytes; a terminal too full to take them would lose them the same way.
+    for (std::string_view left = answers; !left.empty();) {
+        const ssize_t n = ::write(master_, left.data(), left.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        left.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
 bool PtySession::pump(std::chrono::milliseconds wait) {
     if (master_ < 0) return false;
     pollfd readable{master_, POLLIN, 0};
@@ -183,6 +196,7 @@ bool PtySession::pump(std::chrono::milliseconds wait) {
         const ssize_t n = ::read(master_, bytes, sizeof bytes);
         if (n > 0) {
             screen_.write({bytes, static_cast<std::size_t>(n)});
+            answerQueries();
             output_.append(bytes, static_cast<std::size_t>(n));
             continue;
         }

@@ -23,6 +23,7 @@ public:
         int columns = 80;
         std::string workingDirectory;          // empty: the test's own
         std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's; NAME removes it
+        bool answersQueries = true;            // sends the emulator's answers back, as a terminal does
         // Runs the program as a shell's foreground job: in a process group of its own under
         // a session leader that only waits for it, so that job-control stops take effect.
         bool asJob = false;
@@ -73,6 +74,7 @@ public:
 
 private:
     bool pump(std::chrono::milliseconds wait);  // false once the terminal is closed
+    void answerQueries();                       // the emulator's answers, back to the program
 
     TerminalScreen screen_;
     int master_ = -1;
@@ -81,6 +83,7 @@ private:
     std::optional<int> exitStatus_;
     std::string output_;
     termios initialModes_{};
+    bool answersQueries_ = true;
 };
 
 // Same terminal modes as far as a program can change them: input, output, control and

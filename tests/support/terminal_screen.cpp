@@ -80,6 +80,12 @@ void TerminalScreen::write(std::string_view bytes) {
     vterm_screen_flush_damage(screen_);
 }
 
+std::string TerminalScreen::takeAnswers() {
+    std::string answers(vterm_output_get_buffer_current(vt_), '\0');
+    answers.resize(vterm_output_read(vt_, answers.data(), answers.size()));
+    return answers;
+}
+
 void TerminalScreen::resize(int rows, int columns) {
     rows_ = rows;
     columns_ = columns;

@@ -19,7 +19,12 @@ struct ScreenCell {
     int fg = kDefaultColour;
     int bg = kDefaultColour;
     bool blink = false;
-    bool operator==(const ScreenCell&) const = default;
+    // Equal as a user sees them: a blank shows only its background, whatever the terminal
+    // keeps as its foreground and blink.
+    bool operator==(const ScreenCell& other) const {
+        if (glyph == U' ' && other.glyph == U' ') return bg == other.bg;
+        return glyph == other.glyph && fg == other.fg && bg == other.bg && blink == other.blink;
+    }
 };
 
 struct ScreenCursor {
@@ -37,6 +42,9 @@ public:
     TerminalScreen& operator=(const TerminalScreen&) = delete;
 
     void write(std::string_view bytes);
+    // What the terminal has answered to the queries among the bytes written (a cursor
+    // position report, say) since the last call; a real terminal sends it back as input.
+    std::string takeAnswers();
     void resize(int rows, int columns);
     int rows() const { return rows_; }
     int columns() const { return columns_; }

@@ -67,6 +67,78 @@ ScreenCell expectedCell(const Cell& cell) {
     return ::testing::AssertionSuccess();
 }
 
+struct WriterCase {
+    const char* name;
+    TerminalAbilities abilities;
+};
+
+// Terminals as the start-up probe finds them: without REP (the Linux console), with REP for
+// ASCII only and line drawing (tmux), and with REP for every glyph (xterm, libvterm).
+const WriterCase kWriters[] = {
+    {"Plain", {}},
+    {"AsciiRepeat", {true, false, false}},
+    {"AsciiRepeatAndLines", {true, false, true}},
+    {"AnyRepeat", {true, true, false}},
+    {"Everything", {true, true, true}},
+};
+
+// The pieces of a frame's bytes, as far as the checks below need to tell them apart.
+struct Piece {
+    enum class Kind { Glyph, Repeat, Shift, Designation, Other } kind;
+    bool ascii = false;  // a glyph of one byte
+    bool lines = false;  // a glyph written while G1 is shifted in
+};
+
+std::vector<Piece> piecesOf(std::string_view bytes) {
+    std::vector<Piece> pieces;
+    bool lines = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == 0x0e || byte == 0x0f) {
+            lines = byte == 0x0e;
+            pieces.push_back({Piece::Kind::Shift});
+            ++i;
+        } else if (byte == 0x1b && i + 1 < bytes.size() && bytes[i + 1] == '[') {
+            std::size_t end = i + 2;
+            while (end < bytes.size() && !(bytes[end] >= 0x40 && bytes[end] <= 0x7e)) ++end;
+            pieces.push_back({end < bytes.size() && bytes[end] == 'b' ? Piece::Kind::Repeat : Piece::Kind::Other});
+            i = end + 1;
+        } else if (byte == 0x1b) {
+            pieces.push_back({i + 1 < bytes.size() && bytes[i + 1] == ')' ? Piece::Kind::Designation : Piece::Kind::Other});
+            i += 3;
+        } else if (byte < 0x20) {
+            pieces.push_back({Piece::Kind::Other});
+            ++i;
+        } else {
+            const std::size_t length = byte < 0x80 ? 1 : byte < 0xe0 ? 2 : byte < 0xf0 ? 3 : 4;
+            pieces.push_back({Piece::Kind::Glyph, length == 1, lines});
+            i += length;
+        }
+    }
+    return pieces;
+}
+
+// REP comes only straight after a glyph the terminal repeats, line drawing only where the
+// terminal has it, and the frame ends with G0 in use.
+::testing::AssertionResult usesOnlyWhatTheTerminalHas(std::string_view bytes, const TerminalAbilities& abilities) {
+    const std::vector<Piece> pieces = piecesOf(bytes);
+    bool shifted = false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        const Piece& piece = pieces[i];
+        if (piece.kind == Piece::Kind::Repeat) {
+            const bool afterGlyph = i > 0 && pieces[i - 1].kind == Piece::Kind::Glyph;
+            const bool repeatable = afterGlyph && (abilities.repeatAny || (abilities.repeatAscii && pieces[i - 1].ascii));
+            if (!repeatable) return ::testing::AssertionFailure() << "REP at piece " << i << " of " << ::testing::PrintToString(bytes);
+        }
+        if ((piece.kind == Piece::Kind::Shift || piece.kind == Piece::Kind::Designation) && !abilities.lineDrawing) {
+            return ::testing::AssertionFailure() << "line drawing used: " << ::testing::PrintToString(bytes);
+        }
+        if (piece.kind == Piece::Kind::Shift) shifted = !shifted;
+    }
+    if (shifted) return ::testing::AssertionFailure() << "ends in G1: " << ::testing::PrintToString(bytes);
+    return ::testing::AssertionSuccess();
+}
+
 // A terminal size, where the page stands on it, and which page row it leaves out of the
 // frames of the long run below (the first blank row, rows 1 and 2 never being blank there).
 struct TerminalSize {
@@ -79,19 +151,23 @@ struct TerminalSize {
 
 void PrintTo(const TerminalSize& size, std::ostream* out) { *out << size.columns << " x " << size.rows; }
 
-class RendererOnTerminalTest : public ::testing::TestWithParam<TerminalSize> {
-protected:
-    RendererOnTerminalTest() : screen(GetParam().rows, GetParam().columns) { screen.write(kEnterSequence); }
+using RendererCase = std::tuple<TerminalSize, WriterCase>;
 
+class RendererOnTerminalTest : public ::testing::TestWithParam<RendererCase> {
+protected:
+    RendererOnTerminalTest() : screen(size().rows, size().columns) { screen.write(kEnterSequence); }
+
+    const TerminalSize& size() const { return std::get<0>(GetParam()); }
+    const TerminalAbilities& abilities() const { return std::get<1>(GetParam()).abilities; }
     ShownFrame frameOf(const Page& page, CursorState cursor = {}) const {
-        return ShownFrame{page, cursor, placementOf(GetParam().rows, GetParam().columns, page)};
+        return ShownFrame{page, cursor, placementOf(size().rows, size().columns, page)};
     }
     ::testing::AssertionResult shows(const ShownFrame& frame) const {
-        return showsPage(screen, frame.page, GetParam().top, GetParam().left, omittedIn(frame.page));
+        return showsPage(screen, frame.page, size().top, size().left, omittedIn(frame.page));
     }
     // The first page row of blanks in one background colour, or 1 (colourfulPage() repeats no row).
     int omittedIn(const Page& page) const {
-        if (!GetParam().leavesOut) return 0;
+        if (!size().leavesOut) return 0;
         for (int row = 1; row <= kRows; ++row) {
             bool blank = true;
             for (const Cell& cell : page[row - 1]) blank = blank && cell.ch == ' ' && cell.bg == page[row - 1][0].bg;
@@ -105,40 +181,58 @@ protected:
 
 TEST_P(RendererOnTerminalTest, FirstFrameShowsEveryCellAndClearsTheRest) {
     screen.write("leftover text everywhere");
-    const ShownFrame frame = frameOf(colourfulPage());
-    screen.write(renderFrame(nullptr, frame));
+    ShownFrame frame = frameOf(colourfulPage());
+    const std::string bytes = renderFrame(nullptr, frame, abilities());
+    screen.write(bytes);
     EXPECT_TRUE(shows(frame));
+    EXPECT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities()));
     EXPECT_FALSE(screen.cursor().visible);
 }
 
-// A long run of random changes, some of which blank a whole row or fill a blank one in again
-// (so that on 24 rows the row left out moves and the rows between shift): after every frame
-// the terminal shows exactly the page and the cursor, and no frame after the first clears
-// the screen.
+// Changes like a screen's: single cells of any glyph and colour, and runs of one look (blanks,
+// rules, box sides, letters) such as windows, lines and cleared areas are made of; now and
+// then a whole row blanked, which on 24 rows moves the row left out. Character 0 stays out,
+// so that a row of blanks is one of ' '.
+void scribble(Page& page, std::mt19937& random) {
+    static constexpr std::uint8_t kRunGlyphs[] = {' ', ' ', 196, 179, 177, 219, 'x', 205};
+    const int changes = static_cast<int>(random() % 40);
+    const auto fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
+    for (int i = 0; i < changes; ++i) {
+        const int row = static_cast<int>(random() % kRows);
+        const int column = static_cast<int>(random() % kColumns);
+        if (random() % 4 == 0) {
+            const Cell look{kRunGlyphs[random() % std::size(kRunGlyphs)], static_cast<std::uint8_t>(random() % 16),
+                            static_cast<std::uint8_t>(random() % 8), random() % 7 == 0};
+            const int run = 1 + static_cast<int>(random() % 40);
+            for (int c = column; c < std::min(kColumns, column + run); ++c) page[row][c] = look;
+            continue;
+        }
+        const int run = 1 + static_cast<int>(random() % 6);
+        for (int c = column; c < std::min(kColumns, column + run); ++c) {
+            Cell& cell = page[row][c];
+            cell.ch = static_cast<std::uint8_t>(' ' + 1 + random() % 200);
+            if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
+        }
+    }
+    if (random() % 4 == 0) page[2 + random() % (kRows - 2)].fill(Cell{' ', fg, bg, false});
+}
+
+// A long run of random changes: after every frame the terminal shows exactly the page and
+// the cursor, no frame after the first clears the screen, and none uses what the terminal
+// lacks.
 TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
     std::mt19937 random(7);
     ShownFrame shown = frameOf(colourfulPage());
-    screen.write(renderFrame(nullptr, shown));
+    screen.write(renderFrame(nullptr, shown, abilities()));
     for (int frame = 0; frame < 300; ++frame) {
         Page page = shown.page;
-        const int changes = static_cast<int>(random() % 40);
-        const std::uint8_t fg = static_cast<std::uint8_t>(random() % 16), bg = static_cast<std::uint8_t>(random() % 8);
-        for (int i = 0; i < changes; ++i) {
-            const int row = static_cast<int>(random() % kRows);
-            const int column = static_cast<int>(random() % kColumns);
-            const int run = 1 + static_cast<int>(random() % 6);
-            for (int c = column; c < std::min(kColumns, column + run); ++c) {
-                Cell& cell = page[row][c];
-                cell.ch = static_cast<std::uint8_t>(' ' + 1 + random() % 200);
-                if (random() % 3 == 0) cell = Cell{cell.ch, fg, bg, random() % 5 == 0};
-            }
-        }
-        if (random() % 4 == 0) page[2 + random() % (kRows - 2)].fill(Cell{' ', fg, bg, false});
+        scribble(page, random);
         CursorState cursor{1 + static_cast<int>(random() % kRows), 1 + static_cast<int>(random() % 81),
                            random() % 2 == 0};
-        const ShownFrame next = frameOf(page, cursor);
-        const std::string bytes = renderFrame(&shown, next);
+        ShownFrame next = frameOf(page, cursor);
+        const std::string bytes = renderFrame(&shown, next, abilities());
         EXPECT_EQ(bytes.find("\x1b[2J"), std::string::npos) << "frame " << frame;
+        ASSERT_TRUE(usesOnlyWhatTheTerminalHas(bytes, abilities())) << "frame " << frame;
         screen.write(bytes);
         ASSERT_TRUE(shows(next)) << "frame " << frame;
         const int omitted = omittedIn(page);
@@ -146,19 +240,24 @@ TEST_P(RendererOnTerminalTest, ChangedCellsKeepTheTerminalEqualToThePage) {
         EXPECT_EQ(screen.cursor().visible, cursorShows) << "frame " << frame;
         if (cursorShows) {
             const int rowOnTerminal = cursor.row - (omitted != 0 && cursor.row > omitted ? 1 : 0);
-            EXPECT_EQ(screen.cursor().row, GetParam().top - 1 + rowOnTerminal) << "frame " << frame;
-            EXPECT_EQ(screen.cursor().column, GetParam().left - 1 + std::min(cursor.column, kColumns)) << "frame " << frame;
+            EXPECT_EQ(screen.cursor().row, size().top - 1 + rowOnTerminal) << "frame " << frame;
+            EXPECT_EQ(screen.cursor().column, size().left - 1 + std::min(cursor.column, kColumns)) << "frame " << frame;
         }
         shown = next;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, RendererOnTerminalTest,
-                         ::testing::Values(TerminalSize{25, 80, 1, 1, false}, TerminalSize{30, 100, 3, 11, false},
-                                           TerminalSize{26, 81, 1, 1, false}, TerminalSize{24, 80, 1, 1, true},
-                                           TerminalSize{24, 83, 1, 2, true}),
+INSTANTIATE_TEST_SUITE_P(SizesAndTerminals, RendererOnTerminalTest,
+                         ::testing::Combine(::testing::Values(TerminalSize{25, 80, 1, 1, false},
+                                                              TerminalSize{30, 100, 3, 11, false},
+                                                              TerminalSize{26, 81, 1, 1, false},
+                                                              TerminalSize{24, 80, 1, 1, true},
+                                                              TerminalSize{24, 83, 1, 2, true}),
+                                            ::testing::ValuesIn(kWriters)),
                          [](const auto& info) {
-                             return std::to_string(info.param.columns) + "x" + std::to_string(info.param.rows);
+                             const TerminalSize size = std::get<0>(info.param);
+                             return std::to_string(size.columns) + "x" + std::to_string(size.rows) +
+                                    std::get<1>(info.param).name;
                          });
 
 int sgrCount(const std::string& bytes) {
@@ -171,9 +270,9 @@ int sgrCount(const std::string& bytes) {
 }
 
 TEST(RendererTest, UnchangedFrameWritesNothing) {
-    const ShownFrame hidden{colourfulPage(), {3, 4, false}};
+    ShownFrame hidden{colourfulPage(), {3, 4, false}};
     EXPECT_EQ(renderFrame(&hidden, hidden), "");
-    const ShownFrame visible{colourfulPage(), {3, 4, true}};
+    ShownFrame visible{colourfulPage(), {3, 4, true}};
     EXPECT_EQ(renderFrame(&visible, visible), "");
 }
 
@@ -187,15 +286,21 @@ void PrintTo(const ColourChangeCase& c, std::ostream* out) { *out << c.name; }
 
 class RendererSgrTest : public ::testing::TestWithParam<ColourChangeCase> {};
 
+// An 80 x 25 terminal in Brindlemark's modes showing a blank page; the frame it shows.
+ShownFrame blankPageOn(TerminalScreen& screen) {
+    ShownFrame blank{Page{}, {}};
+    screen.write(kEnterSequence);
+    screen.write(renderFrame(nullptr, blank));
+    return blank;
+}
+
 TEST_P(RendererSgrTest, OneCombinedSgrPerColourChange) {
-    const ShownFrame last{Page{}, {}};
+    TerminalScreen screen(kRows, kColumns);
+    ShownFrame last = blankPageOn(screen);
     ShownFrame next = last;
     for (std::size_t i = 0; i < GetParam().run.size(); ++i) next.page[11][29 + i] = GetParam().run[i];
     const std::string bytes = renderFrame(&last, next);
     EXPECT_EQ(sgrCount(bytes), GetParam().sgrs) << ::testing::PrintToString(bytes);
-    TerminalScreen screen(kRows, kColumns);
-    screen.write(kEnterSequence);
-    screen.write(renderFrame(nullptr, last));
     screen.write(bytes);
     EXPECT_TRUE(showsPage(screen, next.page));
 }
@@ -221,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
-    const ShownFrame last{colourfulPage(), {}};
+    ShownFrame last{colourfulPage(), {}};
     ShownFrame next = last;
     next.page[11][39] = Cell{'A', 15, 1, false};
     const std::string bytes = renderFrame(&last, next);
@@ -230,12 +335,22 @@ TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
     EXPECT_EQ(sgrCount(bytes), 1);
 }
 
-// Cursor addressing sequences (CSI ... H, C or D) in a frame's bytes.
+// Cursor moves in a frame's bytes: each stretch of addressing pieces (CSI H, A, B, C, D or G,
+// line feeds, carriage returns) with nothing else between them is one move.
 int cursorMoves(const std::string& bytes) {
     int count = 0;
-    for (std::size_t at = bytes.find("\x1b["); at != std::string::npos; at = bytes.find("\x1b[", at + 2)) {
-        const std::size_t end = bytes.find_first_not_of("0123456789;", at + 2);
-        count += end != std::string::npos && (bytes[end] == 'H' || bytes[end] == 'C' || bytes[end] == 'D');
+    bool inMove = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        std::size_t length = 1;
+        bool addressing = bytes[i] == '\n' || bytes[i] == '\r';
+        if (bytes.compare(i, 2, "\x1b[") == 0) {
+            const std::size_t end = bytes.find_first_not_of("0123456789;", i + 2);
+            length = (end == std::string::npos ? bytes.size() : end + 1) - i;
+            addressing = end != std::string::npos && std::string_view("HABCDG").find(bytes[end]) != std::string_view::npos;
+        }
+        count += addressing && !inMove;
+        inMove = addressing;
+        i += length;
     }
     return count;
 }
@@ -247,7 +362,7 @@ TEST(RendererTest, PlacementsAddNoMovesToAChange) {
     page[1].fill(Cell{' ', 7, 1, false});  // row 2 blank: the one 24 rows leave out
     const ScreenPlacement placements[] = {{0, 0, 0}, {0, 0, 2}, {2, 10, 0}};
     for (const ScreenPlacement& at : placements) {
-        const ShownFrame last{page, {}, at};
+        ShownFrame last{page, {}, at};
         ShownFrame next = last;
         for (int column = 20; column < 25; ++column) next.page[9][column] = Cell{'x', 15, 1, false};
         for (int column = 60; column < 63; ++column) next.page[19][column] = Cell{'y', 15, 1, false};
@@ -258,7 +373,7 @@ TEST(RendererTest, PlacementsAddNoMovesToAChange) {
 TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) {
     Page page = colourfulPage();
     page[1].fill(Cell{' ', 7, 1, false});
-    const ShownFrame last{page, {}, {0, 0, 2}};
+    ShownFrame last{page, {}, {0, 0, 2}};
     ShownFrame next = last;
     next.page[1] = colourfulPage()[1];
     next.page[5].fill(Cell{' ', 7, 3, false});
@@ -268,6 +383,22 @@ TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) 
     screen.write(renderFrame(nullptr, last));
     screen.write(renderFrame(&last, next));
     EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6));
+}
+
+// The colours and the cursor position the last frame left carry over: the same pen again
+// costs no SGR, and a cell just right of the last one written costs no cursor move.
+TEST(RendererTest, NextFrameGoesOnFromWhereTheLastLeftTheTerminal) {
+    TerminalScreen screen(kRows, kColumns);
+    ShownFrame blank = blankPageOn(screen);
+    ShownFrame first = blank;
+    for (int column = 10; column < 14; ++column) first.page[4][column - 1] = Cell{'a', 14, 1, false};
+    screen.write(renderFrame(&blank, first));
+    ShownFrame second = first;
+    second.page[4][13] = Cell{'b', 14, 1, false};
+    const std::string bytes = renderFrame(&first, second);
+    EXPECT_EQ(bytes, "b");
+    screen.write(bytes);
+    EXPECT_TRUE(showsPage(screen, second.page));
 }
 
 struct AnsiCase {
@@ -283,14 +414,14 @@ TEST(RendererTest, ConsoleColoursMapToTheAnsiPalette) {
 }
 
 TEST(RendererTest, CursorPastTheLineEndShowsInTheLastColumn) {
-    const ShownFrame last{Page{}, {}};
-    const ShownFrame next{Page{}, {25, 81, true}};
+    ShownFrame last{Page{}, {}};
+    ShownFrame next{Page{}, {25, 81, true}};
     TerminalScreen screen(kRows, kColumns);
     screen.write(kEnterSequence);
     screen.write(renderFrame(nullptr, last));
     screen.write(renderFrame(&last, next));
     EXPECT_EQ(screen.cursor(), (test::ScreenCursor{25, 80, true}));
-    const ShownFrame hiddenAgain{Page{}, {25, 81, false}};
+    ShownFrame hiddenAgain{Page{}, {25, 81, false}};
     screen.write(renderFrame(&next, hiddenAgain));
     EXPECT_FALSE(screen.cursor().visible);
 }

@@ -341,6 +341,25 @@ TEST(ProbeFitTest, ATooSmallTerminalIsAskedToGrowOnceBeforeTheNotice) {
     EXPECT_EQ(session.output().find("\x1b[8;25;80t", request + 1), std::string::npos) << "asked again";
 }
 
+// A terminal that never answers the start-up question about REP: the program starts once it
+// stops waiting, shows the page with plain glyphs, and a key typed at once, while it waited,
+// still arrives.
+TEST(ProbeOnSilentTerminalTest, StartsAfterTheWaitAndKeepsTheKeyTypedMeanwhile) {
+    PtySession::Options options;
+    options.answersQueries = false;
+    PtySession session({kProbe}, options);
+    session.send("a");
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return eventLineIs(s, probe::describe(charKey('a'))); }))
+        << session.screen().text();
+    for (int row = probe::kFirstGlyphRow; row < probe::kFirstGlyphRow + 4; ++row) {
+        for (int column = 1; column <= probe::kGlyphsPerRow; ++column) {
+            const std::uint8_t byte = probe::byteAt(row, column);
+            EXPECT_EQ(session.cell(row, column), consoleCell(byte, probe::fgOf(byte), probe::bgOf(byte)))
+                << "byte " << int(byte);
+        }
+    }
+}
+
 TEST(ProbeWithoutTerminalTest, RefusesToStartAndSaysSo) {
     int output[2];
     ASSERT_EQ(::pipe(output), 0);

@@ -1,0 +1,258 @@
+#include "platform/terminal/row_plan.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace bm {
+
+namespace {
+
+// A way of writing the row dearer than the cheapest by more than this cannot catch up in
+// the rows after it (a cursor jump and a full SGR cost less), nor can more than a few ways.
+constexpr std::size_t kPathSlack = 24;
+constexpr std::size_t kMaxPaths = 8;
+constexpr int kNone = kColumns + 1;
+// Unchanged cells are rewritten only on the way to a changed one this near; moving costs less
+// than rewriting more.
+constexpr int kMaxRewrite = 8;
+
+struct Step {
+    enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
+    Kind kind = Kind::Enter;
+    int from = -1;    // the node before; for Enter the path
+    int column = 0;   // Enter, Skip: where the cursor goes; Glyph, Erase: the first cell
+    int form = 0;     // Glyph: which of the glyph's forms
+    int count = 0;    // Glyph: cells REP adds after it; Erase: cells erased
+    int moveTo = 0;   // Erase: where the cursor goes afterwards (kUnknownPosition: it stays)
+    bool borrow = false;  // a blank's step that also sets the colours of the next glyph
+};
+
+// A point of the search: every changed cell before `next` is written.
+struct Node {
+    WriterState state;
+    int next = 1;
+    std::size_t cost = 0;
+    Step step;
+};
+
+class RowSearch {
+public:
+    RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
+              const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move)
+        : paths_(paths),
+          row_(place.terminalRow),
+          offset_(place.columnOffset),
+          cells_(cells),
+          changed_(changed),
+          abilities_(abilities),
+          move_(move) {
+        nextChanged_[kNone] = kNone;
+        for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
+        for (int c = kColumns; c >= 1; --c) {
+            runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
+            stretchEnd_[c] = isChanged(c) && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
+        }
+        Pen nextGlyph = penNeededFor(cell(kColumns));
+        for (int c = kColumns; c >= 1; --c) {
+            if (!isBlank(cell(c))) nextGlyph = penNeededFor(cell(c));
+            borrowed_[c] = nextGlyph;
+        }
+        lastChanged_ = kColumns;
+        while (!isChanged(lastChanged_)) --lastChanged_;
+    }
+
+    std::vector<FramePath> run() {
+        enterRow();
+        for (int c = 1; c <= lastChanged_; ++c) {
+            // Every step leads to a later column, so this column's list stays as it is meanwhile.
+            for (std::size_t i = 0; i < atColumn_[c].size(); ++i) expand(atColumn_[c][i]);
+        }
+        return cheapestExits();
+    }
+
+private:
+    const Cell& cell(int column) const { return cells_[column - 1]; }
+    bool isChanged(int column) const { return column <= kColumns && changed_[column - 1]; }
+    const GlyphForms& formsAt(int column) const {
+        GlyphForms& forms = forms_[column];
+        if (forms.count == 0) forms = glyphForms(cell(column).ch, abilities_);
+        return forms;
+    }
+
+    void enterRow() {
+        const int first = nextChanged_[1];
+        for (std::size_t p = 0; p < paths_.size(); ++p) {
+            const int column = paths_[p].state.column;
+            const int known = column == kUnknownPosition ? kUnknownPosition : column - offset_;
+            for (const int target : {first, 1, known}) {
+                if (target < 1 || target > first) continue;
+                offer(Step{Step::Kind::Enter, static_cast<int>(p), target});
+            }
+        }
+    }
+
+    void expand(int index) {
+        const int c = nodes_[index].next;
+        if (!isChanged(c)) {
+            offer(Step{Step::Kind::Skip, index, nextChanged_[c]});
+            if (nextChanged_[c] - c > kMaxRewrite) return;
+        }
+        // A blank needs only its background, but setting the colours of the glyph after it in
+        // the same SGR costs less than a second SGR there.
+        const int choices = isBlank(cell(c)) && borrowed_[c] != penNeededFor(cell(c)) ? 2 : 1;
+        for (int choice = 0; choice < choices; ++choice) {
+            const bool borrow = choice == 1;
+            offerGlyphs(index, c, borrow);
+            if (isBlank(cell(c))) offerErasures(index, c, borrow);
+        }
+    }
+
+    void offerGlyphs(int index, int c, bool borrow) {
+        const GlyphForms& forms = formsAt(c);
+        for (int f = 0; f < forms.count; ++f) {
+            // A blank looks the same in either set: shifting for it gains nothing over shifting later.
+            if (forms.count > 1 && isBlank(cell(c)) && forms.forms[f].set != nodes_[index].state.set) continue;
+            offer(Step{Step::Kind::Glyph, index, c, f, 0, 0, borrow});
+            if (!forms.forms[f].repeatable) continue;
+            for (int end = nextEnd(c, c + 1); end != 0; end = nextEnd(c, end + 1)) {
+                offer(Step{Step::Kind::Glyph, index, c, f, end - c, 0, borrow});
+            }
+        }
+    }
+
+    void offerErasures(int index, int c, bool borrow) {
+        for (int end = nextEnd(c, c); end != 0; end = nextEnd(c, end + 1)) {
+            const int after = nextChanged_[end + 1];
+            offer(Step{Step::Kind::Erase, index, c, 0, end - c + 1, after == kNone ? kUnknownPosition : after, borrow});
+        }
+    }
+
+    // The pen a step needs: the cell's own need, or a blank's with the colours borrowed.
+    Pen needOf(const Step& step) const {
+        if (!step.borrow) return penNeededFor(cell(step.column));
+        return Pen{borrowed_[step.column].fg, cell(step.column).bg, borrowed_[step.column].blink};
+    }
+
+    // Where a run of one glyph from `start` is worth ending, from `from` on: where a stretch
+    // of changed cells ends, or at the run's end; 0 past the run.
+    int nextEnd(int start, int from) const {
+        if (from > runEnd_[start]) return 0;
+        return std::min(stretchEnd_[from], runEnd_[start]);
+    }
+
+    WriterState stateBefore(const Step& step) const {
+        return step.kind == Step::Kind::Enter ? paths_[step.from].state : nodes_[step.from].state;
+    }
+
+    std::size_t costBefore(const Step& step) const {
+        return step.kind == Step::Kind::Enter ? paths_[step.from].bytes.size() : nodes_[step.from].cost;
+    }
+
+    // Appends the bytes of one step taken in `before`; the state they leave.
+    WriterState emit(std::string& out, const WriterState& before, const Step& step) const {
+        WriterState after = before;
+        switch (step.kind) {
+            case Step::Kind::Enter:
+            case Step::Kind::Skip:
+                move_(out, before.row, before.column, row_, step.column + offset_);
+                after.row = row_;
+                after.column = step.column + offset_;
+                break;
+            case Step::Kind::Glyph: {
+                const GlyphForm& form = formsAt(step.column).forms[step.form];
+                after.pen = appendPen(out, before.pen, needOf(step));
+                appendShift(out, before.set, form.set);
+                after.set = form.set;
+                out += form.bytes;
+                if (step.count > 0) appendRepeat(out, step.count);
+                const int last = step.column + step.count;
+                // At the last column the cursor stays on an 80-column terminal and moves on a wider one.
+                after.column = last == kColumns ? kUnknownPosition : last + 1 + offset_;
+                break;
+            }
+            case Step::Kind::Erase:
+                after.pen = appendPen(out, before.pen, needOf(step));
+                appendErase(out, step.count);
+                if (step.moveTo != kUnknownPosition) {
+                    move_(out, row_, step.column + offset_, row_, step.moveTo + offset_);
+                    after.column = step.moveTo + offset_;
+                }
+                break;
+        }
+        return after;
+    }
+
+    static int nextOf(const Step& step) {
+        switch (step.kind) {
+            case Step::Kind::Glyph: return step.column + step.count + 1;
+            case Step::Kind::Erase: return step.moveTo != kUnknownPosition ? step.moveTo : step.column + step.count;
+            default: return step.column;
+        }
+    }
+
+    void offer(const Step& step) {
+        scratch_.clear();
+        Node node{emit(scratch_, stateBefore(step), step), nextOf(step), costBefore(step) + scratch_.size(), step};
+        for (const int index : atColumn_[node.next]) {
+            Node& known = nodes_[index];
+            if (known.state.pen != node.state.pen || known.state.set != node.state.set ||
+                known.state.column != node.state.column) {
+                continue;
+            }
+            if (node.cost < known.cost) known = node;
+            return;
+        }
+        atColumn_[node.next].push_back(static_cast<int>(nodes_.size()));
+        nodes_.push_back(node);
+    }
+
+    // The bytes of the whole frame up to the node: its path's, then each step of this row.
+    FramePath replay(int index) const {
+        std::vector<Step> steps;
+        for (int at = index;; at = nodes_[at].step.from) {
+            steps.push_back(nodes_[at].step);
+            if (nodes_[at].step.kind == Step::Kind::Enter) break;
+        }
+        FramePath path = paths_[steps.back().from];
+        for (auto step = steps.rbegin(); step != steps.rend(); ++step) path.state = emit(path.bytes, path.state, *step);
+        return path;
+    }
+
+    std::vector<FramePath> cheapestExits() const {
+        std::vector<int> exits;
+        for (int c = lastChanged_ + 1; c <= kNone; ++c) exits.insert(exits.end(), atColumn_[c].begin(), atColumn_[c].end());
+        std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
+        std::vector<FramePath> result;
+        for (const int index : exits) {
+            if (result.size() == kMaxPaths || nodes_[index].cost > nodes_[exits.front()].cost + kPathSlack) break;
+            result.push_back(replay(index));
+        }
+        return result;
+    }
+
+    const std::vector<FramePath>& paths_;
+    const int row_;     // the terminal row
+    const int offset_;  // terminal columns left of the page
+    const PageRow& cells_;
+    const ChangedCells& changed_;
+    const TerminalAbilities& abilities_;
+    const CursorMover move_;
+    std::vector<Node> nodes_;
+    std::array<std::vector<int>, kNone + 1> atColumn_{};  // nodes by the next column they handle
+    std::array<int, kNone + 1> nextChanged_{};            // the first changed cell from a column on
+    std::array<int, kColumns + 1> runEnd_{};              // where the run of one look from a column ends
+    std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
+    std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
+    mutable std::array<GlyphForms, kColumns + 1> forms_{};  // how each cell's glyph can be written, once asked
+    int lastChanged_ = kColumns;
+    std::string scratch_;
+};
+
+}  // namespace
+
+std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
+                                const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move) {
+    return RowSearch(paths, place, cells, changed, abilities, move).run();
+}
+
+}  // namespace bm
