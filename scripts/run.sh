@@ -13,7 +13,7 @@ pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 "$root/scripts/install-needed.sh" "${needed[@]}"
 
 log="$build/build.log"
-echo "building Brindlemark…"
+echo "building Brindlemark…" >&2
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
        cmake --build "$build" --target brindlemark -j"$(nproc)"; } >"$log" 2>&1; then
