@@ -21,9 +21,12 @@ std::string dayItems(std::span<const DatedMessage> days, bool nullItems) {
             out += '\0';
             continue;
         }
-        for (const char c : text) {
-            out += c;
-            if (c == '\n') out += kTextIndent;
+        for (std::size_t at = 0;;) {
+            const std::size_t end = text.find('\n', at);
+            out.append(text, at, end == std::string::npos ? std::string::npos : end + 1 - at);
+            if (end == std::string::npos) break;
+            out += kTextIndent;
+            at = end + 1;
         }
         out += '\n';
     }
