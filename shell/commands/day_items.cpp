@@ -6,7 +6,8 @@ namespace bm {
 
 namespace {
 
-constexpr std::string_view kTextIndent = "            ";  // the width of "YYYY-MM-DD  "
+// A line break and the width of "YYYY-MM-DD  ": further lines start at the text's column.
+constexpr std::string_view kIndentedLineBreak = "\n            ";
 
 }  // namespace
 
@@ -15,20 +16,8 @@ std::string dayItems(std::span<const DatedMessage> days, bool nullItems) {
     for (const DatedMessage& day : days) {
         out += isoDateText(day.date);
         out += "  ";
-        const std::string text = shownText(day.text);
-        if (nullItems) {
-            out += text;
-            out += '\0';
-            continue;
-        }
-        for (std::size_t at = 0;;) {
-            const std::size_t end = text.find('\n', at);
-            out.append(text, at, end == std::string::npos ? std::string::npos : end + 1 - at);
-            if (end == std::string::npos) break;
-            out += kTextIndent;
-            at = end + 1;
-        }
-        out += '\n';
+        out += shownText(day.text, nullItems ? "\n" : kIndentedLineBreak);
+        out += nullItems ? '\0' : '\n';
     }
     return out;
 }

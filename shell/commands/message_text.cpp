@@ -27,7 +27,9 @@ std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
 
 Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
 
-std::string shownText(std::string_view cp437) { return cp437ToUtf8(withLineBreaks(cp437, "\n")); }
+std::string shownText(std::string_view cp437, std::string_view lineBreak) {
+    return cp437ToUtf8(withLineBreaks(cp437, lineBreak));
+}
 
 std::size_t cutToTextField(std::string& text) {
     if (text.size() <= kTextLength) return 0;
