@@ -57,9 +57,9 @@ void writeDays(CommandRun& run, const Command& command, const std::map<CalendarD
     MessageStore store;
     openForWriting(store, run.messageFile);
     for (const auto& [date, pieces] : days) {
-        findDayMessage(store, date);
-        const bool keep = store.messageFound == 1 && !command.replace;
-        saveMessage(store, joinedText(keep ? store.messageText : std::string(), pieces, losses));
+        const std::optional<FoundMessage> found = findDayMessage(store, date);
+        const bool keep = found && !command.replace;
+        saveMessage(store, joinedText(keep ? found->text : std::string(), pieces, losses));
     }
 }
 

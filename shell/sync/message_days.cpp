@@ -8,15 +8,6 @@
 
 namespace bm::sync {
 
-namespace {
-
-std::string dateKeyOf(MessageStore& store, const Day& day) {
-    buildDateKey(store, monthTitleOf(day), static_cast<std::int16_t>(day.day));
-    return store.currentDateKey;
-}
-
-}  // namespace
-
 MessageDays readMessageDays(MessageStore& store) {
     MessageDays days;
     RecordReader reader(messageFile(store), store.recordCount);
@@ -45,9 +36,9 @@ void writeMessageDays(MessageStore& store, const MessageDays& days, const std::m
     for (const auto& [day, text] : changes) {
         const auto found = days.records.find(day);
         if (found == days.records.end()) {
-            if (text) appended.push_back(MessageRecord::make(dateKeyOf(store, day), *text));
+            if (text) appended.push_back(MessageRecord::make(dateKeyOf(day), *text));
         } else if (text) {
-            inPlace.emplace_back(found->second.front(), MessageRecord::make(dateKeyOf(store, day), *text));
+            inPlace.emplace_back(found->second.front(), MessageRecord::make(dateKeyOf(day), *text));
         } else {
             for (const std::int16_t number : found->second) inPlace.emplace_back(number, MessageRecord::deleted());
             ++deletions;
