@@ -1,5 +1,6 @@
 #include "shell/month_view.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -146,10 +147,9 @@ void openSelectedDay(Program& program, const ShownMonth& layout) {
     gridPass(program, layout);
 }
 
-[[noreturn]] void quit(Program& program) {
-    compressMessageFile(program);
-    program.console.clear();
-    throw ProgramEnd{};
+MonthViewEnd quit(Program& program) {
+    if (compressMessageFile(program)) program.console.clear();
+    return MonthViewEnd::Quit;
 }
 
 void selectDay(Program& program, const ShownMonth& layout, std::int16_t day) {
@@ -158,19 +158,19 @@ void selectDay(Program& program, const ShownMonth& layout, std::int16_t day) {
 }
 
 // Keys in the order the month view tests them; the first that applies decides. Returns
-// true when the view is to return to the main loop.
-bool handleKey(Program& program, const ShownMonth& layout, const std::string& key) {
-    if (upperCase(key) == "N") return true;
-    if (const auto arrow = arrowOfKey(key)) {
+// how the view ends when the key ends it.
+std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
+    if (key.ch == 'N' || key.ch == 'n') return MonthViewEnd::NewDate;
+    if (const auto arrow = arrowOf(key)) {
         if (const auto day = dayAfterArrow(program.shell.selectedDay, layout.daysInMonth, *arrow)) {
             selectDay(program, layout, *day);
         }
-    } else if (key == "\r") {
+    } else if (sameKey(key, keyEnter)) {
         openSelectedDay(program, layout);
-    } else if (key == "\x1B") {
-        quit(program);
+    } else if (sameKey(key, keyEscape)) {
+        return quit(program);
     }
-    return false;
+    return std::nullopt;
 }
 
 // A left click on a day selects it; a click on the day already selected opens it.
@@ -187,7 +187,7 @@ void handleMouse(Program& program, const ShownMonth& layout, const MouseEvent& m
 
 }  // namespace
 
-void showMonth(Program& program, std::int16_t year, std::int16_t month) {
+MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) {
     const ShownMonth layout{monthLayout(year, month), year, month};
     program.shell.selectedDay = dayKeptInMonth(program.shell.selectedDay, layout.daysInMonth);
     drawStaticParts(program, year, month);
@@ -198,7 +198,7 @@ void showMonth(Program& program, std::int16_t year, std::int16_t month) {
     for (;;) {
         const InputEvent event = program.console.waitEvent();
         if (const auto* key = std::get_if<KeyEvent>(&event)) {
-            if (handleKey(program, layout, keyText(*key))) return;
+            if (const auto end = handleKey(program, layout, *key)) return *end;
         } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
             handleMouse(program, layout, *mouse);
         }

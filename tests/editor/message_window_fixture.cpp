@@ -18,10 +18,7 @@ std::string storedRecord(std::string_view key, std::string_view text) { return p
 
 std::string storedDeletedRecord() { return storedRecord("\xFE", "\xFE"); }
 
-MessageWindowTest::MessageWindowTest() {
-    toolkit.define(messageWindowDefinition(store, editor, toolkit));
-    toolkit.define(datesWindowDefinition(toolkit));
-}
+MessageWindowTest::MessageWindowTest() = default;
 
 void MessageWindowTest::useMessageFile(const std::string& bytes) {
     directory.write(kMessageFileName, bytes);
