@@ -35,9 +35,7 @@ struct FullFile {
         for (int r = 1; r <= kRecords; ++r, day = bm::nextDay(day)) {
             const std::string text = "Message number " + std::to_string(r) +
                                      (r % 3 == 0 ? "\r\nwith a second line, caf\x82 and \xAB cup" : "");
-            records.push_back(bm::MessageRecord::make(bm::monthName(day.month) + " " + std::to_string(day.day) + ", " +
-                                                          std::to_string(day.year),
-                                                      text));
+            records.push_back(bm::MessageRecord::make(bm::dateKeyOf(day), text));
         }
         bm::PosixFileSystem fs{dir};
         fs.open(bm::kMessageFileName, bm::OpenMode::CreateIfMissing)->writeRecords(1, records);

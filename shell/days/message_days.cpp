@@ -8,15 +8,6 @@
 
 namespace bm {
 
-namespace {
-
-MessageRecord recordOf(MessageStore& store, const CalendarDate& day, const std::string& text) {
-    buildDateKey(store, monthTitleOf(day), static_cast<std::int16_t>(day.day));
-    return MessageRecord::make(store.currentDateKey, text);
-}
-
-}  // namespace
-
 MessageDays readMessageDays(MessageStore& store) {
     MessageDays days;
     RecordReader reader(messageFile(store), store.recordCount);
@@ -46,9 +37,9 @@ void writeMessageDays(MessageStore& store, const MessageDays& days, const DayTex
     for (const auto& [day, text] : changes) {
         const auto found = days.records.find(day);
         if (found == days.records.end()) {
-            if (text) batch.appended.push_back(recordOf(store, day, *text));
+            if (text) batch.appended.push_back(MessageRecord::make(dateKeyOf(day), *text));
         } else if (text) {
-            batch.inPlace.emplace_back(found->second.front(), recordOf(store, day, *text));
+            batch.inPlace.emplace_back(found->second.front(), MessageRecord::make(dateKeyOf(day), *text));
         } else {
             for (const std::int16_t number : found->second) batch.inPlace.emplace_back(number, MessageRecord::deleted());
             ++deletions;
