@@ -6,7 +6,7 @@ namespace bm {
 WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
     ControlDefinition list;
     list.kind = ControlDefinition::Kind::ListBox;
-    list.name = "List1";
+    list.name = kDatesList;
     list.left = 1, list.top = 0, list.width = 23, list.height = 17;
     list.foreground = 1, list.background = 15;
     list.borderStyle = 0;  // the 17 rows of the client area all show items
@@ -15,7 +15,7 @@ WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
     WindowDefinition window = sizableWindow(kDatesWindow, "Dates", 48, 3, 27, 19);
     window.controls = {list};
     window.bindings = {
-        {"List1", EventKind::KeyPress,
+        {kDatesList, EventKind::KeyPress,
          [&toolkit](Window&, EventArgs& args) {
              if (args.keyCode != 27) return;
              args.keyCode = 0;

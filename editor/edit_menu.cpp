@@ -5,9 +5,9 @@
 namespace bm {
 
 void openEditMenu(EditorState& editor, Toolkit& toolkit, Window& window) {
-    window.menuItem("mnuEditPaste").setEnabled(!toolkit.clipboardText().empty());
+    window.menuItem(item::EditPaste).setEnabled(!toolkit.clipboardText().empty());
     const bool selection = !editBox(window, editor).selText().empty();
-    for (const char* item : {"mnuEditCopy", "mnuEditCut", "mnuEditDelete"}) window.menuItem(item).setEnabled(selection);
+    for (const char* name : {item::EditCopy, item::EditCut, item::EditDelete}) window.menuItem(name).setEnabled(selection);
 }
 
 void cutCommand(EditorState& editor, Toolkit& toolkit, Window& window) {

@@ -9,6 +9,19 @@
 namespace bm {
 
 inline constexpr const char* kEditBoxName = "txtEdit";
+// The menu items that the definition binds and the handlers touch, spelt once for both.
+namespace item {
+inline constexpr const char* File = "mnuFile";
+inline constexpr const char* FileSave = "mnuFileSave";
+inline constexpr const char* FileDelete = "delmsg";
+inline constexpr const char* FileExit = "mnuFileExit";
+inline constexpr const char* Edit = "mnuEdit";
+inline constexpr const char* EditCut = "mnuEditCut";
+inline constexpr const char* EditCopy = "mnuEditCopy";
+inline constexpr const char* EditPaste = "mnuEditPaste";
+inline constexpr const char* EditDelete = "mnuEditDelete";
+inline constexpr const char* EditSelectAll = "mnuEditSelectAll";
+}  // namespace item
 inline constexpr const char* kMessageTooLarge = "Message too large, save or abort now!";
 
 // The txtEdit element in use.

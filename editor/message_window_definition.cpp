@@ -24,23 +24,23 @@ MenuItemDefinition hiddenEntry(const char* name, int index, const char* caption)
 }
 
 std::vector<MenuItemDefinition> messageWindowMenuBar() {
-    MenuItemDefinition file = entry("mnuFile", "&File");
+    MenuItemDefinition file = entry(item::File, "&File");
     file.items = {
-        entry("mnuFileSave", "&Save\tCtrl+S", 'S'),
-        entry("delmsg", "&Delete\tCtrl+D", 'D'),
+        entry(item::FileSave, "&Save\tCtrl+S", 'S'),
+        entry(item::FileDelete, "&Delete\tCtrl+D", 'D'),
         entry("mnuFileSep2", "-"),
-        entry("mnuFileExit", "E&xit"),
+        entry(item::FileExit, "E&xit"),
         hiddenEntry("mnuFileSep4", 0, "-"),
         hiddenEntry("mnuFileOpenList", 1, ""),
     };
-    MenuItemDefinition edit = entry("mnuEdit", "&Edit");
+    MenuItemDefinition edit = entry(item::Edit, "&Edit");
     edit.items = {
-        entry("mnuEditCut", "Cu&t\tCtrl+X", 'X'),
-        entry("mnuEditCopy", "&Copy\tCtrl+C", 'C'),
-        entry("mnuEditPaste", "&Paste\tCtrl+V", 'V'),
-        entry("mnuEditDelete", "D&elete"),
+        entry(item::EditCut, "Cu&t\tCtrl+X", 'X'),
+        entry(item::EditCopy, "&Copy\tCtrl+C", 'C'),
+        entry(item::EditPaste, "&Paste\tCtrl+V", 'V'),
+        entry(item::EditDelete, "D&elete"),
         entry("mnuEditSep1", "-"),
-        entry("mnuEditSelectAll", "Select &All"),
+        entry(item::EditSelectAll, "Select &All"),
     };
     return {file, edit};
 }
@@ -78,15 +78,15 @@ WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& edito
         {kEditBoxName, EventKind::Change, [&editor, &toolkit](Window& w, EventArgs&) { editBoxChanged(editor, toolkit, w); }},
         {kEditBoxName, EventKind::KeyPress,
          [&store, &editor, &toolkit](Window& w, EventArgs& args) { editBoxKeyPress(store, editor, toolkit, w, args); }},
-        {"mnuFileSave", EventKind::Click, [&store, &editor](Window& w, EventArgs&) { saveCommand(store, editor, w); }},
-        {"delmsg", EventKind::Click, [&store, &editor, &toolkit](Window& w, EventArgs&) { deleteCommand(store, editor, toolkit, w); }},
-        {"mnuFileExit", EventKind::Click, [&store, &toolkit](Window&, EventArgs&) { exitCommand(store, toolkit); }},
-        {"mnuEdit", EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { openEditMenu(editor, toolkit, w); }},
-        {"mnuEditCut", EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { cutCommand(editor, toolkit, w); }},
-        {"mnuEditCopy", EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { copyCommand(editor, toolkit, w); }},
-        {"mnuEditPaste", EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { pasteCommand(editor, toolkit, w); }},
-        {"mnuEditDelete", EventKind::Click, [&editor](Window& w, EventArgs&) { deleteSelectionCommand(editor, w); }},
-        {"mnuEditSelectAll", EventKind::Click, [&editor](Window& w, EventArgs&) { selectAllCommand(editor, w); }},
+        {item::FileSave, EventKind::Click, [&store, &editor](Window& w, EventArgs&) { saveCommand(store, editor, w); }},
+        {item::FileDelete, EventKind::Click, [&store, &editor, &toolkit](Window& w, EventArgs&) { deleteCommand(store, editor, toolkit, w); }},
+        {item::FileExit, EventKind::Click, [&store, &toolkit](Window&, EventArgs&) { exitCommand(store, toolkit); }},
+        {item::Edit, EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { openEditMenu(editor, toolkit, w); }},
+        {item::EditCut, EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { cutCommand(editor, toolkit, w); }},
+        {item::EditCopy, EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { copyCommand(editor, toolkit, w); }},
+        {item::EditPaste, EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { pasteCommand(editor, toolkit, w); }},
+        {item::EditDelete, EventKind::Click, [&editor](Window& w, EventArgs&) { deleteSelectionCommand(editor, w); }},
+        {item::EditSelectAll, EventKind::Click, [&editor](Window& w, EventArgs&) { selectAllCommand(editor, w); }},
     };
     return window;
 }

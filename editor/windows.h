@@ -10,6 +10,7 @@ namespace bm {
 
 inline constexpr const char* kMessageWindow = "frmSDINotePad";
 inline constexpr const char* kDatesWindow = "Msgdate";
+inline constexpr const char* kDatesList = "List1";
 
 // The message window "Message Editor" with the handlers of its commands.
 WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& editor, Toolkit& toolkit);

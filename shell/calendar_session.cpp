@@ -1,25 +1,18 @@
 #include "shell/calendar_session.h"
 
-#include "editor/windows.h"
-#include "platform/console/console.h"
-#include "platform/toolkit/toolkit.h"
-#include "shell/program.h"
 #include "shell/run.h"
+#include "shell/wiring.h"
 #include "store/file_system.h"
 #include "store/message_store.h"
 
 namespace bm {
 
 int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile) {
-    Console console(backend, clock);
-    Toolkit toolkit(console);
     const MessageFilePlace place = placeOfMessageFile(messageFile);
     PosixFileSystem fs{place.directory};
-    Program program{console, toolkit, fs};
-    program.store.names = place.names;
-    toolkit.define(messageWindowDefinition(program.store, program.editor, toolkit));
-    toolkit.define(datesWindowDefinition(toolkit));
-    return runCalendar(program);
+    WiredProgram wired(backend, clock, fs);
+    wired.program.store.names = place.names;
+    return runCalendar(wired.program).exitCode;
 }
 
 }  // namespace bm

@@ -26,20 +26,22 @@ bool isDriveError(int number) {
            number == err::DiskNotReady;
 }
 
-// The step's own error handler. The store has already put the files back as they were.
-void reportFailure(Program& program, const RunError& error) {
+// The step's own error handler; false when it told the error and the program ends. The
+// store has already put the files back as they were.
+bool reportFailure(Program& program, const RunError& error) {
     if (isDriveError(error.number())) {
         program.console.tone(100, 1);
         program.toolkit.takeBackdrop();
         program.toolkit.messageBox("Error accessing Drive " + program.fs.currentDrive(), 0, "Error!");
-        throw ProgramEnd{};
+        return false;
     }
     if (error.number() == err::DiskFull) {
         // No backdrop here: the box stands over the one taken last.
         program.console.tone(100, 1);
         program.toolkit.messageBox("Not enough space on Drive " + program.fs.currentDrive(), 0, "Error!");
-        throw ProgramEnd{};
+        return false;
     }
+    return true;
 }
 
 // The file was not compressed, and why: the user may want to look at the files.
@@ -56,16 +58,17 @@ void tellFilesLeftAlone(Program& program, Compaction result) {
 
 }  // namespace
 
-void compressMessageFile(Program& program) {
+bool compressMessageFile(Program& program) {
     try {
-        if (!program.fs.exists(program.store.names.message)) throw ProgramEnd{};
+        if (!program.fs.exists(program.store.names.message)) return false;
         showStatus(program.console);
         const Compaction result = compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
         if (result != Compaction::Done) tellFilesLeftAlone(program, result);
     } catch (const RunError& error) {
-        reportFailure(program, error);
+        return reportFailure(program, error);
     }
+    return true;
 }
 
 }  // namespace bm

@@ -11,15 +11,12 @@ constexpr int kCellWidth = 5;
 constexpr int kWeekDays = 7;
 }  // namespace
 
-std::optional<Arrow> arrowOfKey(std::string_view keyText) {
-    if (keyText.size() != 2 || keyText[0] != '\0') return std::nullopt;
-    switch (static_cast<std::uint8_t>(keyText[1])) {
-        case scan::Left: return Arrow::Left;
-        case scan::Right: return Arrow::Right;
-        case scan::Up: return Arrow::Up;
-        case scan::Down: return Arrow::Down;
-        default: return std::nullopt;
-    }
+std::optional<Arrow> arrowOf(const KeyEvent& key) {
+    if (sameKey(key, keyLeft)) return Arrow::Left;
+    if (sameKey(key, keyRight)) return Arrow::Right;
+    if (sameKey(key, keyUp)) return Arrow::Up;
+    if (sameKey(key, keyDown)) return Arrow::Down;
+    return std::nullopt;
 }
 
 std::optional<std::int16_t> dayAfterArrow(std::int16_t day, std::int16_t daysInMonth, Arrow arrow) {

@@ -4,16 +4,25 @@
 
 #include <cstdint>
 #include <optional>
-#include <string_view>
 
+#include "platform/console/input_event.h"
 #include "shell/calendar.h"
 
 namespace bm {
 
+// The keys the month view compares, as its key read gives them: character 0 with the scan
+// codes 75, 77, 72 and 80 for the arrows, characters 13 and 27 for ENTER and ESC.
+inline constexpr KeyEvent keyLeft = extendedKey(scan::Left);
+inline constexpr KeyEvent keyRight = extendedKey(scan::Right);
+inline constexpr KeyEvent keyUp = extendedKey(scan::Up);
+inline constexpr KeyEvent keyDown = extendedKey(scan::Down);
+inline constexpr KeyEvent keyEnter = charKey(13);
+inline constexpr KeyEvent keyEscape = charKey(27);
+
 enum class Arrow { Left, Right, Up, Down };
 
-// The arrow of a key text ("\0K" Left, "\0M" Right, "\0H" Up, "\0P" Down), if it is one.
-std::optional<Arrow> arrowOfKey(std::string_view keyText);
+// The arrow of a key, if it is one of the four.
+std::optional<Arrow> arrowOf(const KeyEvent& key);
 
 // The day an arrow selects, or nothing when the arrow does not move the selection. Left and
 // Right wrap around the month; Up and Down never leave it.

@@ -12,7 +12,6 @@ void errorExit(Program& program, const RunError& error) {
     for (const char* window : {kDatesWindow, kMessageWindow}) {
         if (program.toolkit.isLoaded(window)) program.toolkit.unload(window);
     }
-    throw ProgramEnd{};
 }
 
 }  // namespace bm

@@ -5,8 +5,8 @@
 namespace bm {
 
 // The program-wide error trap: shows "Error: " and the error's text in a box over the
-// current screen, unloads the dates window and then the message window where loaded, and
-// ends the program (ProgramEnd). The message file is not compressed on this way out.
-[[noreturn]] void errorExit(Program& program, const RunError& error);
+// current screen and unloads the dates window and then the message window where loaded;
+// the run then ends. The message file is not compressed on this way out.
+void errorExit(Program& program, const RunError& error);
 
 }  // namespace bm

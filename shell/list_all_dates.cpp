@@ -63,7 +63,7 @@ void listAllDates(Program& program) {
         limit = kListingLimit;
     }
     for (std::string& key : liveDateKeys(program.store, limit)) {
-        program.toolkit.addListItem(kDatesWindow, "List1", std::move(key));
+        program.toolkit.addListItem(kDatesWindow, kDatesList, std::move(key));
     }
     program.toolkit.takeBackdrop();
     program.toolkit.showModal(kDatesWindow);

@@ -8,9 +8,15 @@
 
 namespace bm {
 
-// Shows the month and reads keys until N or n (returns) or ESC (compresses the message
-// file, clears the screen and throws ProgramEnd). Arrows move the selected day, ENTER or a
-// click on the selected day opens the message window, a click on another day selects it.
-void showMonth(Program& program, std::int16_t year, std::int16_t month);
+enum class MonthViewEnd {
+    NewDate,  // N or n: the main loop asks for another year and month
+    Quit,     // ESC: the message file has been checked and compressed, the program ends
+};
+
+// Shows the month and reads keys until N or n, or ESC (compresses the message file and
+// clears the screen unless the compression ended the program itself). Arrows move the
+// selected day, ENTER or a click on the selected day opens the message window, a click on
+// another day selects it.
+MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month);
 
 }  // namespace bm

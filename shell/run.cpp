@@ -39,33 +39,41 @@ void chooseMonth(Program& program) {
     shell.shownMonth = promptNumber(program.console, "Month (1 to 12): ", 22, 1, 12);
 }
 
-[[noreturn]] void runMonthViews(Program& program) {
+void runMonthViews(Program& program) {
     for (;;) {
         chooseMonth(program);
-        showMonth(program, program.shell.shownYear, program.shell.shownMonth);
+        if (showMonth(program, program.shell.shownYear, program.shell.shownMonth) == MonthViewEnd::Quit) return;
         program.shell.askForMonth = 1;
     }
 }
 
-}  // namespace
-
-int runCalendar(Program& program) {
+// Runs the calendar until it ends, and says why it ended.
+EndReason runToTheEnd(Program& program) {
     try {
         try {
             startUp(program);
             runMonthViews(program);
+            return EndReason::Quit;
         } catch (const RunError& error) {
             errorExit(program, error);
         } catch (const std::bad_alloc&) {
             errorExit(program, RunError(err::OutOfMemory));
         }
-    } catch (const ProgramEnd&) {
+    } catch (const ProgramEnd& end) {
+        return end.reason;
     } catch (const RunError&) {
         // The error box itself failed: there is nothing left to show it on.
     }
+    return EndReason::ErrorExit;
+}
+
+}  // namespace
+
+RunEnd runCalendar(Program& program) {
+    const EndReason reason = runToTheEnd(program);
     // The last screen reaches the terminal before the program ends.
     program.console.flush();
-    return 0;
+    return RunEnd{0, reason};
 }
 
 }  // namespace bm

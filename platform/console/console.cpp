@@ -1,5 +1,7 @@
 #include "platform/console/console.h"
 
+#include <algorithm>
+
 #include "platform/errors/run_error.h"
 
 namespace bm {
@@ -35,10 +37,12 @@ const Page& Console::page(int number) const {
     return pages_[number];
 }
 
-Page& Console::pageCells(int number) {
-    requireRange(number, 0, 1);
-    changed_ = true;
-    return pages_[number];
+void Console::writeCells(int row, int column, std::span<const Cell> cells) {
+    requireRange(row, 1, kRows);
+    requireRange(column, 1, kColumns);
+    requireRange(static_cast<int>(cells.size()), 0, kColumns + 1 - column);
+    std::copy(cells.begin(), cells.end(), pages_[active_][row - 1].begin() + (column - 1));
+    if (!cells.empty()) changed_ = true;
 }
 
 Cell Console::blankCell() const {

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +30,10 @@ public:
     int activePage() const { return active_; }
     int visiblePage() const { return visible_; }
     const Page& page(int number) const;
-    // Direct cell access for the windowing toolkit, which paints backgrounds up to 15.
-    Page& pageCells(int number);
+    // Writes a run of cells into one row of the active page from (row, column): the
+    // windowing toolkit's one way in, as it paints backgrounds up to 15. The run must fit
+    // the row.
+    void writeCells(int row, int column, std::span<const Cell> cells);
 
     // All 25 rows of the active page become blanks in the current colours; cursor to 1, 1.
     void clear();
@@ -54,9 +57,9 @@ public:
     void tab(int column);                               // blanks up to the column on this line
     void printNumber(long value);                       // sign position, digits, one blank
 
-    // Keyboard. Key texts: one character, or character 0 and the scan code.
-    std::string awaitKey();           // blocks until a key arrives (no CPU while waiting)
-    char waitKey();                   // one key, no echo: its character, 0 for an extended key
+    // Keyboard: keys as values, a character or an extended key's scan code.
+    KeyEvent awaitKey();                // blocks until a key arrives (no CPU while waiting)
+    char waitKey();                     // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
 
     // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
@@ -100,8 +103,6 @@ private:
 // Number forms of the console.
 std::string numberText(long value);         // the sign position (a blank or "-") and the digits: " 5", "-5"
 std::string twoColumnNumber(int value);     // the format "##_   ": right-aligned in two columns, three blanks
-// The key text of a key event: one character, or character 0 and the scan code.
-std::string keyText(const KeyEvent& key);
 // a-z to A-Z, other bytes unchanged.
 std::string upperCase(std::string_view text);
 

@@ -23,15 +23,15 @@ InputEvent Console::waitEvent() {
     return backend_.waitEvent();
 }
 
-std::string Console::awaitKey() {
+KeyEvent Console::awaitKey() {
     flush();
     for (;;) {
         const InputEvent event = backend_.waitEvent();
-        if (const auto* key = std::get_if<KeyEvent>(&event)) return keyText(*key);
+        if (const auto* key = std::get_if<KeyEvent>(&event)) return *key;
     }
 }
 
-char Console::waitKey() { return awaitKey().front(); }
+char Console::waitKey() { return static_cast<char>(awaitKey().ch); }
 
 std::string Console::readItem() {
     for (;;) {
@@ -86,7 +86,7 @@ std::string Console::readLine() {
                 printLine("*Break*");
                 flush();
                 backend_.printAfterEnd("*Break*");
-                throw ProgramEnd{};
+                throw ProgramEnd{EndReason::Break};
             }
             if (key->ch == kBackspace || key->ch == kDelete) {
                 erase();

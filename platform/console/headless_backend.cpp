@@ -34,7 +34,7 @@ InputEvent HeadlessBackend::waitEvent() {
         std::get<Checkpoint>(step)();
     }
     // A dry script means no input will ever come: the wait ends the run instead of hanging.
-    throw ProgramEnd{};
+    throw ProgramEnd{EndReason::ScriptExhausted};
 }
 
 }  // namespace bm

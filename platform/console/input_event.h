@@ -75,7 +75,13 @@ struct PasteEvent {
 using InputEvent = std::variant<KeyEvent, MouseEvent, PasteEvent>;
 
 // Helpers for building events in code and tests.
-inline KeyEvent charKey(std::uint8_t ch) { return KeyEvent{ch, 0, 0}; }
-inline KeyEvent extendedKey(std::uint8_t code, std::uint8_t mods = 0) { return KeyEvent{0, code, mods}; }
+constexpr KeyEvent charKey(std::uint8_t ch) { return KeyEvent{ch, 0, 0}; }
+constexpr KeyEvent extendedKey(std::uint8_t code, std::uint8_t mods = 0) { return KeyEvent{0, code, mods}; }
+
+// The same key as far as the console's key read tells keys apart: a character by its
+// code, an extended key by its scan code, whatever the modifiers.
+constexpr bool sameKey(const KeyEvent& a, const KeyEvent& b) {
+    return a.ch == b.ch && (a.ch != 0 || a.scan == b.scan);
+}
 
 }  // namespace bm

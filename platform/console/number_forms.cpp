@@ -26,9 +26,5 @@ std::string upperCase(std::string_view text) {
     return upper;
 }
 
-std::string keyText(const KeyEvent& key) {
-    if (key.ch != 0) return std::string(1, static_cast<char>(key.ch));
-    return std::string{'\0', static_cast<char>(key.scan)};
-}
 
 }  // namespace bm

@@ -48,8 +48,20 @@ private:
     std::string what_;
 };
 
-// Thrown to end the program on purpose (ESC, Ctrl+C at the line input, the end of a
-// scripted key stream). It is not an error and no error trap takes it.
-struct ProgramEnd {};
+// Why a run of the program ended.
+enum class EndReason {
+    Quit,             // ESC in the month view, through the check and compression of the file
+    ErrorExit,        // a run-time error, shown by the error exit
+    Break,            // Ctrl+C at a line input
+    HangUp,           // the terminal went away
+    ScriptExhausted,  // a scripted stream of input ran dry (tests, benchmarks)
+};
+
+// Thrown from inside a wait for input when the run cannot go on there (Ctrl+C at the line
+// input, a hang-up, a dry script). It is not an error and no error trap takes it; the ends
+// the program chooses itself are returned instead.
+struct ProgramEnd {
+    EndReason reason;
+};
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "platform/terminal/row_plan.h"
@@ -52,6 +53,11 @@ void cursorMove(std::string& out, int row, int column, int toRow, int toColumn) 
 ChangedCells changedCells(const ShownFrame* last, const ShownFrame& next, int row) {
     ChangedCells changed{};
     const int lastRow = last ? last->placement.pageRow(next.placement.terminalRow(row)) : 0;
+    // Most rows of a frame are byte for byte as before: one comparison passes them over.
+    static_assert(sizeof(Cell) == 4, "a cell is its four bytes, without padding");
+    if (lastRow != 0 && std::memcmp(last->page[lastRow - 1].data(), next.page[row - 1].data(), sizeof(PageRow)) == 0) {
+        return changed;
+    }
     for (int column = 1; column <= kColumns; ++column) {
         const Cell& wanted = next.page[row - 1][column - 1];
         changed[column - 1] = lastRow == 0 || !looksSame(last->page[lastRow - 1][column - 1], wanted);

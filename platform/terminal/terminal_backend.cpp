@@ -151,7 +151,7 @@ struct TerminalBackend::State {
         char bytes[4096];
         const ssize_t n = ::read(kInput, bytes, sizeof bytes);
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-        if (n <= 0) throw ProgramEnd{};
+        if (n <= 0) throw ProgramEnd{EndReason::HangUp};
         const std::int64_t atMs = nowMs();
         queue(decoder.feed({bytes, static_cast<std::size_t>(n)}, atMs), atMs);
     }
@@ -164,7 +164,7 @@ struct TerminalBackend::State {
         const int ready = ::poll(fds, 2, timeoutMs);
         if (ready < 0) {
             if (errno == EINTR) return;
-            throw ProgramEnd{};
+            throw ProgramEnd{EndReason::HangUp};
         }
         const bool input = fds[0].revents & POLLIN;
         const bool readBlind = input && tooSmall;
@@ -173,7 +173,7 @@ struct TerminalBackend::State {
         if (input && !readBlind) {
             readInput();
         } else if (!input && fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
-            throw ProgramEnd{};
+            throw ProgramEnd{EndReason::HangUp};
         }
         const std::int64_t atMs = nowMs();
         queue(decoder.timeout(atMs), atMs);

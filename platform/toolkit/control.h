@@ -16,6 +16,8 @@ class ControlEvents {
 public:
     virtual ~ControlEvents() = default;
     virtual void raise(std::string_view source, EventKind kind, EventArgs& args) = 0;
+    // Cells of the client area (relative to its top left) that look different now.
+    virtual void damage(const Rect& area) = 0;
 };
 
 struct CellPosition {
@@ -39,6 +41,9 @@ public:
     // Position and size in cells from the client area's top left.
     const Rect& bounds() const { return bounds_; }
 
+    // Brings what the control will draw up to date after its changes, marking the cells
+    // that come out different; before every composition.
+    virtual void settle() {}
     // origin: the screen cell of the client area's top left.
     virtual void draw(Painter& painter, CellPosition origin, bool focused) const = 0;
     // The screen cell of the caret, when the control shows one and it is inside the clip.
@@ -67,8 +72,20 @@ protected:
         if (bordered()) inside.frame(box, colors());
         return inside;
     }
-    void setBounds(const Rect& bounds) { bounds_ = bounds; }
-    void setShown(bool visible) { visible_ = visible; }
+    void setBounds(const Rect& bounds) {
+        if (bounds == bounds_) return;
+        markChanged();
+        bounds_ = bounds;
+        markChanged();
+    }
+    void setShown(bool visible) {
+        if (visible == visible_) return;
+        visible_ = visible;
+        markChanged();
+    }
+    // The control looks different: its cells are to be drawn again.
+    void markChanged() { events_.damage(bounds_); }
+    void damageRow(int row) { events_.damage(Rect{bounds_.left, bounds_.top + row, bounds_.width, 1}); }
     // The cells inside the border.
     Rect inner() const {
         const int border = bordered() ? 1 : 0;

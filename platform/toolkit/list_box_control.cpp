@@ -13,6 +13,7 @@ ListBoxControl::ListBoxControl(const ControlDefinition& definition, ControlEvent
 void ListBoxControl::addItem(std::string text) {
     if (!definition().sorted) {
         items_.push_back(std::move(text));
+        markChanged();
         return;
     }
     // Byte order; an equal item goes before the one already there.
@@ -20,6 +21,7 @@ void ListBoxControl::addItem(std::string text) {
     const int position = static_cast<int>(at - items_.begin());
     items_.insert(at, std::move(text));
     if (index_ >= position) ++index_;
+    markChanged();
 }
 
 const std::string& ListBoxControl::item(int index) const {
@@ -41,6 +43,7 @@ void ListBoxControl::highlight(int index) {
     const int rows = std::max(1, content().height);
     if (index_ < top_) top_ = index_;
     if (index_ >= top_ + rows) top_ = index_ - rows + 1;
+    markChanged();
 }
 
 void ListBoxControl::handleKey(const KeyEvent& key) {
@@ -61,8 +64,14 @@ void ListBoxControl::handleMouse(const MouseEvent& mouse, CellPosition at) {
     const Rect area = content();
     const int maxTop = std::max(0, listCount() - area.height);
     switch (mouse.action) {
-        case MouseEvent::Action::WheelUp: top_ = std::max(0, top_ - 3); break;
-        case MouseEvent::Action::WheelDown: top_ = std::min(maxTop, top_ + 3); break;
+        case MouseEvent::Action::WheelUp:
+            top_ = std::max(0, top_ - 3);
+            markChanged();
+            break;
+        case MouseEvent::Action::WheelDown:
+            top_ = std::min(maxTop, top_ + 3);
+            markChanged();
+            break;
         case MouseEvent::Action::Press:
         case MouseEvent::Action::Drag:
             if (mouse.button == 0 && area.contains(at.column, at.row) && top_ + at.row - area.top < listCount()) {

@@ -30,20 +30,33 @@ void drawLabel(Painter& painter, int column, int row, const CaptionText& caption
 
 }  // namespace
 
-MenuEntry::MenuEntry(const MenuItemDefinition& definition)
-    : name_(definition.name),
+MenuEntry::MenuEntry(const MenuItemDefinition& definition, int& revision)
+    : revision_(revision),
+      name_(definition.name),
       index_(definition.index),
       caption_(parseCaption(definition.caption)),
       shortcut_(upperLetter(definition.shortcut)),
       separator_(definition.caption == "-"),
       enabled_(definition.enabled),
       visible_(definition.visible) {
-    for (const MenuItemDefinition& item : definition.items) items.push_back(std::make_unique<MenuEntry>(item));
+    for (const MenuItemDefinition& item : definition.items) items.push_back(std::make_unique<MenuEntry>(item, revision));
+}
+
+void MenuEntry::setEnabled(bool enabled) {
+    if (enabled != enabled_) ++revision_;
+    enabled_ = enabled;
+}
+
+void MenuEntry::setVisible(bool visible) {
+    if (visible != visible_) ++revision_;
+    visible_ = visible;
 }
 
 MenuBar::MenuBar(const std::vector<MenuItemDefinition>& definitions, ClickHandler click) : click_(std::move(click)) {
-    for (const MenuItemDefinition& title : definitions) titles_.push_back(std::make_unique<MenuEntry>(title));
+    for (const MenuItemDefinition& title : definitions) titles_.push_back(std::make_unique<MenuEntry>(title, revision_));
 }
+
+std::array<Rect, 2> MenuBar::covered(const Rect& bar) const { return {bar, isOpen() ? pullDownRect(bar) : Rect{}}; }
 
 namespace {
 

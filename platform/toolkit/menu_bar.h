@@ -3,6 +3,7 @@
 // states, opening by F10 or Alt+letter, moving inside an open menu, shortcut keys, and
 // the drawing of the bar row and the open pull-down.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -17,7 +18,8 @@ namespace bm {
 
 class MenuEntry final : public MenuItem {
 public:
-    explicit MenuEntry(const MenuItemDefinition& definition);
+    // revision counts the changes of enabled and visible states anywhere in the bar.
+    MenuEntry(const MenuItemDefinition& definition, int& revision);
 
     const std::string& name() const { return name_; }
     int index() const { return index_; }
@@ -28,13 +30,14 @@ public:
     bool selectable() const { return visible_ && enabled_ && !separator_; }
 
     bool enabled() const override { return enabled_; }
-    void setEnabled(bool enabled) override { enabled_ = enabled; }
+    void setEnabled(bool enabled) override;
     bool visible() const override { return visible_; }
-    void setVisible(bool visible) override { visible_ = visible; }
+    void setVisible(bool visible) override;
 
     std::vector<std::unique_ptr<MenuEntry>> items;
 
 private:
+    int& revision_;
     std::string name_;
     int index_;
     CaptionText caption_;
@@ -48,6 +51,17 @@ class MenuBar {
 public:
     using ClickHandler = std::function<void(MenuEntry&)>;
     MenuBar(const std::vector<MenuItemDefinition>& definitions, ClickHandler click);
+    MenuBar(const MenuBar&) = delete;  // the entries count their changes in this bar
+    MenuBar& operator=(const MenuBar&) = delete;
+
+    // What the bar shows; a different look means its cells are to be drawn again.
+    struct Look {
+        int revision = 0, open = -1, highlighted = -1;
+        bool operator==(const Look&) const = default;
+    };
+    Look look() const { return Look{revision_, open_, highlighted_}; }
+    // The cells the bar and its open pull-down cover.
+    std::array<Rect, 2> covered(const Rect& bar) const;
 
     bool empty() const { return titles_.empty(); }
     MenuEntry* find(std::string_view name, int index);
@@ -75,6 +89,7 @@ private:
     void moveTitle(int step);
     void moveHighlight(int step);
 
+    int revision_ = 0;
     std::vector<std::unique_ptr<MenuEntry>> titles_;
     ClickHandler click_;
     int open_ = -1;         // the open title, -1 when none

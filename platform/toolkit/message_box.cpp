@@ -112,10 +112,14 @@ std::optional<int> messageBoxAnswer(const InputEvent& event, const MessageBoxLay
 int runMessageBox(Console& console, const Page& under, const MessageBoxLayout& layout) {
     int focus = 0;
     console.hideCursor();
+    Page page = under;
     while (true) {
-        Page& page = console.pageCells(console.activePage());
-        page = under;
         drawMessageBox(page, layout, focus);
+        const Rect box = intersect(layout.box, kScreenRect);
+        for (int row = box.top; row < box.bottom(); ++row) {
+            console.writeCells(row + 1, box.left + 1,
+                               std::span<const Cell>(page[row].data() + box.left, static_cast<std::size_t>(box.width)));
+        }
         if (auto answer = messageBoxAnswer(console.waitEvent(), layout, focus)) return *answer;
     }
 }

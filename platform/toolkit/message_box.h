@@ -28,7 +28,8 @@ MessageBoxLayout layoutMessageBox(std::string_view message, int type, std::optio
 void drawMessageBox(Page& page, const MessageBoxLayout& layout, int focusedButton);
 
 // Shows the box over `under` until a button is chosen; returns its number (1 or 2).
-// The page is left showing the box; the caller paints what comes back.
+// `under` is what the console's page shows around the box, which alone is written into it;
+// the page is left showing the box, and the caller paints what comes back.
 int runMessageBox(Console& console, const Page& under, const MessageBoxLayout& layout);
 
 }  // namespace bm

@@ -1,6 +1,8 @@
 #include "platform/toolkit/text_box_control.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "platform/toolkit/scroll_bar.h"
 
@@ -28,16 +30,22 @@ Rect TextBoxControl::content() const {
     return area;
 }
 
-std::vector<TextRow> TextBoxControl::rows() const {
-    if (!definition().multiLine) {
-        return {TextRow{0, editor_.size(), true}};
-    }
-    return textRows(editor_.text(), content().width, wraps());
+// The rows are asked for several times per key; they are split again only when the text or
+// the width has changed since.
+const std::vector<TextRow>& TextBoxControl::rows() const {
+    const int width = content().width;
+    if (rowsValid_ && width == rowsWidth_ && editor_.text() == rowsText_) return rows_;
+    rows_ = definition().multiLine ? textRows(editor_.text(), width, wraps())
+                                   : std::vector<TextRow>{TextRow{0, editor_.size(), true}};
+    rowsText_ = editor_.text();
+    rowsWidth_ = width;
+    rowsValid_ = true;
+    return rows_;
 }
 
 void TextBoxControl::reveal() {
     const Rect area = content();
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const int row = rowOfCaret(all, editor_.caret());
     if (row < topRow_) topRow_ = row;
     if (area.height > 0 && row >= topRow_ + area.height) topRow_ = row - area.height + 1;
@@ -49,6 +57,8 @@ void TextBoxControl::reveal() {
         if (column < leftColumn_) leftColumn_ = column;
         if (area.width > 0 && column >= leftColumn_ + area.width) leftColumn_ = column - area.width + 1;
     }
+    // Caret, selection, text or view may have moved.
+    stale_ = true;
 }
 
 void TextBoxControl::changed() {
@@ -87,7 +97,7 @@ void TextBoxControl::move(int left, int top, int width, int height) {
 }
 
 void TextBoxControl::moveRows(int delta, bool extend) {
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const int row = rowOfCaret(all, editor_.caret());
     if (goalColumn_ < 0) goalColumn_ = editor_.caret() - all[row].start;
     const int target = std::clamp(row + delta, 0, static_cast<int>(all.size()) - 1);
@@ -103,7 +113,7 @@ bool TextBoxControl::handleMoveKey(const KeyEvent& key) {
     const bool extend = (key.mods & mod::Shift) != 0;
     const bool ctrl = (key.mods & mod::Ctrl) != 0;
     const int caret = editor_.caret();
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const TextRow& row = all[rowOfCaret(all, caret)];
     const bool collapse = editor_.selLength() > 0 && !extend;
     const int pageRows = std::max(1, content().height);
@@ -172,7 +182,7 @@ void TextBoxControl::handlePaste(std::string_view text) {
 }
 
 int TextBoxControl::positionAt(int row, int column) const {
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const TextRow& to = all[std::clamp(row, 0, static_cast<int>(all.size()) - 1)];
     const int last = to.endsLine ? to.length() : std::max(0, to.length() - 1);
     return to.start + std::clamp(column, 0, last);
@@ -182,9 +192,13 @@ void TextBoxControl::handleMouse(const MouseEvent& mouse, CellPosition at) {
     const Rect area = content();
     const int rowCount = static_cast<int>(rows().size());
     switch (mouse.action) {
-        case MouseEvent::Action::WheelUp: topRow_ = std::max(0, topRow_ - kWheelRows); return;
+        case MouseEvent::Action::WheelUp:
+            topRow_ = std::max(0, topRow_ - kWheelRows);
+            stale_ = true;
+            return;
         case MouseEvent::Action::WheelDown:
             topRow_ = std::clamp(topRow_ + kWheelRows, 0, std::max(0, rowCount - area.height));
+            stale_ = true;
             return;
         case MouseEvent::Action::Press:
         case MouseEvent::Action::Drag: {
@@ -205,48 +219,89 @@ void TextBoxControl::handleMouse(const MouseEvent& mouse, CellPosition at) {
     }
 }
 
+// The box is drawn into its own image once after its changes, and only the rows that come
+// out different are marked for the screen. No more of a box than a screen's worth can
+// ever show, and no more is kept.
+void TextBoxControl::settle() {
+    if (!stale_) return;
+    stale_ = false;
+    const int width = std::min(bounds().width, kColumns), height = std::min(bounds().height, kRows);
+    const std::size_t cells = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    const bool sameSize = width == imageWidth_ && cells == image_.size();
+    // Of the same size, the frame and background stay as they were: only the text rows and
+    // the scroll bars are painted again, over a copy of the last image.
+    next_.resize(cells);
+    if (sameSize) std::copy(image_.begin(), image_.end(), next_.begin());
+    Painter painter(CellGrid{next_.data(), width, height}, Rect{0, 0, width, height});
+    render(painter, !sameSize);
+    for (int row = 0; row < height; ++row) {
+        const std::size_t from = static_cast<std::size_t>(row) * static_cast<std::size_t>(width);
+        if (!sameSize || (width > 0 && std::memcmp(next_.data() + from, image_.data() + from, width * sizeof(Cell)) != 0)) {
+            damageRow(row);
+        }
+    }
+    image_.swap(next_);
+    imageWidth_ = width;
+}
+
 void TextBoxControl::draw(Painter& painter, CellPosition origin, bool) const {
-    if (!isVisible()) return;
+    if (!isVisible() || imageWidth_ == 0) return;
     const Rect box = screenBox(origin);
-    Painter inside = paintBackground(painter, origin);
+    const int height = static_cast<int>(image_.size()) / imageWidth_;
+    for (int row = 0; row < height; ++row) {
+        const Cell* from = image_.data() + static_cast<std::ptrdiff_t>(row) * imageWidth_;
+        painter.cells(box.left, box.top + row, std::span<const Cell>(from, static_cast<std::size_t>(imageWidth_)));
+    }
+}
+
+// Paints the box at the painter's top left: frame and background when `whole`, then every
+// text row from edge to edge, one line at a time, and the scroll bars.
+void TextBoxControl::render(Painter& painter, bool whole) const {
+    const Rect box{0, 0, bounds().width, bounds().height};
+    Painter inside = whole ? paintBackground(painter, CellPosition{-bounds().left, -bounds().top}) : painter.clipped(box);
     const Colors colors = this->colors();
 
     const Rect area = content();
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const std::string& text = editor_.text();
     const int selStart = editor_.selStart(), selEnd = editor_.selEnd();
     auto selected = [&](int index) { return index >= selStart && index < selEnd; };
-    for (int line = 0; line < area.height; ++line) {
-        const int r = topRow_ + line;
-        if (r >= static_cast<int>(all.size())) break;
-        const TextRow& row = all[r];
-        const int screenRow = box.top + area.top + line;
-        for (int column = 0; column < area.width; ++column) {
-            const int index = row.start + leftColumn_ + column;
+    std::array<Cell, kColumns> line;
+    const int width = std::clamp(area.width, 0, kColumns);
+    std::array<Cell, kColumns> blanks;
+    std::fill(blanks.begin(), blanks.begin() + width, cellOf(' ', colors));
+    const std::span<const Cell> blankLine(blanks.data(), static_cast<std::size_t>(width));
+    for (int l = 0; l < std::min(area.height, kRows); ++l) inside.cells(area.left, area.top + l, blankLine);
+    for (int l = 0; l < std::min(area.height, kRows) && topRow_ + l < static_cast<int>(all.size()); ++l) {
+        const TextRow& row = all[static_cast<std::size_t>(topRow_ + l)];
+        // The row's characters, and a selected line break as one selected blank after them,
+        // over the blanks.
+        int length = 0;
+        for (; length < width; ++length) {
+            const int index = row.start + leftColumn_ + length;
             if (index < row.end) {
-                const Colors look = selected(index) ? colors.reversed() : colors;
-                inside.put(box.left + area.left + column, screenRow, static_cast<std::uint8_t>(text[index]), look);
-            } else {
-                // A selected line break shows as one selected blank after the line.
-                if (index == row.end && row.endsLine && index < editor_.size() && selected(index)) {
-                    inside.put(box.left + area.left + column, screenRow, ' ', colors.reversed());
-                }
-                break;
+                line[length] = cellOf(static_cast<std::uint8_t>(text[index]), selected(index) ? colors.reversed() : colors);
+                continue;
             }
+            if (index == row.end && row.endsLine && index < editor_.size() && selected(index)) {
+                line[length++] = cellOf(' ', colors.reversed());
+            }
+            break;
         }
+        inside.cells(area.left, area.top + l, std::span<const Cell>(line.data(), static_cast<std::size_t>(length)));
     }
 
     const bool border = bordered();
     if (definition().verticalScrollBar) {
         const int column = border ? box.width - 1 : area.right();
-        drawScrollBar(inside, box.left + column, box.top + area.top, area.height, ScrollAxis::Vertical,
+        drawScrollBar(inside, column, area.top, area.height, ScrollAxis::Vertical,
                       ScrollSpan{topRow_, area.height, static_cast<int>(all.size())}, colors);
     }
     if (definition().horizontalScrollBar) {
         int longest = 0;
         for (const TextRow& row : all) longest = std::max(longest, row.length() + 1);
         const int row = border ? box.height - 1 : area.bottom();
-        drawScrollBar(inside, box.left + area.left, box.top + row, area.width, ScrollAxis::Horizontal,
+        drawScrollBar(inside, area.left, row, area.width, ScrollAxis::Horizontal,
                       ScrollSpan{leftColumn_, area.width, longest}, colors);
     }
 }
@@ -255,7 +310,7 @@ std::optional<CellPosition> TextBoxControl::caretCell(CellPosition origin) const
     if (!isVisible()) return std::nullopt;
     const Rect area = content();
     if (area.width <= 0 || area.height <= 0) return std::nullopt;
-    const std::vector<TextRow> all = rows();
+    const std::vector<TextRow>& all = rows();
     const int row = rowOfCaret(all, editor_.caret());
     if (row < topRow_ || row >= topRow_ + area.height) return std::nullopt;
     const int column = std::min(editor_.caret() - all[row].start - leftColumn_, area.width - 1);

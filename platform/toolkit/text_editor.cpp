@@ -20,7 +20,7 @@ int TextEditor::clamp(int position) const { return std::clamp(position, 0, size(
 bool TextEditor::change(std::string text, int caret) {
     if (text == text_) return false;
     undo_.push_back(snapshot());
-    if (undo_.size() > kHistoryLimit) undo_.erase(undo_.begin());
+    if (undo_.size() > kHistoryLimit) undo_.pop_front();
     redo_.clear();
     text_ = std::move(text);
     caret_ = anchor_ = clamp(caret);

@@ -3,6 +3,7 @@
 // selection's anchor, and the undo and redo history. Each operation says whether the
 // text changed, so the caller can raise Change exactly then.
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ private:
     std::string text_;
     int caret_ = 0;
     int anchor_ = 0;
-    std::vector<Snapshot> undo_;
+    std::deque<Snapshot> undo_;  // the oldest leaves at the front once the history is full
     std::vector<Snapshot> redo_;
 };
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/errors/run_error.h"
+#include "platform/toolkit/binding_check.h"
 #include "platform/toolkit/caption_text.h"
 #include "platform/toolkit/message_box.h"
 #include "platform/toolkit/window_impl.h"
@@ -15,6 +16,8 @@ struct Toolkit::State {
     std::vector<std::unique_ptr<WindowImpl>> loaded;   // in drawing order, the top last
     std::vector<std::unique_ptr<WindowImpl>> retired;  // unloaded, kept until no handler can use them
     std::optional<Page> backdrop;
+    Page composed{};  // the backdrop with the shown windows, as last written to the console
+    Damage damage;    // cells of `composed` that no longer show what they should
     std::string clipboard;
     int handlerDepth = 0;
 
@@ -58,6 +61,7 @@ Toolkit::Toolkit(Console& console) : console_(console), state_(std::make_unique<
 Toolkit::~Toolkit() = default;
 
 void Toolkit::define(WindowDefinition definition) {
+    checkBindings(definition);
     auto& definitions = state_->definitions;
     const auto same = std::find_if(definitions.begin(), definitions.end(),
                                    [&](const WindowDefinition& d) { return sameName(d.name, definition.name); });
@@ -68,28 +72,53 @@ void Toolkit::define(WindowDefinition definition) {
     }
 }
 
-void Toolkit::takeBackdrop() { state_->backdrop = console_.page(console_.visiblePage()); }
-
-namespace {
-
-// The backdrop with every shown window on it, bottom first.
-Page composedScreen(const Page& backdrop, const std::vector<std::unique_ptr<WindowImpl>>& windows) {
-    Page page = backdrop;
-    for (const auto& window : windows) {
-        if (window->shown()) window->draw(page);
-    }
-    return page;
+void Toolkit::takeBackdrop() {
+    state_->backdrop = console_.page(console_.visiblePage());
+    state_->damage.addScreen();
 }
 
-}  // namespace
+// Composes the damaged cells again, the backdrop with every shown window on it bottom
+// first, and writes those row spans into the console.
+void Toolkit::refresh() {
+    State& state = *state_;
+    for (const auto& window : state.loaded) window->settle();
+    if (state.damage.empty()) return;
+    for (int row = 0; row < kRows; ++row) {
+        const RowSpan& span = state.damage.row(row);
+        if (span.empty()) continue;
+        const PageRow& from = (*state.backdrop)[row];
+        std::copy(from.begin() + span.left, from.begin() + span.right, state.composed[row].begin() + span.left);
+    }
+    Painter painter(state.composed, kScreenRect, &state.damage);
+    for (const auto& window : state.loaded) {
+        if (window->shown()) window->draw(painter);
+    }
+    for (int row = 0; row < kRows; ++row) {
+        const RowSpan& span = state.damage.row(row);
+        if (span.empty()) continue;
+        const PageRow& cells = state.composed[row];
+        console_.writeCells(row + 1, span.left + 1,
+                            std::span<const Cell>(cells.data() + span.left, static_cast<std::size_t>(span.right - span.left)));
+    }
+    state.damage.clear();
+}
+
+// The whole composed screen written into the console, as every modal loop begins and
+// ends: what others wrote there meanwhile gives way to the backdrop and the windows.
+void Toolkit::showScreen() {
+    refresh();
+    for (int row = 0; row < kRows; ++row) console_.writeCells(row + 1, 1, state_->composed[row]);
+}
 
 int Toolkit::messageBox(std::string_view message, int type, std::optional<std::string_view> title) {
     const MessageBoxLayout layout = layoutMessageBox(message, type, title);
     if (!state_->backdrop) takeBackdrop();
     CursorKeeper cursor(console_);
-    const Page under = composedScreen(*state_->backdrop, state_->loaded);
-    const int answer = runMessageBox(console_, under, layout);
-    console_.pageCells(console_.activePage()) = composedScreen(*state_->backdrop, state_->loaded);
+    showScreen();
+    const int answer = runMessageBox(console_, state_->composed, layout);
+    // Only the box's cells changed in the console.
+    state_->damage.add(layout.box);
+    showScreen();
     return answer;
 }
 
@@ -99,7 +128,7 @@ Window& Toolkit::window(std::string_view name) {
     const auto definition = std::find_if(definitions.begin(), definitions.end(),
                                          [&](const WindowDefinition& d) { return sameName(d.name, name); });
     if (definition == definitions.end()) throw RunError(err::IllegalFunctionCall);
-    state_->loaded.push_back(std::make_unique<WindowImpl>(*definition, state_->handlerDepth));
+    state_->loaded.push_back(std::make_unique<WindowImpl>(*definition, state_->handlerDepth, state_->damage));
     WindowImpl& window = *state_->loaded.back();
     EventArgs load;
     window.raise("", EventKind::Load, load);
@@ -122,10 +151,11 @@ void Toolkit::showModal(std::string_view name) {
     std::rotate(at, at + 1, loaded.end());
     window->setShown();
 
+    window->damageWindow();
     CursorKeeper cursor(console_);
+    showScreen();
     while (state_->isLoaded(window)) {
-        Page& page = console_.pageCells(console_.activePage());
-        page = composedScreen(*state_->backdrop, loaded);
+        refresh();
         if (auto caret = window->cursorCell()) {
             console_.locate(caret->row + 1, caret->column + 1);
             console_.showCursor();
@@ -134,7 +164,7 @@ void Toolkit::showModal(std::string_view name) {
         }
         window->handleEvent(console_.waitEvent());
     }
-    console_.pageCells(console_.activePage()) = composedScreen(*state_->backdrop, loaded);
+    showScreen();
 }
 
 void Toolkit::unload(std::string_view name) {
@@ -147,6 +177,7 @@ void Toolkit::unload(std::string_view name) {
     if (args.cancel || !state_->isLoaded(window)) return;
     auto& loaded = state_->loaded;
     const auto at = std::find_if(loaded.begin(), loaded.end(), [&](const auto& w) { return w.get() == window; });
+    if (window->shown()) window->damageWindow();
     window->markUnloaded();
     // Handlers of this window may still be running: it is destroyed later.
     state_->retired.push_back(std::move(*at));

@@ -66,7 +66,9 @@ public:
     explicit Toolkit(Console& console);
     ~Toolkit();
 
-    // Registers a definition; the window is built from it at each load.
+    // Registers a definition; the window is built from it at each load. A binding that
+    // names no source of the definition, or an event its source never raises, is refused
+    // here (DefinitionError) rather than left dead.
     void define(WindowDefinition definition);
 
     // The current text screen becomes the image behind and around windows.
@@ -91,6 +93,9 @@ public:
     Console& console() { return console_; }
 
 private:
+    void refresh();
+    void showScreen();
+
     struct State;
     Console& console_;
     std::unique_ptr<State> state_;

@@ -37,9 +37,10 @@ T& controlAs(Control* control) {
 
 }  // namespace
 
-WindowImpl::WindowImpl(const WindowDefinition& definition, int& handlerDepth)
+WindowImpl::WindowImpl(const WindowDefinition& definition, int& handlerDepth, Damage& damage)
     : definition_(definition),
       handlerDepth_(handlerDepth),
+      damage_(damage),
       frame_{definition.left, definition.top, definition.width, definition.height},
       menuBar_(definition.menuBar, [this](MenuEntry& entry) {
           EventArgs args{entry.index(), 0, false};
@@ -63,6 +64,28 @@ void WindowImpl::raise(std::string_view source, EventKind kind, EventArgs& args)
     for (const EventBinding& binding : definition_.bindings) {
         if (binding.event == kind && binding.handler && sameName(binding.source, source)) binding.handler(*this, args);
     }
+}
+
+void WindowImpl::damage(const Rect& area) {
+    const Rect client = clientArea();
+    damage_.add(intersect(client, Rect{client.left + area.left, client.top + area.top, area.width, area.height}));
+}
+
+void WindowImpl::damageWindow() {
+    damage_.add(frame_);
+    for (const Rect& area : menuBar_.covered(menuBarRect())) damage_.add(area);
+}
+
+void WindowImpl::setFocus(int index) {
+    if (index == focus_) return;
+    focus_ = index;
+    damage(Rect{0, 0, clientArea().width, clientArea().height});
+}
+
+void WindowImpl::setSizing(bool sizing) {
+    if (sizing == sizing_) return;
+    sizing_ = sizing;
+    damage_.add(frame_);
 }
 
 Control* WindowImpl::findControl(std::string_view name, int index) const {
@@ -99,8 +122,10 @@ void WindowImpl::resize(int width, int height) {
     width = std::min(width, kColumns - frame_.left);
     height = std::min(height, kRows - frame_.top);
     if (width == frame_.width && height == frame_.height) return;
+    damageWindow();
     frame_.width = width;
     frame_.height = height;
+    damageWindow();
     EventArgs args;
     raise("", EventKind::Resize, args);
 }
@@ -129,10 +154,20 @@ void WindowImpl::moveFocus(int step) {
     const auto at = std::find_if(order.begin(), order.end(), [&](int i) { return controls_[i].get() == current; });
     const int position = at == order.end() ? 0 : static_cast<int>(at - order.begin());
     const int count = static_cast<int>(order.size());
-    focus_ = order[((position + step) % count + count) % count];
+    setFocus(order[((position + step) % count + count) % count]);
 }
 
 void WindowImpl::handleEvent(const InputEvent& event) {
+    // The menu bar is drawn again where it was and where it is when its look changed.
+    const MenuBar::Look look = menuBar_.look();
+    const std::array<Rect, 2> covered = menuBar_.covered(menuBarRect());
+    routeEvent(event);
+    if (menuBar_.look() == look) return;
+    for (const Rect& area : covered) damage_.add(area);
+    for (const Rect& area : menuBar_.covered(menuBarRect())) damage_.add(area);
+}
+
+void WindowImpl::routeEvent(const InputEvent& event) {
     if (const auto* key = std::get_if<KeyEvent>(&event)) {
         handleKey(*key);
     } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
@@ -145,7 +180,7 @@ void WindowImpl::handleEvent(const InputEvent& event) {
 
 void WindowImpl::handleSizingKey(const KeyEvent& key) {
     if (key.ch == 13 || key.ch == 27) {
-        sizing_ = false;
+        setSizing(false);
         return;
     }
     if (key.ch != 0) return;
@@ -169,7 +204,7 @@ void WindowImpl::handleKey(const KeyEvent& key) {
     }
     if (menuBar_.handleClosedKey(key)) return;
     if (key.ch == 0 && key.scan == kSizeKey && definition_.borderStyle == kSizableBorder) {
-        sizing_ = true;
+        setSizing(true);
         return;
     }
     if (key.ch == 9 || (key.ch == 0 && key.scan == scan::ShiftTab)) {
@@ -212,7 +247,7 @@ void WindowImpl::handleMouse(const MouseEvent& mouse) {
         const Rect bounds{client.left + control.bounds().left, client.top + control.bounds().top,
                           control.bounds().width, control.bounds().height};
         if (!control.isVisible() || !bounds.contains(column, row)) continue;
-        if (leftPress && control.canFocus()) focus_ = i;
+        if (leftPress && control.canFocus()) setFocus(i);
         if (leftPress || wheel || focused() == &control) {
             control.handleMouse(mouse, CellPosition{column - bounds.left, row - bounds.top});
         }
@@ -220,14 +255,17 @@ void WindowImpl::handleMouse(const MouseEvent& mouse) {
     }
 }
 
-void WindowImpl::draw(Page& page) const {
-    Painter screen(page, kScreenRect);
+void WindowImpl::settle() {
+    for (const auto& control : controls_) control->settle();
+}
+
+void WindowImpl::draw(Painter& screen) const {
     const Colors colors{static_cast<std::uint8_t>(definition_.foreground),
                         static_cast<std::uint8_t>(definition_.background)};
     const Colors frameColors = sizing_ ? Colors{kSizingFrame, colors.bg} : colors;
     screen.fill(frame_, ' ', colors);
     screen.frame(frame_, frameColors);
-    if (!definition_.caption.empty()) {
+    if (!definition_.caption.empty() && screen.touches(Rect{frame_.left, frame_.top, frame_.width, 1})) {
         const std::string caption = " " + definition_.caption + " ";
         Painter topLine = screen.clipped(Rect{frame_.left + 1, frame_.top, std::max(0, frame_.width - 2), 1});
         topLine.text(frame_.left + (frame_.width - static_cast<int>(caption.size())) / 2, frame_.top, caption, colors);
@@ -239,9 +277,13 @@ void WindowImpl::draw(Page& page) const {
     Painter inside = screen.clipped(client);
     const Control* focus = focused();
     for (const auto& control : controls_) {
+        const Rect& box = control->bounds();
+        if (!inside.touches(Rect{client.left + box.left, client.top + box.top, box.width, box.height})) continue;
         control->draw(inside, CellPosition{client.left, client.top}, control.get() == focus);
     }
-    if (hasMenuBar()) menuBar_.draw(screen, menuBarRect(), colors);
+    if (!hasMenuBar()) return;
+    const std::array<Rect, 2> menu = menuBar_.covered(menuBarRect());
+    if (screen.touches(menu[0]) || screen.touches(menu[1])) menuBar_.draw(screen, menuBarRect(), colors);
 }
 
 std::optional<CellPosition> WindowImpl::cursorCell() const {

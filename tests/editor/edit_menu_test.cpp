@@ -168,7 +168,7 @@ TEST_P(EditCommandTest, CommandChangesTextClipboardAndSelectionAsTheUserSeesIt) 
             EXPECT_EQ(cellAt(screen(), at::kFirstTextRow, at::kFirstTextColumn + i).bg, selected ? 0 : 15) << "cell " << i;
         }
         if (c.expectedLength == 0) {
-            EXPECT_EQ(console.backend.presentedCursor(),
+            EXPECT_EQ(backend.presentedCursor(),
                       (CursorState{at::kFirstTextRow, at::kFirstTextColumn + c.expectedStart, true}));
         }
     });

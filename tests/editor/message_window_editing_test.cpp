@@ -22,7 +22,7 @@ TEST_F(MessageEditingTest, StoredMessageShowsWithTheCaretAtItsStart) {
         EXPECT_EQ(box().text(), "Dear diary,\r\nit snowed.");
         EXPECT_EQ(box().selStart(), 0);
         EXPECT_EQ(box().selLength(), 0);
-        EXPECT_EQ(console.backend.presentedCursor(), (CursorState{at::kFirstTextRow, at::kFirstTextColumn, true}));
+        EXPECT_EQ(backend.presentedCursor(), (CursorState{at::kFirstTextRow, at::kFirstTextColumn, true}));
         EXPECT_EQ(store.messageFound, 0);
     });
     press(kEscape);
@@ -51,7 +51,7 @@ TEST_F(MessageEditingTest, TypedWordsWrapAtTheBoxEdgeAndTheCaretFollows) {
         EXPECT_EQ(textRow(0), words.substr(0, 69));
         EXPECT_EQ(textRow(1), "word");
         EXPECT_EQ(cellAt(screen(), at::kFirstTextRow + 1, at::kFirstTextColumn), (Cell{'w', 0, 15}));
-        EXPECT_EQ(console.backend.presentedCursor(), (CursorState{at::kFirstTextRow + 1, at::kFirstTextColumn + 5, true}));
+        EXPECT_EQ(backend.presentedCursor(), (CursorState{at::kFirstTextRow + 1, at::kFirstTextColumn + 5, true}));
         EXPECT_EQ(box().text(), words);
     });
     press(kEscape);
@@ -143,7 +143,7 @@ TEST_P(PasteWarningTest, PastePastFourHundredWarnsTwiceAndLeavesTheCaretAfterThe
         EXPECT_EQ(box().text(), c.pasted + std::string(static_cast<std::size_t>(c.textLength), 'x'));
         EXPECT_EQ(box().selStart(), static_cast<int>(c.pasted.size()));
         EXPECT_EQ(box().selLength(), 0);
-        EXPECT_EQ(console.backend.presentedCursor(),
+        EXPECT_EQ(backend.presentedCursor(),
                   (CursorState{at::kFirstTextRow, at::kFirstTextColumn + static_cast<int>(c.pasted.size()), true}));
     });
     press(kEscape);

@@ -18,10 +18,7 @@ std::string storedRecord(std::string_view key, std::string_view text) { return p
 
 std::string storedDeletedRecord() { return storedRecord("\xFE", "\xFE"); }
 
-MessageWindowTest::MessageWindowTest() {
-    toolkit.define(messageWindowDefinition(store, editor, toolkit));
-    toolkit.define(datesWindowDefinition(toolkit));
-}
+MessageWindowTest::MessageWindowTest() = default;
 
 void MessageWindowTest::useMessageFile(const std::string& bytes) {
     directory.write(kMessageFileName, bytes);
@@ -30,7 +27,7 @@ void MessageWindowTest::useMessageFile(const std::string& bytes) {
 
 void MessageWindowTest::selectDay(std::string_view dateKey) {
     store.currentDateKey = std::string(dateKey);
-    findMessage(store);
+    keepFoundMessage(store, findMessage(store));
 }
 
 void MessageWindowTest::runWindow() {

@@ -10,6 +10,7 @@
 #include "editor/editor_state.h"
 #include "editor/windows.h"
 #include "platform/toolkit/toolkit.h"
+#include "shell/wiring.h"
 #include "store/file_system.h"
 #include "store/message_store.h"
 #include "support/headless_console.h"
@@ -48,27 +49,29 @@ protected:
     void runWindow();
 
     // Script steps.
-    void type(std::string_view text) { console.backend.pushText(text); }
-    void press(std::uint8_t key) { console.backend.pushKey(key); }
+    void type(std::string_view text) { backend.pushText(text); }
+    void press(std::uint8_t key) { backend.pushKey(key); }
     void pressCtrl(char letter) { press(static_cast<std::uint8_t>(letter - 'A' + 1)); }
     void pressAlt(char letter);
-    void pressExtended(std::uint8_t scanCode, std::uint8_t mods = 0) { console.backend.pushExtended(scanCode, mods); }
-    void check(HeadlessBackend::Checkpoint step) { console.backend.pushCheckpoint(std::move(step)); }
+    void pressExtended(std::uint8_t scanCode, std::uint8_t mods = 0) { backend.pushExtended(scanCode, mods); }
+    void check(HeadlessBackend::Checkpoint step) { backend.pushCheckpoint(std::move(step)); }
 
     // Inside checkpoints: the loaded window, its text box in use, the page the user sees.
     Window& window() { return toolkit.window(kMessageWindow); }
     TextBox& box() { return window().textBox("txtEdit", 1); }
-    const Page& screen() const { return console.backend.presentedPage(); }
+    const Page& screen() const { return backend.presentedPage(); }
     // The text of a text row of the box, trailing blanks cut.
     std::string textRow(int line) const;
     bool warningShown() const;
 
     TempDirectory directory;
-    HeadlessConsole console;
+    HeadlessBackend backend;
+    FixedClock clock{"03-15-1995", "10:20:30"};
     PosixFileSystem fs{directory.path()};
-    MessageStore store;
-    EditorState editor;
-    Toolkit toolkit{console.console};
+    WiredProgram wired{backend, clock, fs};
+    MessageStore& store = wired.program.store;
+    EditorState& editor = wired.program.editor;
+    Toolkit& toolkit = wired.toolkit;
 };
 
 }  // namespace bm::test

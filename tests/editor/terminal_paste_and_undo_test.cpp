@@ -24,7 +24,7 @@ protected:
     void expectNoWarning(const char* after) {
         check([this, after] { EXPECT_FALSE(warningShown()) << after << "\n" << pageText(screen()); });
     }
-    void paste(std::string text) { console.backend.push(PasteEvent{std::move(text)}); }
+    void paste(std::string text) { backend.push(PasteEvent{std::move(text)}); }
     std::string xs(int count) { return std::string(static_cast<std::size_t>(count), 'x'); }
 };
 

@@ -1,4 +1,4 @@
-// Key texts, polling, waiting for one key, and the page shown before each wait.
+// Keys compared, polling, waiting for one key, and the page shown before each wait.
 
 #include <gtest/gtest.h>
 
@@ -12,22 +12,29 @@ namespace {
 
 using test::textAt;
 
-struct KeyTextCase {
-    KeyEvent key;
-    std::string text;
+struct SameKeyCase {
+    KeyEvent a, b;
+    bool same;
 };
 
-class KeyText : public ::testing::TestWithParam<KeyTextCase> {};
+class SameKey : public ::testing::TestWithParam<SameKeyCase> {};
 
-TEST_P(KeyText, IsOneCharacterOrZeroAndTheScanCode) { EXPECT_EQ(keyText(GetParam().key), GetParam().text); }
+// Keys tell apart as the console's key read does: a character by its code, an extended key
+// by its scan code, modifiers not at all.
+TEST_P(SameKey, ComparesTheCharacterOrTheScanCode) {
+    const SameKeyCase& c = GetParam();
+    EXPECT_EQ(sameKey(c.a, c.b), c.same);
+    EXPECT_EQ(sameKey(c.b, c.a), c.same);
+}
 
-INSTANTIATE_TEST_SUITE_P(Console, KeyText,
-                         ::testing::Values(KeyTextCase{charKey('n'), "n"}, KeyTextCase{charKey(13), "\r"},
-                                           KeyTextCase{charKey(27), "\x1b"}, KeyTextCase{charKey(0x82), "\x82"},
-                                           KeyTextCase{extendedKey(scan::Up), std::string{'\0', 72}},
-                                           KeyTextCase{extendedKey(scan::Left), std::string{'\0', 75}},
-                                           KeyTextCase{extendedKey(scan::Delete, mod::Shift), std::string{'\0', 83}},
-                                           KeyTextCase{extendedKey(scan::CtrlUp), std::string{'\0', '\x8d'}}));
+INSTANTIATE_TEST_SUITE_P(Console, SameKey,
+                         ::testing::Values(SameKeyCase{charKey('n'), charKey('n'), true},
+                                           SameKeyCase{charKey('n'), charKey('N'), false},
+                                           SameKeyCase{charKey(13), KeyEvent{13, 28, mod::Shift}, true},
+                                           SameKeyCase{extendedKey(scan::Up), extendedKey(scan::Up, mod::Ctrl), true},
+                                           SameKeyCase{extendedKey(scan::Up), extendedKey(scan::Down), false},
+                                           SameKeyCase{extendedKey(scan::Left), charKey(scan::Left), false},
+                                           SameKeyCase{extendedKey(scan::Delete), charKey(127), false}));
 
 class ConsoleKeys : public ::testing::Test {
 protected:
@@ -46,7 +53,7 @@ TEST_F(ConsoleKeys, WaitKeyGivesZeroForAnExtendedKeyAndConsumesItWhole) {
 TEST_F(ConsoleKeys, AwaitKeySkipsMouseEvents) {
     keys.push(MouseEvent{MouseEvent::Action::Press, 0, 3, 4, 0});
     keys.pushExtended(scan::Right);
-    EXPECT_EQ(console.awaitKey(), (std::string{'\0', 77}));
+    EXPECT_EQ(console.awaitKey(), extendedKey(scan::Right));
 }
 
 TEST_F(ConsoleKeys, WaitingOnADryScriptEndsTheRun) {
@@ -80,7 +87,8 @@ TEST_F(ConsoleKeys, EveryWaitShowsTheVisiblePageFirst) {
 }
 
 TEST_F(ConsoleKeys, CellsChangedByTheToolkitArePresentedByTheNextWait) {
-    console.pageCells(0)[4][9].ch = 'T';
+    const Cell written{'T', 7, 0, false};
+    console.writeCells(5, 10, std::span<const Cell>(&written, 1));
     std::uint8_t seen = 0;
     keys.pushCheckpoint([&] { seen = test::cellAt(keys.presentedPage(), 5, 10).ch; });
     keys.pushKey('k');

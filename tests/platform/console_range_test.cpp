@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/errors/run_error.h"
 #include "support/headless_console.h"
@@ -55,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RangeCase{"VisiblePage2", [](Console& c) { c.setPages(0, 2); }},
                       RangeCase{"PageNegative", [](Console& c) { c.setPages(-1, 0); }},
                       RangeCase{"ReadPage2", [](Console& c) { (void)c.page(2); }},
-                      RangeCase{"CellsOfPage2", [](Console& c) { (void)c.pageCells(2); }},
+                      RangeCase{"CellsOnRow26", [](Console& c) { c.writeCells(26, 1, std::vector<Cell>(1)); }},
+                      RangeCase{"CellsFromColumn0", [](Console& c) { c.writeCells(1, 0, std::vector<Cell>(1)); }},
+                      RangeCase{"CellsPastTheRowEnd", [](Console& c) { c.writeCells(1, 80, std::vector<Cell>(2)); }},
                       RangeCase{"Tab0", [](Console& c) { c.tab(0); }},
                       RangeCase{"Tab81", [](Console& c) { c.tab(81); }}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -69,6 +72,8 @@ TEST(InRange, TheEdgesOfEachRangeAreAccepted) {
     EXPECT_NO_THROW(console.setColor(0, 0));
     EXPECT_NO_THROW(console.setPages(1, 1));
     EXPECT_NO_THROW(console.tab(80));
+    EXPECT_NO_THROW(console.writeCells(25, 1, std::vector<Cell>(80)));
+    EXPECT_NO_THROW(console.writeCells(1, 80, std::vector<Cell>(1)));
 }
 
 }  // namespace

@@ -7,10 +7,7 @@
 
 namespace bm::test {
 
-CalendarRig::CalendarRig(std::string today, std::string time) : clock(std::move(today), std::move(time)) {
-    toolkit.define(messageWindowDefinition(program.store, program.editor, toolkit));
-    toolkit.define(datesWindowDefinition(toolkit));
-}
+CalendarRig::CalendarRig(std::string today, std::string time) : clock(std::move(today), std::move(time)) {}
 
 void CalendarRig::openStore() { openMessageFile(program.store, fs); }
 

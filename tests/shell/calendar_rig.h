@@ -13,6 +13,7 @@
 #include "platform/console/headless_backend.h"
 #include "platform/toolkit/toolkit.h"
 #include "shell/program.h"
+#include "shell/wiring.h"
 #include "support/faulty_file_system.h"
 #include "support/headless_console.h"
 #include "support/temp_directory.h"
@@ -30,10 +31,11 @@ struct CalendarRig {
     TempDirectory directory;
     HeadlessBackend backend;
     FixedClock clock;
-    Console console{backend, clock};
-    Toolkit toolkit{console};
     FaultyFileSystem fs{directory.path()};
-    Program program{console, toolkit, fs};
+    WiredProgram wired{backend, clock, fs};
+    Console& console = wired.console;
+    Toolkit& toolkit = wired.toolkit;
+    Program& program = wired.program;
 };
 
 // The bytes of a CAL.MSG made of these (date key, text) records; the key "\xFE" gives the

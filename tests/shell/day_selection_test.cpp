@@ -37,13 +37,16 @@ INSTANTIATE_TEST_SUITE_P(
         ArrowCase{22, 28, Arrow::Down, std::nullopt}, ArrowCase{21, 28, Arrow::Down, 28},
         ArrowCase{31, 31, Arrow::Down, std::nullopt}, ArrowCase{1, 28, Arrow::Down, 8}));
 
-TEST(MonthView, ArrowKeysAreReadFromTheirKeyTexts) {
-    using namespace std::string_literals;
-    EXPECT_EQ(arrowOfKey("\0K"s), Arrow::Left);
-    EXPECT_EQ(arrowOfKey("\0M"s), Arrow::Right);
-    EXPECT_EQ(arrowOfKey("\0H"s), Arrow::Up);
-    EXPECT_EQ(arrowOfKey("\0P"s), Arrow::Down);
-    for (const std::string& other : {"K"s, "\0G"s, "\0"s, ""s, "\0KK"s}) EXPECT_EQ(arrowOfKey(other), std::nullopt);
+TEST(MonthView, ArrowKeysAreTheFourExtendedKeysWhateverTheModifiers) {
+    EXPECT_EQ(arrowOf(extendedKey(75)), Arrow::Left);
+    EXPECT_EQ(arrowOf(extendedKey(77, mod::Shift)), Arrow::Right);
+    EXPECT_EQ(arrowOf(extendedKey(72)), Arrow::Up);
+    EXPECT_EQ(arrowOf(extendedKey(80, mod::Ctrl)), Arrow::Down);
+    // The letters of the scan codes, another extended key, and no key at all are none of them.
+    for (const KeyEvent other : {charKey('K'), charKey('M'), charKey('H'), charKey('P'), extendedKey(scan::Home),
+                                 KeyEvent{}}) {
+        EXPECT_EQ(arrowOf(other), std::nullopt) << int(other.ch) << "/" << int(other.scan);
+    }
 }
 
 TEST(MonthView, AKeptDayIsBroughtIntoTheMonth) {

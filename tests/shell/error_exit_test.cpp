@@ -45,7 +45,7 @@ TEST_P(StartUpFailures, EndInTheErrorBoxWithExitCodeZero) {
         boxSeen = true;
     });
     rig.backend.pushKey('\r');
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program went on after the box";
 }
@@ -81,7 +81,7 @@ TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
             EXPECT_EQ(cellsAt(rig.shown(), 2, 3, 14), cellsOf("behind the box", 14, 1));
         });
         rig.backend.pushKey('\r');
-        EXPECT_THROW(errorExit(rig.program, RunError(number)), ProgramEnd);
+        errorExit(rig.program, RunError(number));
         EXPECT_TRUE(rig.backend.scriptEmpty()) << message;
         EXPECT_FALSE(rig.toolkit.isLoaded(kMessageWindow));
         EXPECT_FALSE(rig.toolkit.isLoaded(kDatesWindow));

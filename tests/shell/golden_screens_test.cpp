@@ -172,7 +172,7 @@ TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
     c.keysBefore(Script{rig});
     std::string screen;
     rig.backend.pushCheckpoint([&] { screen = screenText(c.title, rig.shown(), rig.backend.presentedCursor()); });
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     ASSERT_FALSE(screen.empty()) << "the program ended before the screen showed";
     EXPECT_TRUE(matchesGolden(c.name, screen));
 }

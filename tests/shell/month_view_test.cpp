@@ -170,7 +170,11 @@ TEST(MonthView, AMoveRedrawsOnlyTheGridAndAKeyThatChangesNothingDrawsNothing) {
     CalendarRig rig;
     rig.openStore();
     const auto dayOne = gridCellOf(2, 1);
-    const auto scribble = [&](int row, int column) { rig.console.pageCells(0)[row - 1][column - 1].ch = '#'; };
+    const auto scribble = [&](int row, int column) {
+        Cell cell = cellAt(rig.console.page(0), row, column);
+        cell.ch = '#';
+        rig.console.writeCells(row, column, std::span<const Cell>(&cell, 1));
+    };
     rig.backend.pushCheckpoint([&] {
         scribble(dayOne.row, dayOne.column + 3);
         scribble(25, 40);
@@ -291,7 +295,7 @@ TEST(MonthView, EscCompressesTheFileClearsTheScreenAndEnds) {
     rig.directory.write(kMessageFileName, test::messageFile({{"March 3, 1995", "kept"}, {"\xFE", ""}, {"March 9, 1995", "also kept"}}));
     rig.openStore();
     rig.backend.pushKey(27);
-    EXPECT_THROW(showMonth(rig.program, 1995, 3), ProgramEnd);
+    EXPECT_EQ(showMonth(rig.program, 1995, 3), MonthViewEnd::Quit);
     EXPECT_EQ(rig.directory.read(kMessageFileName),
               test::messageFile({{"March 3, 1995", "kept"}, {"March 9, 1995", "also kept"}}));
     EXPECT_FALSE(rig.directory.exists(kOldMessageFileName));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "calendar_rig.h"
 #include "store/message_store.h"
@@ -30,7 +31,7 @@ TEST_P(StartUpCounts, ComeFromTheFileLengthRoundedHalfToEven) {
     const std::string expected = "Total: " + std::to_string(c.count) + " messages in file    ";
     std::string countLine;
     rig.backend.pushCheckpoint([&] { countLine = textAt(rig.shown(), 9, 44, static_cast<int>(expected.size()) + 1); });
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_EQ(countLine, expected + " ");
     EXPECT_EQ(rig.program.store.recordCount, c.count);
     EXPECT_EQ(rig.program.store.messageCount, c.count);
@@ -45,7 +46,7 @@ TEST(StartUp, CreatesAMissingMessageFileEmpty) {
     CalendarRig rig;
     rig.backend.pushKey('n');
     rig.backend.pushKey(27);
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     ASSERT_TRUE(rig.directory.exists(kMessageFileName));
     EXPECT_EQ(rig.directory.read(kMessageFileName), "");
 }
@@ -76,7 +77,7 @@ TEST_P(FirstTurn, ShowsTodaysMonthWithDayOneSelectedAndAsksNothing) {
         EXPECT_FALSE(test::findText(page, "Year (1899 to 2099)").has_value());
         checked = true;
     });
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_TRUE(checked);
 }
 
@@ -100,7 +101,7 @@ TEST_P(InstructionsAnswer, ShowsThePagesOnlyForY) {
     rig.backend.push(c.key);
     std::string firstWait;
     rig.backend.pushCheckpoint([&] { firstWait = textAt(rig.shown(), 25, 2, 16); });
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_EQ(firstWait == "Press Any Key...", c.instructions) << firstWait;
     EXPECT_EQ(rig.program.shell.instructionsAnswer, c.answer);
 }
@@ -129,12 +130,43 @@ TEST(MainLoop, AfterNOffersTheListingThenAsksForAYearAndAMonth) {
         checked = true;
     });
     rig.backend.pushKey(27);
-    EXPECT_EQ(runCalendar(rig.program), 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_TRUE(checked);
     EXPECT_EQ(rig.program.shell.askForMonth, 1);
     EXPECT_EQ(rig.program.shell.shownYear, 1995);
     EXPECT_EQ(rig.program.shell.shownMonth, 9);
 }
+
+struct EndCase {
+    const char* name;
+    std::vector<KeyEvent> keys;  // after 'n' at the title screen
+    bool failFirstFileOperation;
+    EndReason reason;
+};
+
+class RunEnds : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(RunEnds, SayWhyTheRunEndedWithExitCodeZero) {
+    const EndCase& c = GetParam();
+    CalendarRig rig;
+    rig.backend.pushKey('n');
+    for (const KeyEvent& key : c.keys) rig.backend.push(key);
+    if (c.failFirstFileOperation) rig.fs.arm({.failAt = 1, .errorNumber = err::PermissionDenied});
+    const RunEnd end = runCalendar(rig.program);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.reason, c.reason);
+    EXPECT_TRUE(rig.backend.scriptEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, RunEnds,
+    ::testing::Values(EndCase{"EscInTheMonthView", {charKey(27)}, false, EndReason::Quit},
+                      EndCase{"InputRunsDryInTheMonthView", {}, false, EndReason::ScriptExhausted},
+                      EndCase{"InputRunsDryInTheMessageWindow", {charKey(13), charKey('a')}, false,
+                              EndReason::ScriptExhausted},
+                      EndCase{"CtrlCAtTheYearPrompt", {charKey('n'), charKey('n'), charKey(3)}, false, EndReason::Break},
+                      EndCase{"AnErrorAtStartUp", {charKey(13)}, true, EndReason::ErrorExit}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm

@@ -17,6 +17,7 @@
 #include "platform/console/headless_backend.h"
 #include "shell/program.h"
 #include "shell/run.h"
+#include "shell/wiring.h"
 #include "store/message_record.h"
 #include "store/message_store.h"
 #include "support/faulty_file_system.h"
@@ -47,8 +48,6 @@ std::string earlierFile() {
 // The whole calendar, headless, over a directory whose file system can be told to fail.
 struct Calendar {
     explicit Calendar(const TempDirectory& directory) : fs(directory.path()) {
-        toolkit.define(messageWindowDefinition(program.store, program.editor, toolkit));
-        toolkit.define(datesWindowDefinition(toolkit));
         backend.pushKey('n');  // no instructions
     }
     void arm(FaultPlan plan) {
@@ -61,10 +60,9 @@ struct Calendar {
 
     HeadlessBackend backend;
     FixedClock clock{"03-15-1995", "10:20:30"};
-    Console console{backend, clock};
-    Toolkit toolkit{console};
     FaultyFileSystem fs;
-    Program program{console, toolkit, fs};
+    WiredProgram wired{backend, clock, fs};
+    Program& program = wired.program;
 };
 
 // Where `text` stands on the page, if anywhere.
@@ -90,7 +88,7 @@ void expectEarlierMessagesAtNextStart(const TempDirectory& directory) {
     std::optional<Page> shown;
     next.snapshot(shown);
     next.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(next.program), 0);
+    EXPECT_EQ(runCalendar(next.program).exitCode, 0);
     ASSERT_TRUE(shown.has_value());
     // March 1995 begins on a Wednesday: day 2 is the fifth cell of row 7, day 31 the sixth of row 11.
     EXPECT_EQ(cellsAt(*shown, 7, 21, 5), cellsOf(" 2   ", 1, 7)) << "day 2 lost its mark\n" << pageText(*shown);
@@ -115,7 +113,7 @@ std::optional<Page> saveWithPlan(const TempDirectory& directory, FaultPlan plan,
     calendar.backend.pushKey(kEnter);  // closes the error box, if there is one
     calendar.backend.pushKey(kEscape);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program), 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
     return after;
 }
 
@@ -188,7 +186,7 @@ TEST_P(LostFile, EndsInABoxAndTheEarlierMessagesAreThereAtTheNextStart) {
         std::optional<Page> shown;
         calendar.snapshot(shown);
         calendar.backend.pushKey(kEnter);
-        EXPECT_EQ(runCalendar(calendar.program), 0);
+        EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
         ASSERT_TRUE(shown.has_value());
         expectBoxText(*shown, c.box);
         // The box stands over the screen as it was: with the window's menu bar when it was open.
@@ -231,7 +229,7 @@ TEST(RemovedFile, ASaveAfterTheFileWasRemovedIsReportedNotLostInSilence) {
     calendar.snapshot(shown);
     calendar.backend.pushKey(kEnter);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program), 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(find(*shown, " Error: ").has_value()) << "the Save went nowhere without a word\n" << pageText(*shown);
 }

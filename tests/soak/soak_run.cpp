@@ -55,8 +55,6 @@ bool onScreen(const Page& page, std::string_view text) {
 
 SoakRun::SoakRun(const TempDirectory& directory, FileModel& model, std::uint32_t seed, int actions)
     : directory_(directory), model_(model), fs_(directory.path()), random_(seed), actionsLeft_(actions) {
-    toolkit_.define(messageWindowDefinition(program_.store, program_.editor, toolkit_));
-    toolkit_.define(datesWindowDefinition(toolkit_));
     messageCount_ = model_.recordCount();
 }
 
@@ -67,7 +65,7 @@ void SoakRun::run() {
         expectMonthView();
         nextStep();
     });
-    EXPECT_EQ(runCalendar(program_), 0);
+    EXPECT_EQ(runCalendar(wired_.program).exitCode, 0);
 }
 
 bool SoakRun::endedByEscape() const {

@@ -13,7 +13,7 @@
 #include "platform/console/console.h"
 #include "platform/console/headless_backend.h"
 #include "platform/toolkit/toolkit.h"
-#include "shell/program.h"
+#include "shell/wiring.h"
 #include "soak_model.h"
 #include "support/temp_directory.h"
 
@@ -79,10 +79,10 @@ private:
     FileModel& model_;
     HeadlessBackend backend_;
     FixedClock clock_{"03-15-1995", "10:20:30"};
-    Console console_{backend_, clock_};
-    Toolkit toolkit_{console_};
     PosixFileSystem fs_;
-    Program program_{console_, toolkit_, fs_};
+    WiredProgram wired_{backend_, clock_, fs_};
+    Console& console_ = wired_.console;
+    Toolkit& toolkit_ = wired_.toolkit;
 
     std::mt19937 random_;
     int actionsLeft_;

@@ -1,12 +1,14 @@
 #include "support/headless_console.h"
 
+#include <algorithm>
+
 namespace bm::test {
 
 const Cell& cellAt(const Page& page, int row, int column) { return page.at(row - 1).at(column - 1); }
 
 std::string textAt(const Page& page, int row, int column, int length) {
-    std::string text;
-    for (int c = column; c < column + length; ++c) text += static_cast<char>(cellAt(page, row, c).ch);
+    std::string text(static_cast<std::size_t>(std::max(0, length)), ' ');
+    for (int i = 0; i < length; ++i) text[static_cast<std::size_t>(i)] = static_cast<char>(cellAt(page, row, column + i).ch);
     return text;
 }
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <algorithm>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -28,7 +28,10 @@ bool TempDirectory::exists(std::string_view name) const { return std::filesystem
 std::string TempDirectory::read(std::string_view name) const {
     std::ifstream in(file(name), std::ios::binary);
     if (!in) throw std::runtime_error("cannot read " + file(name));
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // In one block: the soak reads the whole file after every step.
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return std::move(bytes).str();
 }
 
 void TempDirectory::write(std::string_view name, std::string_view bytes) const {

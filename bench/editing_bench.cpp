@@ -1,0 +1,111 @@
+// CPU per typed character in the message window and per arrow move in the month view: the
+// whole program in process, each event run through the toolkit or the month view and the
+// page then turned into terminal bytes by the terminal writer, as a terminal would get them
+// (argument 1), or only copied as the headless backend does (argument 0), which leaves the
+// program's own share. Only the write to the terminal itself is left out.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/console/console_backend.h"
+#include "platform/errors/run_error.h"
+#include "platform/terminal/renderer.h"
+#include "shell/run.h"
+#include "shell/wiring.h"
+#include "store/file_system.h"
+#include "store/message_store.h"
+
+namespace {
+
+using namespace bm;
+
+// Hands out a few events to reach the screen to measure, then one generated event per
+// benchmark iteration; presents each page through the terminal writer.
+class BenchBackend final : public ConsoleBackend {
+public:
+    BenchBackend(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step)
+        : state_(state), throughWriter_(state.range(0) != 0), opening_(std::move(opening)), step_(std::move(step)) {}
+
+    void present(const Page& page, const CursorState& cursor) override {
+        ShownFrame next{page, cursor};
+        if (throughWriter_) {
+            const std::string bytes = renderFrame(shown_ ? &*shown_ : nullptr, next);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        shown_ = next;
+    }
+    InputEvent waitEvent() override {
+        if (!opening_.empty()) {
+            InputEvent event = opening_.front();
+            opening_.pop_front();
+            return event;
+        }
+        if (!state_.KeepRunning()) throw ProgramEnd{EndReason::ScriptExhausted};
+        return step_(count_++);
+    }
+    void tone(int, int) override {}
+    void pause(std::chrono::milliseconds) override {}
+    void printAfterEnd(std::string_view) override {}
+
+private:
+    benchmark::State& state_;
+    bool throughWriter_;
+    std::deque<InputEvent> opening_;
+    std::function<InputEvent(long)> step_;
+    std::optional<ShownFrame> shown_;
+    long count_ = 0;
+};
+
+// A fresh directory for CAL.MSG, removed at the end.
+struct ScratchDirectory {
+    ScratchDirectory() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "bm-bench-XXXXXX").string();
+        path = ::mkdtemp(pattern.data()) ? pattern : std::string();
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::string path;
+};
+
+void runProgram(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step) {
+    ScratchDirectory directory;
+    if (directory.path.empty()) return state.SkipWithError("no temporary directory");
+    BenchBackend backend(state, std::move(opening), std::move(step));
+    FixedClock clock("03-15-1995", "10:20:30");
+    PosixFileSystem fs(directory.path);
+    WiredProgram wired(backend, clock, fs);
+    runCalendar(wired.program);
+}
+
+// Typing in the message window: lines of twenty characters up to 200 keys, then as many
+// Backspaces, so the text wraps, scrolls and stays below the 400-character warning.
+void typedCharacter(benchmark::State& state) {
+    constexpr long kCycle = 400, kHalf = kCycle / 2;
+    runProgram(state, {charKey('n'), charKey(13)}, [](long n) {
+        const long at = n % kCycle;
+        if (at >= kHalf) return InputEvent{charKey(8)};
+        if (at % 20 == 19) return InputEvent{charKey(13)};
+        return InputEvent{charKey(static_cast<std::uint8_t>('a' + at % 26))};
+    });
+}
+
+// Right arrows in the month view: the selection walks the month and wraps to its 1st.
+void arrowMove(benchmark::State& state) {
+    runProgram(state, {charKey('n')}, [](long) { return InputEvent{extendedKey(scan::Right)}; });
+}
+
+BENCHMARK(typedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(arrowMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
