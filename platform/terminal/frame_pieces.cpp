@@ -104,4 +104,18 @@ GlyphForms glyphForms(std::uint8_t ch, const TerminalAbilities& abilities) {
     return result;
 }
 
+const std::array<GlyphForms, 256>& glyphFormTable(const TerminalAbilities& abilities) {
+    using Table = std::array<GlyphForms, 256>;
+    // One table for each of the eight combinations of the three abilities.
+    static const std::array<Table, 8> tables = [] {
+        std::array<Table, 8> made{};
+        for (int kind = 0; kind < 8; ++kind) {
+            const TerminalAbilities those{(kind & 1) != 0, (kind & 2) != 0, (kind & 4) != 0};
+            for (int ch = 0; ch < 256; ++ch) made[static_cast<std::size_t>(kind)][static_cast<std::size_t>(ch)] = glyphForms(static_cast<std::uint8_t>(ch), those);
+        }
+        return made;
+    }();
+    return tables[(abilities.repeatAscii ? 1U : 0U) | (abilities.repeatAny ? 2U : 0U) | (abilities.lineDrawing ? 4U : 0U)];
+}
+
 }  // namespace bm

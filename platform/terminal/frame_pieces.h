@@ -73,6 +73,8 @@ void appendNumber(std::string& out, int value);
 
 // The forms the glyph of a CP437 byte can be written in on a terminal with these abilities.
 GlyphForms glyphForms(std::uint8_t ch, const TerminalAbilities& abilities);
+// The same for every byte at once, made once per set of abilities and kept: index it by byte.
+const std::array<GlyphForms, 256>& glyphFormTable(const TerminalAbilities& abilities);
 
 // DEC special graphics: G1 designated as line drawing (sent once at the start of a full frame).
 inline constexpr std::string_view kDesignateLineDrawing = "\x1b)0";

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -13,56 +14,108 @@ namespace {
 
 constexpr int kMaxLineFeeds = 3;  // more line feeds than this cost more than one CUD
 
-// Appends the bytes that move the cursor from (row, column), either coordinate of which may
-// be unknown, to (toRow, toColumn), all terminal positions: the shortest of CUP, or a
-// vertical step (line feeds, CUD, CUU) followed by a horizontal one (CR, CHA, CUF, CUB).
-// Every cursor address of the writer is made here.
-void cursorMove(std::string& out, int row, int column, int toRow, int toColumn) {
-    std::string best = "\x1b[";
-    if (toRow != 1 || toColumn != 1) appendNumber(best, toRow);
-    if (toColumn != 1) {
-        best += ';';
-        appendNumber(best, toColumn);
-    }
-    best += 'H';
-    if (row != kUnknownPosition) {
-        std::string vertical;
-        if (toRow > row && toRow - row <= kMaxLineFeeds) vertical.assign(static_cast<std::size_t>(toRow - row), '\n');
-        if (toRow > row + kMaxLineFeeds) appendCsi(vertical, toRow - row, 'B');
-        if (toRow < row) appendCsi(vertical, row - toRow, 'A');
-        std::string horizontal;
-        if (column != toColumn) {
-            if (toColumn == 1) {
-                horizontal = "\r";
-            } else {
-                appendCsi(horizontal, toColumn, 'G');
-            }
-            if (column != kUnknownPosition) {
-                std::string relative;
-                appendCsi(relative, std::abs(toColumn - column), toColumn > column ? 'C' : 'D');
-                if (relative.size() < horizontal.size()) horizontal = relative;
-            }
-        }
-        if (vertical.size() + horizontal.size() < best.size()) best = vertical + horizontal;
-    }
-    out += best;
+int digitCount(int value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
 }
 
-// The cells of a page row the terminal does not show yet, compared with what the same
-// terminal row showed (another page row where the row left out has moved).
-ChangedCells changedCells(const ShownFrame* last, const ShownFrame& next, int row) {
-    ChangedCells changed{};
-    const int lastRow = last ? last->placement.pageRow(next.placement.terminalRow(row)) : 0;
+// The length of appendCsi(value, final).
+int csiLength(int value) { return 3 + (value != 1 ? digitCount(value) : 0); }
+
+// The vertical and the horizontal half of a relative cursor move, as what to send.
+struct RelativeMove {
+    enum class Vertical : std::uint8_t { None, LineFeeds, Down, Up } vertical = Vertical::None;
+    enum class Horizontal : std::uint8_t { None, Return, Column, Right, Left } horizontal = Horizontal::None;
+    int rows = 0;     // line feeds, CUD or CUU count
+    int columns = 0;  // CHA column, CUF or CUB count
+    int length = 0;
+};
+
+// The shortest vertical step (line feeds, CUD, CUU) followed by the shortest horizontal one
+// (CR, CHA, CUF, CUB) from a known row.
+RelativeMove relativeMove(int row, int column, int toRow, int toColumn) {
+    using V = RelativeMove::Vertical;
+    using H = RelativeMove::Horizontal;
+    RelativeMove move;
+    if (toRow > row) {
+        move.rows = toRow - row;
+        move.vertical = move.rows <= kMaxLineFeeds ? V::LineFeeds : V::Down;
+        move.length = move.rows <= kMaxLineFeeds ? move.rows : csiLength(move.rows);
+    } else if (toRow < row) {
+        move.rows = row - toRow;
+        move.vertical = V::Up;
+        move.length = csiLength(move.rows);
+    }
+    if (column == toColumn) return move;
+    move.horizontal = toColumn == 1 ? H::Return : H::Column;
+    move.columns = toColumn;
+    int horizontal = toColumn == 1 ? 1 : csiLength(toColumn);
+    if (column != kUnknownPosition && csiLength(std::abs(toColumn - column)) < horizontal) {
+        move.horizontal = toColumn > column ? H::Right : H::Left;
+        move.columns = std::abs(toColumn - column);
+        horizontal = csiLength(move.columns);
+    }
+    move.length += horizontal;
+    return move;
+}
+
+void appendRelative(std::string& out, const RelativeMove& move) {
+    using V = RelativeMove::Vertical;
+    using H = RelativeMove::Horizontal;
+    if (move.vertical == V::LineFeeds) out.append(static_cast<std::size_t>(move.rows), '\n');
+    if (move.vertical == V::Down) appendCsi(out, move.rows, 'B');
+    if (move.vertical == V::Up) appendCsi(out, move.rows, 'A');
+    if (move.horizontal == H::Return) out += '\r';
+    if (move.horizontal == H::Column) appendCsi(out, move.columns, 'G');
+    if (move.horizontal == H::Right) appendCsi(out, move.columns, 'C');
+    if (move.horizontal == H::Left) appendCsi(out, move.columns, 'D');
+}
+
+// Appends the bytes that move the cursor from (row, column), either coordinate of which may
+// be unknown, to (toRow, toColumn), all terminal positions: the shortest of CUP, or a
+// vertical step followed by a horizontal one. Every cursor address of the writer is made
+// here; the lengths are counted before anything is written, since the search asks often.
+void cursorMove(std::string& out, int row, int column, int toRow, int toColumn) {
+    const bool home = toRow == 1 && toColumn == 1;
+    const int cupLength = 3 + (home ? 0 : digitCount(toRow)) + (toColumn != 1 ? 1 + digitCount(toColumn) : 0);
+    if (row != kUnknownPosition) {
+        const RelativeMove move = relativeMove(row, column, toRow, toColumn);
+        if (move.length < cupLength) return appendRelative(out, move);
+    }
+    out += "\x1b[";
+    if (!home) appendNumber(out, toRow);
+    if (toColumn != 1) {
+        out += ';';
+        appendNumber(out, toColumn);
+    }
+    out += 'H';
+}
+
+// Marks the cells of a page row the terminal does not show yet, compared with what the same
+// terminal row showed (another page row where the row left out has moved); false when none.
+bool findChangedCells(const ShownFrame* last, const ShownFrame& next, int row, ChangedCells& changed) {
+    if (!last) {
+        changed.fill(true);
+        return true;
+    }
+    const bool samePlace = last->placement == next.placement;
+    const int lastRow = samePlace ? row : last->placement.pageRow(next.placement.terminalRow(row));
+    if (lastRow == 0) {
+        changed.fill(true);
+        return true;
+    }
+    const PageRow& shown = last->page[lastRow - 1];
+    const PageRow& wanted = next.page[row - 1];
     // Most rows of a frame are byte for byte as before: one comparison passes them over.
     static_assert(sizeof(Cell) == 4, "a cell is its four bytes, without padding");
-    if (lastRow != 0 && std::memcmp(last->page[lastRow - 1].data(), next.page[row - 1].data(), sizeof(PageRow)) == 0) {
-        return changed;
+    if (std::memcmp(shown.data(), wanted.data(), sizeof(PageRow)) == 0) return false;
+    bool any = false;
+    for (std::size_t column = 0; column < kColumns; ++column) {
+        changed[column] = !looksSame(shown[column], wanted[column]);
+        any = any || changed[column];
     }
-    for (int column = 1; column <= kColumns; ++column) {
-        const Cell& wanted = next.page[row - 1][column - 1];
-        changed[column - 1] = lastRow == 0 || !looksSame(last->page[lastRow - 1][column - 1], wanted);
-    }
-    return changed;
+    return any;
 }
 
 // The terminal row of a visible cursor; 0 when it is hidden or on the row left out.
@@ -112,10 +165,10 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
     std::vector<FramePath> paths{startOf(last, abilities)};
     bool cursorHidden = !last || cursorRowOf(*last) == 0;
     const ScreenPlacement& at = next.placement;
+    ChangedCells changed{};
     for (int row = 1; row <= kRows; ++row) {
         if (row == at.omittedRow) continue;
-        const ChangedCells changed = changedCells(last, next, row);
-        if (std::none_of(changed.begin(), changed.end(), [](bool c) { return c; })) continue;
+        if (!findChangedCells(last, next, row, changed)) continue;
         if (!cursorHidden) {
             paths.front().bytes += "\x1b[?25l";  // only one path exists before the first changed row
             cursorHidden = true;

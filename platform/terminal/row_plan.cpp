@@ -15,6 +15,8 @@ constexpr int kNone = kColumns + 1;
 // Unchanged cells are rewritten only on the way to a changed one this near; moving costs less
 // than rewriting more.
 constexpr int kMaxRewrite = 8;
+// Room for the nodes of a typical row, so that the search seldom grows its storage.
+constexpr std::size_t kReservedNodes = 128;
 
 struct Step {
     enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
@@ -33,6 +35,7 @@ struct Node {
     int next = 1;
     std::size_t cost = 0;
     Step step;
+    int sameNext = -1;  // the next node, in the order offered, with the same `next`
 };
 
 class RowSearch {
@@ -44,28 +47,31 @@ public:
           offset_(place.columnOffset),
           cells_(cells),
           changed_(changed),
-          abilities_(abilities),
+          forms_(glyphFormTable(abilities)),
           move_(move) {
+        firstAt_.fill(-1);
+        lastAt_.fill(-1);
+        nodes_.reserve(kReservedNodes);
         nextChanged_[kNone] = kNone;
-        for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
-        for (int c = kColumns; c >= 1; --c) {
-            runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
-            stretchEnd_[c] = isChanged(c) && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
-        }
         Pen nextGlyph = penNeededFor(cell(kColumns));
+        lastChanged_ = 0;
+        // One pass from the right end: each column's entry follows from the column after it.
         for (int c = kColumns; c >= 1; --c) {
+            const bool here = isChanged(c);
+            if (here && lastChanged_ == 0) lastChanged_ = c;
+            nextChanged_[c] = here ? c : nextChanged_[c + 1];
+            runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
+            stretchEnd_[c] = here && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
             if (!isBlank(cell(c))) nextGlyph = penNeededFor(cell(c));
             borrowed_[c] = nextGlyph;
         }
-        lastChanged_ = kColumns;
-        while (!isChanged(lastChanged_)) --lastChanged_;
     }
 
     std::vector<FramePath> run() {
         enterRow();
         for (int c = 1; c <= lastChanged_; ++c) {
             // Every step leads to a later column, so this column's list stays as it is meanwhile.
-            for (std::size_t i = 0; i < atColumn_[c].size(); ++i) expand(atColumn_[c][i]);
+            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) expand(i);
         }
         return cheapestExits();
     }
@@ -73,11 +79,7 @@ public:
 private:
     const Cell& cell(int column) const { return cells_[column - 1]; }
     bool isChanged(int column) const { return column <= kColumns && changed_[column - 1]; }
-    const GlyphForms& formsAt(int column) const {
-        GlyphForms& forms = forms_[column];
-        if (forms.count == 0) forms = glyphForms(cell(column).ch, abilities_);
-        return forms;
-    }
+    const GlyphForms& formsAt(int column) const { return forms_[cell(column).ch]; }
 
     void enterRow() {
         const int first = nextChanged_[1];
@@ -193,34 +195,47 @@ private:
     void offer(const Step& step) {
         scratch_.clear();
         Node node{emit(scratch_, stateBefore(step), step), nextOf(step), costBefore(step) + scratch_.size(), step};
-        for (const int index : atColumn_[node.next]) {
+        for (int index = firstAt_[node.next]; index != -1; index = nodes_[index].sameNext) {
             Node& known = nodes_[index];
             if (known.state.pen != node.state.pen || known.state.set != node.state.set ||
                 known.state.column != node.state.column) {
                 continue;
             }
-            if (node.cost < known.cost) known = node;
+            if (node.cost < known.cost) {
+                node.sameNext = known.sameNext;
+                known = node;
+            }
             return;
         }
-        atColumn_[node.next].push_back(static_cast<int>(nodes_.size()));
+        const int index = static_cast<int>(nodes_.size());
+        if (lastAt_[node.next] == -1) {
+            firstAt_[node.next] = index;
+        } else {
+            nodes_[lastAt_[node.next]].sameNext = index;
+        }
+        lastAt_[node.next] = index;
         nodes_.push_back(node);
     }
 
     // The bytes of the whole frame up to the node: its path's, then each step of this row.
     FramePath replay(int index) const {
-        std::vector<Step> steps;
+        // Every step but the entry handles at least one column, so a row takes at most this many.
+        std::array<const Step*, kColumns + 2> steps{};
+        std::size_t count = 0;
         for (int at = index;; at = nodes_[at].step.from) {
-            steps.push_back(nodes_[at].step);
+            steps[count++] = &nodes_[at].step;
             if (nodes_[at].step.kind == Step::Kind::Enter) break;
         }
-        FramePath path = paths_[steps.back().from];
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) path.state = emit(path.bytes, path.state, *step);
+        FramePath path = paths_[steps[count - 1]->from];
+        while (count > 0) path.state = emit(path.bytes, path.state, *steps[--count]);
         return path;
     }
 
     std::vector<FramePath> cheapestExits() const {
         std::vector<int> exits;
-        for (int c = lastChanged_ + 1; c <= kNone; ++c) exits.insert(exits.end(), atColumn_[c].begin(), atColumn_[c].end());
+        for (int c = lastChanged_ + 1; c <= kNone; ++c) {
+            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) exits.push_back(i);
+        }
         std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
         std::vector<FramePath> result;
         for (const int index : exits) {
@@ -235,15 +250,15 @@ private:
     const int offset_;  // terminal columns left of the page
     const PageRow& cells_;
     const ChangedCells& changed_;
-    const TerminalAbilities& abilities_;
+    const std::array<GlyphForms, 256>& forms_;  // how each glyph can be written, by its byte
     const CursorMover move_;
     std::vector<Node> nodes_;
-    std::array<std::vector<int>, kNone + 1> atColumn_{};  // nodes by the next column they handle
+    std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
+    std::array<int, kNone + 1> lastAt_;
     std::array<int, kNone + 1> nextChanged_{};            // the first changed cell from a column on
     std::array<int, kColumns + 1> runEnd_{};              // where the run of one look from a column ends
     std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
     std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
-    mutable std::array<GlyphForms, kColumns + 1> forms_{};  // how each cell's glyph can be written, once asked
     int lastChanged_ = kColumns;
     std::string scratch_;
 };
