@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/terminal/cursor_move.h"
+
 namespace bm {
 
 namespace {
@@ -16,7 +18,7 @@ constexpr int kNone = kColumns + 1;
 // than rewriting more.
 constexpr int kMaxRewrite = 8;
 // Room for the nodes of a typical row, so that the search seldom grows its storage.
-constexpr std::size_t kReservedNodes = 128;
+constexpr std::size_t kReservedNodes = 32;
 
 struct Step {
     enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
@@ -41,14 +43,14 @@ struct Node {
 class RowSearch {
 public:
     RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-              const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move)
+              const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame)
         : paths_(paths),
+          frame_(frame),
           row_(place.terminalRow),
           offset_(place.columnOffset),
           cells_(cells),
           changed_(changed),
-          forms_(glyphFormTable(abilities)),
-          move_(move) {
+          forms_(glyphFormTable(abilities)) {
         firstAt_.fill(-1);
         lastAt_.fill(-1);
         nodes_.reserve(kReservedNodes);
@@ -147,16 +149,17 @@ private:
     }
 
     std::size_t costBefore(const Step& step) const {
-        return step.kind == Step::Kind::Enter ? paths_[step.from].bytes.size() : nodes_[step.from].cost;
+        return step.kind == Step::Kind::Enter ? paths_[step.from].cost : nodes_[step.from].cost;
     }
 
-    // Appends the bytes of one step taken in `before`; the state they leave.
-    WriterState emit(std::string& out, const WriterState& before, const Step& step) const {
+    // Appends the bytes of one step taken in `before` (or only counts them); the state they leave.
+    template <typename Out>
+    WriterState emit(Out& out, const WriterState& before, const Step& step) const {
         WriterState after = before;
         switch (step.kind) {
             case Step::Kind::Enter:
             case Step::Kind::Skip:
-                move_(out, before.row, before.column, row_, step.column + offset_);
+                cursorMove(out, before.row, before.column, row_, step.column + offset_);
                 after.row = row_;
                 after.column = step.column + offset_;
                 break;
@@ -176,7 +179,7 @@ private:
                 after.pen = appendPen(out, before.pen, needOf(step));
                 appendErase(out, step.count);
                 if (step.moveTo != kUnknownPosition) {
-                    move_(out, row_, step.column + offset_, row_, step.moveTo + offset_);
+                    cursorMove(out, row_, step.column + offset_, row_, step.moveTo + offset_);
                     after.column = step.moveTo + offset_;
                 }
                 break;
@@ -193,8 +196,8 @@ private:
     }
 
     void offer(const Step& step) {
-        scratch_.clear();
-        Node node{emit(scratch_, stateBefore(step), step), nextOf(step), costBefore(step) + scratch_.size(), step};
+        ByteCount length;
+        Node node{emit(length, stateBefore(step), step), nextOf(step), costBefore(step) + length.size, step};
         for (int index = firstAt_[node.next]; index != -1; index = nodes_[index].sameNext) {
             Node& known = nodes_[index];
             if (known.state.pen != node.state.pen || known.state.set != node.state.set ||
@@ -217,8 +220,9 @@ private:
         nodes_.push_back(node);
     }
 
-    // The bytes of the whole frame up to the node: its path's, then each step of this row.
-    FramePath replay(int index) const {
+    // The way of writing the frame up to the node: its path's, then each step of this row,
+    // whose bytes go to the frame's store as one piece.
+    FramePath replay(int index) {
         // Every step but the entry handles at least one column, so a row takes at most this many.
         std::array<const Step*, kColumns + 2> steps{};
         std::size_t count = 0;
@@ -227,17 +231,22 @@ private:
             if (nodes_[at].step.kind == Step::Kind::Enter) break;
         }
         FramePath path = paths_[steps[count - 1]->from];
-        while (count > 0) path.state = emit(path.bytes, path.state, *steps[--count]);
+        const std::size_t begin = frame_.bytes.size();
+        while (count > 0) path.state = emit(frame_.bytes, path.state, *steps[--count]);
+        path.cost += frame_.bytes.size() - begin;
+        path.piece = frame_.endPiece(path.piece, begin);
         return path;
     }
 
-    std::vector<FramePath> cheapestExits() const {
+    std::vector<FramePath> cheapestExits() {
         std::vector<int> exits;
+        exits.reserve(nodes_.size());
         for (int c = lastChanged_ + 1; c <= kNone; ++c) {
             for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) exits.push_back(i);
         }
         std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
         std::vector<FramePath> result;
+        result.reserve(std::min(exits.size(), kMaxPaths));
         for (const int index : exits) {
             if (result.size() == kMaxPaths || nodes_[index].cost > nodes_[exits.front()].cost + kPathSlack) break;
             result.push_back(replay(index));
@@ -246,12 +255,12 @@ private:
     }
 
     const std::vector<FramePath>& paths_;
+    FrameBytes& frame_;
     const int row_;     // the terminal row
     const int offset_;  // terminal columns left of the page
     const PageRow& cells_;
     const ChangedCells& changed_;
     const std::array<GlyphForms, 256>& forms_;  // how each glyph can be written, by its byte
-    const CursorMover move_;
     std::vector<Node> nodes_;
     std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
     std::array<int, kNone + 1> lastAt_;
@@ -260,14 +269,35 @@ private:
     std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
     std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
     int lastChanged_ = kColumns;
-    std::string scratch_;
 };
 
 }  // namespace
 
+int FrameBytes::endPiece(int before, std::size_t begin) {
+    pieces.push_back(Piece{before, begin, bytes.size()});
+    return static_cast<int>(pieces.size()) - 1;
+}
+
+std::string FrameBytes::replay(int last) const {
+    std::array<int, kRows + 3> chain{};  // a start, the cursor hidden, a row each, the finish
+    std::size_t count = 0;
+    std::size_t length = 0;
+    for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
+        chain[count++] = at;
+        length += pieces[static_cast<std::size_t>(at)].end - pieces[static_cast<std::size_t>(at)].begin;
+    }
+    std::string result;
+    result.reserve(length);
+    while (count > 0) {
+        const Piece& piece = pieces[static_cast<std::size_t>(chain[--count])];
+        result.append(bytes, piece.begin, piece.end - piece.begin);
+    }
+    return result;
+}
+
 std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-                                const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move) {
-    return RowSearch(paths, place, cells, changed, abilities, move).run();
+                                const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame) {
+    return RowSearch(paths, place, cells, changed, abilities, frame).run();
 }
 
 }  // namespace bm
