@@ -19,6 +19,7 @@ constexpr int kNone = kColumns + 1;
 constexpr int kMaxRewrite = 8;
 // Room for the nodes of a typical row, so that the search seldom grows its storage.
 constexpr std::size_t kReservedNodes = 32;
+constexpr int kNotWritten = -2;
 
 struct Step {
     enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
@@ -38,6 +39,7 @@ struct Node {
     std::size_t cost = 0;
     Step step;
     int sameNext = -1;  // the next node, in the order offered, with the same `next`
+    int piece = kNotWritten;  // where the bytes of its step are in the frame's store
 };
 
 class RowSearch {
@@ -205,7 +207,7 @@ private:
                 continue;
             }
             if (node.cost < known.cost) {
-                node.sameNext = known.sameNext;
+                node.sameNext = known.sameNext;  // nothing is written before the search ends
                 known = node;
             }
             return;
@@ -220,22 +222,18 @@ private:
         nodes_.push_back(node);
     }
 
-    // The way of writing the frame up to the node: its path's, then each step of this row,
-    // whose bytes go to the frame's store as one piece.
-    FramePath replay(int index) {
-        // Every step but the entry handles at least one column, so a row takes at most this many.
-        std::array<const Step*, kColumns + 2> steps{};
-        std::size_t count = 0;
-        for (int at = index;; at = nodes_[at].step.from) {
-            steps[count++] = &nodes_[at].step;
-            if (nodes_[at].step.kind == Step::Kind::Enter) break;
-        }
-        FramePath path = paths_[steps[count - 1]->from];
+    // The way of writing the frame up to the node. Its step's bytes go to the frame's store
+    // once, as a piece after its parent's, so that ways sharing steps share their bytes.
+    FramePath replay(int index) { return FramePath{nodes_[index].state, nodes_[index].cost, pieceOf(index)}; }
+
+    int pieceOf(int index) {
+        Node& node = nodes_[index];
+        if (node.piece != kNotWritten) return node.piece;
+        const int before = node.step.kind == Step::Kind::Enter ? paths_[node.step.from].piece : pieceOf(node.step.from);
         const std::size_t begin = frame_.bytes.size();
-        while (count > 0) path.state = emit(frame_.bytes, path.state, *steps[--count]);
-        path.cost += frame_.bytes.size() - begin;
-        path.piece = frame_.endPiece(path.piece, begin);
-        return path;
+        emit(frame_.bytes, stateBefore(node.step), node.step);
+        node.piece = frame_.endPiece(before, begin);
+        return node.piece;
     }
 
     std::vector<FramePath> cheapestExits() {
@@ -279,17 +277,16 @@ int FrameBytes::endPiece(int before, std::size_t begin) {
 }
 
 std::string FrameBytes::replay(int last) const {
-    std::array<int, kRows + 3> chain{};  // a start, the cursor hidden, a row each, the finish
-    std::size_t count = 0;
+    std::vector<int> chain;
     std::size_t length = 0;
     for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
-        chain[count++] = at;
+        chain.push_back(at);
         length += pieces[static_cast<std::size_t>(at)].end - pieces[static_cast<std::size_t>(at)].begin;
     }
     std::string result;
     result.reserve(length);
-    while (count > 0) {
-        const Piece& piece = pieces[static_cast<std::size_t>(chain[--count])];
+    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
+        const Piece& piece = pieces[static_cast<std::size_t>(*at)];
         result.append(bytes, piece.begin, piece.end - piece.begin);
     }
     return result;
