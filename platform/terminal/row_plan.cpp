@@ -18,7 +18,7 @@ constexpr int kNone = kColumns + 1;
 // than rewriting more.
 constexpr int kMaxRewrite = 8;
 // Room for the nodes of a typical row, so that the search seldom grows its storage.
-constexpr std::size_t kReservedNodes = 32;
+constexpr std::size_t kReservedNodes = 12;
 constexpr int kNotWritten = -2;
 
 struct Step {
@@ -262,10 +262,11 @@ private:
     std::vector<Node> nodes_;
     std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
     std::array<int, kNone + 1> lastAt_;
-    std::array<int, kNone + 1> nextChanged_{};            // the first changed cell from a column on
-    std::array<int, kColumns + 1> runEnd_{};              // where the run of one look from a column ends
-    std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
-    std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
+    // Filled for every column by the constructor:
+    std::array<int, kNone + 1> nextChanged_;    // the first changed cell from a column on
+    std::array<int, kColumns + 1> runEnd_;      // where the run of one look from a column ends
+    std::array<int, kColumns + 1> stretchEnd_;  // where the next stretch of changed cells ends
+    std::array<Pen, kColumns + 1> borrowed_;    // the pen of the next glyph after a column
     int lastChanged_ = kColumns;
 };
 
@@ -277,17 +278,16 @@ int FrameBytes::endPiece(int before, std::size_t begin) {
 }
 
 std::string FrameBytes::replay(int last) const {
-    std::vector<int> chain;
     std::size_t length = 0;
     for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
-        chain.push_back(at);
         length += pieces[static_cast<std::size_t>(at)].end - pieces[static_cast<std::size_t>(at)].begin;
     }
-    std::string result;
-    result.reserve(length);
-    for (auto at = chain.rbegin(); at != chain.rend(); ++at) {
-        const Piece& piece = pieces[static_cast<std::size_t>(*at)];
-        result.append(bytes, piece.begin, piece.end - piece.begin);
+    // The pieces are linked from the last back, so they fill the result from its end.
+    std::string result(length, '\0');
+    for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
+        const Piece& piece = pieces[static_cast<std::size_t>(at)];
+        length -= piece.end - piece.begin;
+        bytes.copy(result.data() + length, piece.end - piece.begin, piece.begin);
     }
     return result;
 }
