@@ -56,16 +56,21 @@ public:
         firstAt_.fill(-1);
         lastAt_.fill(-1);
         nodes_.reserve(kReservedNodes);
-        nextChanged_[kNone] = kNone;
-        Pen nextGlyph = penNeededFor(cell(kColumns));
-        lastChanged_ = 0;
-        // One pass from the right end: each column's entry follows from the column after it.
-        for (int c = kColumns; c >= 1; --c) {
+        // Past the last changed cell the search only looks how far a run of one look goes on
+        // and which glyph comes next; the tables stop at that cell.
+        lastChanged_ = kColumns;
+        while (!isChanged(lastChanged_)) --lastChanged_;
+        int runEnd = lastChanged_;
+        while (runEnd < kColumns && looksSame(cell(runEnd), cell(runEnd + 1))) ++runEnd;
+        int glyphAfter = lastChanged_;
+        while (glyphAfter < kColumns && isBlank(cell(glyphAfter))) ++glyphAfter;
+        Pen nextGlyph = penNeededFor(cell(glyphAfter));
+        nextChanged_[lastChanged_ + 1] = kNone;
+        for (int c = lastChanged_; c >= 1; --c) {
             const bool here = isChanged(c);
-            if (here && lastChanged_ == 0) lastChanged_ = c;
             nextChanged_[c] = here ? c : nextChanged_[c + 1];
-            runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
-            stretchEnd_[c] = here && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
+            runEnd_[c] = c == lastChanged_ ? runEnd : looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
+            stretchEnd_[c] = here && !isChanged(c + 1) ? c : stretchEnd_[c + 1];
             if (!isBlank(cell(c))) nextGlyph = penNeededFor(cell(c));
             borrowed_[c] = nextGlyph;
         }
@@ -128,7 +133,7 @@ private:
 
     void offerErasures(int index, int c, bool borrow) {
         for (int end = nextEnd(c, c); end != 0; end = nextEnd(c, end + 1)) {
-            const int after = nextChanged_[end + 1];
+            const int after = end < lastChanged_ ? nextChanged_[end + 1] : kNone;
             offer(Step{Step::Kind::Erase, index, c, 0, end - c + 1, after == kNone ? kUnknownPosition : after, borrow});
         }
     }
@@ -143,7 +148,7 @@ private:
     // of changed cells ends, or at the run's end; 0 past the run.
     int nextEnd(int start, int from) const {
         if (from > runEnd_[start]) return 0;
-        return std::min(stretchEnd_[from], runEnd_[start]);
+        return std::min(from <= lastChanged_ ? stretchEnd_[from] : kNone, runEnd_[start]);
     }
 
     WriterState stateBefore(const Step& step) const {
@@ -262,7 +267,7 @@ private:
     std::vector<Node> nodes_;
     std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
     std::array<int, kNone + 1> lastAt_;
-    // Filled for every column by the constructor:
+    // Filled by the constructor up to the last changed cell:
     std::array<int, kNone + 1> nextChanged_;    // the first changed cell from a column on
     std::array<int, kColumns + 1> runEnd_;      // where the run of one look from a column ends
     std::array<int, kColumns + 1> stretchEnd_;  // where the next stretch of changed cells ends
