@@ -4,6 +4,7 @@
 // appended to the output, so that its cost is its length.
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cstdint>
 #include <string>
@@ -58,7 +59,12 @@ inline int ansiColour(int consoleColour) {
 // A cell that shows no glyph: only its background is seen.
 inline bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 // Two cells a user cannot tell apart.
-inline bool looksSame(const Cell& a, const Cell& b) { return a == b || (isBlank(a) && isBlank(b) && a.bg == b.bg); }
+// (A cell is its four bytes, so one 32-bit comparison tells equal cells.)
+inline bool looksSame(const Cell& a, const Cell& b) {
+    static_assert(sizeof(Cell) == sizeof(std::uint32_t), "a cell is its four bytes, without padding");
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+           (isBlank(a) && isBlank(b) && a.bg == b.bg);
+}
 // What the pen must be to write the cell.
 inline Pen penNeededFor(const Cell& cell) {
     return isBlank(cell) ? Pen{-1, cell.bg, -1} : Pen{cell.fg, cell.bg, cell.blink ? 1 : 0};

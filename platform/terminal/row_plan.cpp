@@ -224,6 +224,7 @@ private:
             nodes_[lastAt_[node.next]].sameNext = index;
         }
         lastAt_[node.next] = index;
+        furthest_ = std::max(furthest_, node.next);
         nodes_.push_back(node);
     }
 
@@ -244,7 +245,7 @@ private:
     std::vector<FramePath> cheapestExits() {
         std::vector<int> exits;
         exits.reserve(nodes_.size());
-        for (int c = lastChanged_ + 1; c <= kNone; ++c) {
+        for (int c = lastChanged_ + 1; c <= furthest_; ++c) {
             for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) exits.push_back(i);
         }
         std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
@@ -273,6 +274,7 @@ private:
     std::array<int, kColumns + 1> stretchEnd_;  // where the next stretch of changed cells ends
     std::array<Pen, kColumns + 1> borrowed_;    // the pen of the next glyph after a column
     int lastChanged_ = kColumns;
+    int furthest_ = 0;  // the furthest next column of any node
 };
 
 }  // namespace
