@@ -1,5 +1,6 @@
 // list and export over a full message file (32,767 records, one per day from 1 January
-// 1899 on), each beside a plain read of the same file in blocks, in the same run.
+// 1899 on), each beside a plain read of the same file in blocks, in the same run; and
+// import of 2,000 and of 32,767 days, each new to an empty file.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,9 +35,7 @@ struct FullFile {
         for (int r = 1; r <= kRecords; ++r, day = bm::nextDay(day)) {
             const std::string text = "Message number " + std::to_string(r) +
                                      (r % 3 == 0 ? "\r\nwith a second line, caf\x82 and \xAB cup" : "");
-            records.push_back(bm::MessageRecord::make(bm::monthName(day.month) + " " + std::to_string(day.day) + ", " +
-                                                          std::to_string(day.year),
-                                                      text));
+            records.push_back(bm::MessageRecord::make(bm::dateKeyOf(day), text));
         }
         bm::PosixFileSystem fs{dir};
         fs.open(bm::kMessageFileName, bm::OpenMode::CreateIfMissing)->writeRecords(1, records);
@@ -71,9 +71,46 @@ void runCommand(benchmark::State& state, const char* name) {
 void listAll(benchmark::State& state) { runCommand(state, "list"); }
 void exportAll(benchmark::State& state) { runCommand(state, "export"); }
 
+// A .ics file of `days` all-day events, one a day from 1 January 1899 on.
+std::string eventsFile(const std::string& dir, int days) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Bench//EN\r\n";
+    bm::CalendarDate day{1899, 1, 1};
+    for (int n = 1; n <= days; ++n, day = bm::nextDay(day)) {
+        const std::string start = bm::isoDateText(day);
+        text += "BEGIN:VEVENT\r\nUID:" + std::to_string(n) + "@bench\r\nDTSTAMP:20261231T120000Z\r\n"
+                "DTSTART;VALUE=DATE:" + start.substr(0, 4) + start.substr(5, 2) + start.substr(8, 2) +
+                "\r\nSUMMARY:Event number " + std::to_string(n) + "\r\nDESCRIPTION:with a second line\r\n"
+                "END:VEVENT\r\n";
+    }
+    text += "END:VCALENDAR\r\n";
+    const std::string path = dir + "/days-" + std::to_string(days) + ".ics";
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+}
+
+void importNewDays(benchmark::State& state) {
+    const std::string dir = fullFile().dir;
+    const std::string ics = eventsFile(dir, static_cast<int>(state.range(0)));
+    const std::string messages = dir + "/IMPORT.MSG";
+    std::istringstream in;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove(messages);
+        state.ResumeTiming();
+        std::ostringstream out;
+        std::ostringstream err;
+        bm::CommandRun run{in, out, err, messages, {2026, 12, 31}, 1798718400};
+        if (bm::runCommand(run, bm::Command{"import", {ics}, false, false, false}) != 0) state.SkipWithError("failed");
+    }
+    state.counters["records"] = static_cast<double>(std::filesystem::file_size(messages) / bm::kRecordLength);
+    std::filesystem::remove(messages);
+}
+
 BENCHMARK(plainRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(listAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(exportAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(importNewDays)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(importNewDays)->Arg(32767)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -78,7 +78,7 @@ struct OpenFull {
 void scanMonthOfFullFile(benchmark::State& state) {
     OpenFull open;
     for (auto _ : state) {
-        bm::scanMonth(open.store, "March, 1950");
+        bm::scanMonth(open.store, 1950, 3);
         benchmark::DoNotOptimize(open.store.dayMarks);
     }
 }
@@ -87,8 +87,7 @@ void findMessageNotInFullFile(benchmark::State& state) {
     OpenFull open;
     open.store.currentDateKey = "April 1, 1995";
     for (auto _ : state) {
-        bm::findMessage(open.store);
-        benchmark::DoNotOptimize(open.store.messageFound);
+        benchmark::DoNotOptimize(bm::findMessage(open.store));
     }
 }
 

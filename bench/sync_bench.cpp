@@ -31,11 +31,9 @@ struct FullFile {
     FullFile() {
         fs::create_directories(dir + "/full");
         std::vector<bm::MessageRecord> records;
-        bm::MessageStore keys;
         bm::CalendarDate day{1899, 1, 1};
         for (int n = 1; n <= kDays; ++n, day = bm::nextDay(day)) {
-            bm::buildDateKey(keys, bm::monthTitleOf(day), static_cast<std::int16_t>(day.day));
-            records.push_back(bm::MessageRecord::make(keys.currentDateKey, "Message number " + std::to_string(n) +
+            records.push_back(bm::MessageRecord::make(bm::dateKeyOf(day), "Message number " + std::to_string(n) +
                                                                               "\r\nwith a second line"));
         }
         bm::PosixFileSystem files{dir + "/full"};

@@ -1,5 +1,7 @@
 #include "editor/message_window_commands.h"
 
+#include <optional>
+
 #include "editor/windows.h"
 #include "store/message_record.h"
 
@@ -61,10 +63,11 @@ void saveCommand(MessageStore& store, EditorState& editor, Window& window) {
 }
 
 void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
-    findMessage(store);
+    const std::optional<FoundMessage> found = findMessage(store);
+    keepFoundMessage(store, found);
     if (toolkit.messageBox("  Remove Current Message?", 1, "Delete?") != 1) return;
-    if (store.messageFound == 0) return;
-    markDeleted(store);
+    if (!found) return;
+    markDeleted(store, *found);
     editBox(window, editor).setText("");
 }
 

@@ -53,8 +53,8 @@ CalendarDate nextDay(const CalendarDate& date) {
     return {date.year + 1, 1, 1};
 }
 
-std::string monthTitleOf(const CalendarDate& date) {
-    return monthName(date.month) + ", " + std::to_string(date.year);
+std::string dateKeyOf(const CalendarDate& date) {
+    return monthName(date.month) + " " + std::to_string(date.day) + ", " + std::to_string(date.year);
 }
 
 std::optional<CalendarDate> parseDateKey(std::string_view key) {

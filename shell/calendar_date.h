@@ -1,6 +1,6 @@
 #pragma once
-// A day of the calendar as numbers, and the texts the store knows days by: the month title
-// ("January, 1995") and the date key ("January 5, 1995").
+// A day of the calendar as numbers, and the text the store knows days by: the date key
+// ("January 5, 1995").
 
 #include <compare>
 #include <cstdint>
@@ -27,8 +27,8 @@ int daysInMonth(int year, int month);
 CalendarDate previousDay(const CalendarDate& date);
 CalendarDate nextDay(const CalendarDate& date);
 
-// "January, 1995", as the month view titles the month.
-std::string monthTitleOf(const CalendarDate& date);
+// The date key of the day, as the message file names it: "January 5, 1995".
+std::string dateKeyOf(const CalendarDate& date);
 // The day a date key names when it has the exact form the program writes
 // ("January 5, 1995"), a real day of 1899-2099; nothing for any other key.
 std::optional<CalendarDate> parseDateKey(std::string_view key);

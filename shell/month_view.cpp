@@ -97,16 +97,28 @@ void setDayColours(Console& console, bool selected, bool marked) {
     }
 }
 
+// The grid's layout, with the year and month whose days it shows.
+struct ShownMonth : MonthLayout {
+    std::int16_t year;
+    std::int16_t month;
+};
+
+void scanShownMonth(Program& program, const ShownMonth& shown) { scanMonth(program.store, shown.year, shown.month); }
+
+void buildSelectedDateKey(Program& program, const ShownMonth& shown) {
+    buildDateKey(program.store, {shown.year, shown.month, program.shell.selectedDay});
+}
+
 // Marked by the last month scan: the day carries a message.
 bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
 }
 
 // Redraws the days and the help line; the rest of the screen stays as it is.
-void gridPass(Program& program, const MonthLayout& layout) {
+void gridPass(Program& program, const ShownMonth& layout) {
     Console& console = program.console;
     const std::int16_t selectedDay = program.shell.selectedDay;
-    buildDateKey(program.store, program.shell.monthTitle, selectedDay);
+    buildSelectedDateKey(program, layout);
 
     console.setColor(15, 1);
     console.locate(7, 1);
@@ -122,16 +134,16 @@ void gridPass(Program& program, const MonthLayout& layout) {
 
 // The message window on the selected day; afterwards the count and the marks show what
 // was saved or deleted in it.
-void openSelectedDay(Program& program, const MonthLayout& layout) {
+void openSelectedDay(Program& program, const ShownMonth& layout) {
     fillBottomBar(program.console);
-    scanMonth(program.store, program.shell.monthTitle);
+    scanShownMonth(program, layout);
     if (hasMessage(program.store, program.shell.selectedDay)) {
-        buildDateKey(program.store, program.shell.monthTitle, program.shell.selectedDay);
-        findMessage(program.store);
+        buildSelectedDateKey(program, layout);
+        keepFoundMessage(program.store, findMessage(program.store));
     }
     program.toolkit.showModal(kMessageWindow);
     writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
-    scanMonth(program.store, program.shell.monthTitle);
+    scanShownMonth(program, layout);
     gridPass(program, layout);
 }
 
@@ -140,14 +152,14 @@ MonthViewEnd quit(Program& program) {
     return MonthViewEnd::Quit;
 }
 
-void selectDay(Program& program, const MonthLayout& layout, std::int16_t day) {
+void selectDay(Program& program, const ShownMonth& layout, std::int16_t day) {
     program.shell.selectedDay = day;
     gridPass(program, layout);
 }
 
 // Keys in the order the month view tests them; the first that applies decides. Returns
 // how the view ends when the key ends it.
-std::optional<MonthViewEnd> handleKey(Program& program, const MonthLayout& layout, const KeyEvent& key) {
+std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
     if (key.ch == 'N' || key.ch == 'n') return MonthViewEnd::NewDate;
     if (const auto arrow = arrowOf(key)) {
         if (const auto day = dayAfterArrow(program.shell.selectedDay, layout.daysInMonth, *arrow)) {
@@ -162,7 +174,7 @@ std::optional<MonthViewEnd> handleKey(Program& program, const MonthLayout& layou
 }
 
 // A left click on a day selects it; a click on the day already selected opens it.
-void handleMouse(Program& program, const MonthLayout& layout, const MouseEvent& mouse) {
+void handleMouse(Program& program, const ShownMonth& layout, const MouseEvent& mouse) {
     if (mouse.action != MouseEvent::Action::Press || mouse.button != 0) return;
     const auto day = dayAtCell(layout, mouse.row, mouse.column);
     if (!day) return;
@@ -176,10 +188,10 @@ void handleMouse(Program& program, const MonthLayout& layout, const MouseEvent& 
 }  // namespace
 
 MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) {
-    const MonthLayout layout = monthLayout(year, month);
+    const ShownMonth layout{monthLayout(year, month), year, month};
     program.shell.selectedDay = dayKeptInMonth(program.shell.selectedDay, layout.daysInMonth);
     drawStaticParts(program, year, month);
-    scanMonth(program.store, program.shell.monthTitle);
+    scanShownMonth(program, layout);
     gridPass(program, layout);
 
     // Blocks on the input source: an idle month view uses no CPU.

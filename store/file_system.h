@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "store/message_record.h"
@@ -36,6 +37,14 @@ struct FileStatus {
     unsigned owner = 0;
     unsigned group = 0;
     std::uint64_t links = 1;
+};
+
+// Many records for one write: some rewritten in place, the others new, one after another
+// from `firstAppended` on, past the file's last whole record.
+struct RecordBatch {
+    std::vector<std::pair<std::int64_t, MessageRecord>> inPlace;
+    std::int64_t firstAppended = 1;
+    std::vector<MessageRecord> appended;
 };
 
 // An open file of 420-byte records, numbered from 1. The primitives are virtual so that a
@@ -69,6 +78,9 @@ public:
     // One record, on the disk when this returns. When it fails, the bytes it covered and the
     // file's length are put back as they were before the error is passed on.
     void writeRecord(std::int64_t number, const MessageRecord& record);
+    // The whole batch, on the disk when this returns, with one sync; a failure puts the file
+    // back as writeRecord does.
+    void writeBatch(const RecordBatch& batch);
 };
 
 enum class OpenMode {

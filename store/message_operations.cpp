@@ -9,51 +9,41 @@
 
 namespace bm {
 
-void buildDateKey(MessageStore& store, std::string_view monthTitle, std::int16_t selectedDay) {
-    const std::size_t comma = monthTitle.find(',');
-    const std::string_view month = monthTitle.substr(0, comma);
-    const std::string_view year = comma == std::string_view::npos ? std::string_view{} : monthTitle.substr(comma + 1);
-    std::string key(month);
-    if (selectedDay >= 0) key += ' ';  // the sign position of a number written out
-    key += std::to_string(selectedDay);
-    key += ',';
-    key += year;
-    store.currentDateKey = std::move(key);
-}
+void buildDateKey(MessageStore& store, const CalendarDate& day) { store.currentDateKey = dateKeyOf(day); }
 
-void findMessage(MessageStore& store) {
-    store.messageFound = 0;
+std::optional<FoundMessage> findMessage(MessageStore& store) {
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
         if (trimBlanks(record->rawDateKey()) == store.currentDateKey) {
-            store.messageText = record->text();
-            store.messageFound = 1;
-            store.currentRecord = static_cast<std::int16_t>(reader.number());
-            return;
+            return FoundMessage{static_cast<std::int16_t>(reader.number()), record->text()};
         }
     }
+    return std::nullopt;
+}
+
+void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found) {
+    store.messageFound = found ? 1 : 0;
+    if (!found) return;
+    store.currentRecord = found->record;
+    store.messageText = found->text;
 }
 
 void saveMessage(MessageStore& store, std::string_view text) {
-    findMessage(store);
-    std::int16_t target = store.currentRecord;
-    const bool append = store.messageFound == 0;
-    if (append) {
-        if (store.recordCount >= kMaxRecords) throw RunError(err::Overflow);
-        target = static_cast<std::int16_t>(store.recordCount + 1);
-    }
+    const std::optional<FoundMessage> found = findMessage(store);
+    keepFoundMessage(store, found);
+    if (!found && store.recordCount >= kMaxRecords) throw RunError(err::Overflow);
+    const auto target = found ? found->record : static_cast<std::int16_t>(store.recordCount + 1);
     messageFile(store).writeRecord(target, MessageRecord::make(store.currentDateKey, text));
     // The counters follow the file only once the record is on the disk.
-    if (append) {
+    if (!found) {
         store.recordCount = target;
         store.currentRecord = target;
         ++store.messageCount;
     }
 }
 
-void markDeleted(MessageStore& store) {
-    if (store.messageFound == 0) return;
-    messageFile(store).writeRecord(store.currentRecord, MessageRecord::deleted());
+void markDeleted(MessageStore& store, const FoundMessage& found) {
+    messageFile(store).writeRecord(found.record, MessageRecord::deleted());
     --store.messageCount;
 }
 

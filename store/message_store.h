@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/calendar_date.h"
 #include "store/file_system.h"
 #include "store/message_record.h"
 
@@ -63,12 +64,29 @@ void openMessageFile(MessageStore& store, FileSystem& fs);
 // writes its record with one write.
 void openMessageFileForReading(MessageStore& store, FileSystem& fs);
 
-// The date key of the selected day from the month title ("January, 1995", 5 -> "January 5, 1995").
-void buildDateKey(MessageStore& store, std::string_view monthTitle, std::int16_t selectedDay);
-void findMessage(MessageStore& store);
+// Sets currentDateKey to the date key of the day (5 January 1995 -> "January 5, 1995").
+void buildDateKey(MessageStore& store, const CalendarDate& day);
+
+// What findMessage found: the number of the first record whose key is currentDateKey,
+// and its text without trailing blanks.
+struct FoundMessage {
+    std::int16_t record = 0;
+    std::string text;
+    bool operator==(const FoundMessage&) const = default;
+};
+// Looks currentDateKey up in the file; changes no state.
+std::optional<FoundMessage> findMessage(MessageStore& store);
+// The one place a look-up becomes program-wide state: messageFound, and on a match
+// currentRecord and messageText (a miss leaves those two as they were).
+void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found);
+
+// Looks the key up (keeping the result as state), then rewrites the found record in place
+// or appends one; an append raises both counters and sets currentRecord.
 void saveMessage(MessageStore& store, std::string_view text);
-void markDeleted(MessageStore& store);
-void scanMonth(MessageStore& store, std::string_view monthTitle);
+// Writes the deleted mark over the found record and lowers messageCount.
+void markDeleted(MessageStore& store, const FoundMessage& found);
+// Fills dayMarks with the days of the month (1-12) of the year that carry a message.
+void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month);
 
 // The whole 20-character key of every live record among the first `limit` records, in file order.
 std::vector<std::string> liveDateKeys(MessageStore& store, int limit);

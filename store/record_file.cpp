@@ -60,54 +60,85 @@ void RecordFile::writeRecords(std::int64_t first, std::span<const MessageRecord>
 
 namespace {
 
-// The bytes of the file from `offset` up to `end`, as they are now.
-std::vector<char> bytesBetween(RecordFile& file, std::uint64_t offset, std::uint64_t end) {
-    std::vector<char> bytes(offset < end ? static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, kRecordLength)) : 0);
+// Bytes of the file as they were before a write, to be put back if it fails.
+struct Covered {
+    std::uint64_t offset;
+    std::vector<char> bytes;
+};
+
+// The bytes of the file from `offset` on, at most `size` of them, up to `end`.
+Covered bytesBetween(RecordFile& file, std::uint64_t offset, std::size_t size, std::uint64_t end) {
+    Covered covered{offset, std::vector<char>(offset < end ? static_cast<std::size_t>(std::min<std::uint64_t>(end - offset, size)) : 0)};
     std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const std::size_t got = file.readAt(offset + filled, std::span<char>(bytes).subspan(filled));
+    while (filled < covered.bytes.size()) {
+        const std::size_t got = file.readAt(offset + filled, std::span<char>(covered.bytes).subspan(filled));
         if (got == 0) break;
         filled += got;
     }
-    bytes.resize(filled);
-    return bytes;
+    covered.bytes.resize(filled);
+    return covered;
 }
 
 // After a failed write: the bytes it covered and the length put back, on the disk. When
 // that fails too, nothing more can be done here, and the original error is the one told.
-void putBack(RecordFile& file, std::uint64_t offset, std::span<const char> covered, std::uint64_t length) {
+void putBack(RecordFile& file, const std::vector<Covered>& covered, std::uint64_t length) {
     try {
         file.truncate(length);
-        if (!covered.empty()) file.writeAt(offset, covered);
+        for (const Covered& part : covered) {
+            if (!part.bytes.empty()) file.writeAt(part.offset, part.bytes);
+        }
         file.sync();
     } catch (const RunError&) {
+    }
+}
+
+// Records that grow the file go down first with the deleted mark and only then whole. The
+// two writes differ only in each record's first byte, so whatever part of the second a
+// failure leaves behind, even when putting the file back fails too, each record reads
+// whole or as a deleted record (which the month view never shows and the compression
+// drops), never as a message cut short.
+void appendRecords(RecordFile& file, std::int64_t first, std::span<const MessageRecord> records) {
+    if (records.empty()) return;
+    std::vector<MessageRecord> marked(records.begin(), records.end());
+    for (MessageRecord& record : marked) record.bytes[0] = static_cast<char>(kDeletedMark);
+    file.writeRecords(first, marked);
+    file.writeAt(offsetOf(first), std::span<const char>(records.front().bytes.data(), records.size() * kRecordLength));
+}
+
+// The batch over a file of `before` bytes.
+void writeBatchOver(RecordFile& file, const RecordBatch& batch, std::uint64_t before) {
+    std::vector<Covered> covered;
+    covered.reserve(batch.inPlace.size() + 1);
+    for (const auto& [number, record] : batch.inPlace) {
+        covered.push_back(bytesBetween(file, offsetOf(number), kRecordLength, before));
+    }
+    if (!batch.appended.empty()) {
+        covered.push_back(bytesBetween(file, offsetOf(batch.firstAppended), batch.appended.size() * kRecordLength, before));
+    }
+    try {
+        appendRecords(file, batch.firstAppended, batch.appended);
+        for (const auto& [number, record] : batch.inPlace) file.writeRecords(number, {&record, 1});
+        file.sync();
+    } catch (const RunError&) {
+        putBack(file, covered, before);
+        throw;
     }
 }
 
 }  // namespace
 
 void RecordFile::writeRecord(std::int64_t number, const MessageRecord& record) {
-    const std::uint64_t offset = offsetOf(number);
     const std::uint64_t before = length();
-    const std::vector<char> covered = bytesBetween(*this, offset, before);
-    try {
-        if (offset + kRecordLength > before) {
-            // A record that grows the file goes down first with the deleted mark and only
-            // then gets its first byte: whatever part of it a failure leaves behind, even
-            // when putting the file back fails too, reads as a deleted record (which the
-            // month view never shows and the compression drops), never as a message cut short.
-            MessageRecord marked = record;
-            marked.bytes[0] = static_cast<char>(kDeletedMark);
-            writeRecords(number, {&marked, 1});
-            writeAt(offset, std::span<const char>(record.bytes.data(), 1));
-        } else {
-            writeRecords(number, {&record, 1});
-        }
-        sync();
-    } catch (const RunError&) {
-        putBack(*this, offset, covered, before);
-        throw;
+    RecordBatch batch;
+    if (offsetOf(number) + kRecordLength > before) {
+        batch.firstAppended = number;
+        batch.appended.push_back(record);
+    } else {
+        batch.inPlace.emplace_back(number, record);
     }
+    writeBatchOver(*this, batch, before);
 }
+
+void RecordFile::writeBatch(const RecordBatch& batch) { writeBatchOver(*this, batch, length()); }
 
 }  // namespace bm

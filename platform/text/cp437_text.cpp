@@ -67,14 +67,17 @@ Cp437Text utf8ToCp437(std::string_view utf8) {
 }
 
 std::string cp437ToUtf8(std::string_view cp437) {
+    // Printable ASCII and the layout controls stand for themselves: copied a run at a time.
+    const auto asItIs = [](char c) { return (c >= 0x20 && c < 0x7F) || isLayoutControl(static_cast<unsigned char>(c)); };
     std::string utf8;
     utf8.reserve(cp437.size());
-    for (const char c : cp437) {
-        if (isLayoutControl(static_cast<unsigned char>(c))) {
-            utf8 += c;
-        } else {
-            utf8 += cp437GlyphUtf8(static_cast<std::uint8_t>(c));
-        }
+    for (std::size_t at = 0; at < cp437.size();) {
+        std::size_t end = at;
+        while (end < cp437.size() && asItIs(cp437[end])) ++end;
+        utf8.append(cp437.substr(at, end - at));
+        if (end == cp437.size()) break;
+        utf8 += cp437GlyphUtf8(static_cast<std::uint8_t>(cp437[end]));
+        at = end + 1;
     }
     return utf8;
 }

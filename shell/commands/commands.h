@@ -1,6 +1,8 @@
 #pragma once
 // The procedures of the commands; each returns the exit status.
 
+#include <optional>
+
 #include "shell/commands/command_line.h"
 #include "shell/commands/command_run.h"
 #include "store/message_store.h"
@@ -22,6 +24,6 @@ int runSync(CommandRun& run, const Command& command);
 int runCommand(CommandRun& run, const Command& command);
 
 // Sets currentDateKey to the day's key and looks it up (findMessage).
-void findDayMessage(MessageStore& store, const CalendarDate& date);
+std::optional<FoundMessage> findDayMessage(MessageStore& store, const CalendarDate& date);
 
 }  // namespace bm

@@ -6,7 +6,8 @@ namespace bm {
 
 namespace {
 
-constexpr std::string_view kTextIndent = "            ";  // the width of "YYYY-MM-DD  "
+// A line break and the width of "YYYY-MM-DD  ": further lines start at the text's column.
+constexpr std::string_view kIndentedLineBreak = "\n            ";
 
 }  // namespace
 
@@ -15,17 +16,8 @@ std::string dayItems(std::span<const DatedMessage> days, bool nullItems) {
     for (const DatedMessage& day : days) {
         out += isoDateText(day.date);
         out += "  ";
-        const std::string text = shownText(day.text);
-        if (nullItems) {
-            out += text;
-            out += '\0';
-            continue;
-        }
-        for (const char c : text) {
-            out += c;
-            if (c == '\n') out += kTextIndent;
-        }
-        out += '\n';
+        out += shownText(day.text, nullItems ? "\n" : kIndentedLineBreak);
+        out += nullItems ? '\0' : '\n';
     }
     return out;
 }

@@ -1,5 +1,7 @@
-// import: the events of a .ics file into the message file, each day written once under one
-// taking of the lock; what any event lost is told on stderr.
+// import: the events of a .ics file into the message file, each day written once, all of
+// them in one batch under one taking of the lock; what any event lost is told on stderr.
+#include "shell/commands/import_events.h"
+
 #include <map>
 #include <ostream>
 
@@ -7,7 +9,7 @@
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
 #include "shell/commands/whole_file.h"
-#include "shell/ical/ics_events.h"
+#include "shell/days/message_days.h"
 #include "store/message_record.h"
 
 namespace bm {
@@ -52,24 +54,25 @@ std::string joinedText(std::string text, const std::vector<Piece>& pieces, std::
     return text;
 }
 
-void writeDays(CommandRun& run, const Command& command, const std::map<CalendarDate, std::vector<Piece>>& days,
-               std::vector<EventLosses>& losses) {
-    MessageStore store;
-    openForWriting(store, run.messageFile);
+// Each day's new text, from what the file holds for it (findMessage's record).
+DayTexts newTexts(const MessageDays& messages, bool replace, const std::map<CalendarDate, std::vector<Piece>>& days,
+                  std::vector<EventLosses>& losses) {
+    DayTexts texts;
     for (const auto& [date, pieces] : days) {
-        findDayMessage(store, date);
-        const bool keep = store.messageFound == 1 && !command.replace;
-        saveMessage(store, joinedText(keep ? store.messageText : std::string(), pieces, losses));
+        const auto found = messages.texts.find(date);
+        const bool keep = found != messages.texts.end() && !replace;
+        texts[date] = joinedText(keep ? found->second : std::string(), pieces, losses);
     }
+    return texts;
 }
 
 // Tells stderr what each event lost; true when any lost something.
-bool reportLosses(CommandRun& run, const std::vector<IcsEvent>& events, std::vector<EventLosses>& losses) {
+bool reportLosses(std::ostream& err, const std::vector<IcsEvent>& events, std::vector<EventLosses>& losses) {
     bool lost = false;
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (const std::string cut = cutReport(losses[i].cut); !cut.empty()) losses[i].reports.push_back(cut);
         for (const std::string& report : losses[i].reports) {
-            run.err << "brindlemark: event " << i + 1 << " \"" << events[i].summary << "\": " << report << "\n";
+            err << "brindlemark: event " << i + 1 << " \"" << events[i].summary << "\": " << report << "\n";
             lost = true;
         }
     }
@@ -78,13 +81,7 @@ bool reportLosses(CommandRun& run, const std::vector<IcsEvent>& events, std::vec
 
 }  // namespace
 
-int runImport(CommandRun& run, const Command& command) {
-    const std::string& path = command.operands[0];
-    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), command.expand);
-    if (events.empty()) {
-        run.err << "brindlemark: " << path << " holds no events\n";
-        return status::kNothing;
-    }
+bool importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err) {
     std::vector<EventLosses> losses(events.size());
     std::map<CalendarDate, std::vector<Piece>> days;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -92,8 +89,21 @@ int runImport(CommandRun& run, const Command& command) {
         losses[i].reports = conversionReports(events[i], text);
         for (const CalendarDate& day : events[i].days) days[day].push_back({i, text.bytes});
     }
-    writeDays(run, command, days, losses);
-    return reportLosses(run, events, losses) ? status::kNothing : status::kDone;
+    const MessageDays messages = readMessageDays(store);
+    writeMessageDays(store, messages, newTexts(messages, replace, days, losses));
+    return reportLosses(err, events, losses);
+}
+
+int runImport(CommandRun& run, const Command& command) {
+    const std::string& path = command.operands[0];
+    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), command.expand);
+    if (events.empty()) {
+        run.err << "brindlemark: " << path << " holds no events\n";
+        return status::kNothing;
+    }
+    MessageStore store;
+    openForWriting(store, run.messageFile);
+    return importEvents(store, events, command.replace, run.err) ? status::kNothing : status::kDone;
 }
 
 }  // namespace bm

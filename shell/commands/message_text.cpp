@@ -12,13 +12,13 @@ namespace {
 std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
     std::string result;
     result.reserve(text.size() + text.size() / 8);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r' && text[i] != '\n') {
-            result += text[i];
-            continue;
-        }
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = at;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+        result.append(text.substr(at, end - at));
+        if (end == text.size()) break;
         result += lineBreak;
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        at = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
     }
     return result;
 }
@@ -27,7 +27,9 @@ std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
 
 Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
 
-std::string shownText(std::string_view cp437) { return cp437ToUtf8(withLineBreaks(cp437, "\n")); }
+std::string shownText(std::string_view cp437, std::string_view lineBreak) {
+    return cp437ToUtf8(withLineBreaks(cp437, lineBreak));
+}
 
 std::size_t cutToTextField(std::string& text) {
     if (text.size() <= kTextLength) return 0;

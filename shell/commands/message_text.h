@@ -12,8 +12,9 @@ namespace bm {
 // UTF-8 with LF, CR LF or CR line breaks as a message text (CR LF breaks), through the same
 // mapping typed text takes; `dropped` names what has no form in CP437.
 Cp437Text storedText(std::string_view utf8);
-// A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF.
-std::string shownText(std::string_view cp437);
+// A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF, or
+// `lineBreak` where given.
+std::string shownText(std::string_view cp437, std::string_view lineBreak = "\n");
 // The characters `text` loses when it is cut at the text field's length (0 when it fits);
 // cuts it.
 std::size_t cutToTextField(std::string& text);

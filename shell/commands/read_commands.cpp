@@ -19,9 +19,9 @@ namespace {
 int showDay(CommandRun& run, const CalendarDate& date) {
     MessageStore store;
     if (!openForReading(store, run.messageFile)) return status::kNothing;
-    findDayMessage(store, date);
-    if (store.messageFound == 0) return status::kNothing;
-    run.out << shownText(store.messageText) << '\n';
+    const std::optional<FoundMessage> found = findDayMessage(store, date);
+    if (!found) return status::kNothing;
+    run.out << shownText(found->text) << '\n';
     return status::kDone;
 }
 

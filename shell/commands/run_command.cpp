@@ -8,9 +8,9 @@
 
 namespace bm {
 
-void findDayMessage(MessageStore& store, const CalendarDate& date) {
-    buildDateKey(store, monthTitleOf(date), static_cast<std::int16_t>(date.day));
-    findMessage(store);
+std::optional<FoundMessage> findDayMessage(MessageStore& store, const CalendarDate& date) {
+    buildDateKey(store, date);
+    return findMessage(store);
 }
 
 int runCommand(CommandRun& run, const Command& command) {

@@ -34,7 +34,7 @@ int runAdd(CommandRun& run, const Command& command) {
     const std::size_t cut = cutToTextField(text.bytes);
     MessageStore store;
     openForWriting(store, run.messageFile);
-    buildDateKey(store, monthTitleOf(*date), static_cast<std::int16_t>(date->day));
+    buildDateKey(store, *date);
     saveMessage(store, text.bytes);
     warn(run, droppedReport(text));
     warn(run, cutReport(cut));
@@ -46,9 +46,9 @@ int runDelete(CommandRun& run, const Command& command) {
     if (!date) return status::kUsage;
     MessageStore store;
     openForWriting(store, run.messageFile);
-    findDayMessage(store, *date);
-    if (store.messageFound == 0) return status::kNothing;
-    markDeleted(store);
+    const std::optional<FoundMessage> found = findDayMessage(store, *date);
+    if (!found) return status::kNothing;
+    markDeleted(store, *found);
     return status::kDone;
 }
 

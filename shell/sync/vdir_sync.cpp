@@ -6,8 +6,8 @@
 #include <set>
 
 #include "shell/commands/text_report.h"
+#include "shell/days/message_days.h"
 #include "shell/sync/day_decision.h"
-#include "shell/sync/message_days.h"
 #include "shell/sync/vdir_days.h"
 #include "shell/sync/vdir_writes.h"
 #include "store/message_record.h"

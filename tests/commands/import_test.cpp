@@ -169,5 +169,23 @@ TEST(ImportFile, AMissingFileIsAFileError) {
     EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
 }
 
+// Room for one new day, the import brings two and a day already in the file: nothing is
+// written, not even the days that would have fitted.
+TEST(ImportFile, WithoutRoomForEveryNewDayItWritesNone) {
+    CommandHarness harness;
+    std::string full = recordBytes("March 1, 2027", "one");
+    for (int r = 2; r < 32767; ++r) full += deletedRecordBytes();
+    harness.writeFile(full);
+    harness.dir.write("in.ics", ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN",
+                                     "BEGIN:VEVENT", "UID:a", "DTSTART;VALUE=DATE:20270301", "SUMMARY:more", "END:VEVENT",
+                                     "BEGIN:VEVENT", "UID:b", "DTSTART;VALUE=DATE:20270302", "SUMMARY:two", "END:VEVENT",
+                                     "BEGIN:VEVENT", "UID:c", "DTSTART;VALUE=DATE:20270303", "SUMMARY:three", "END:VEVENT",
+                                     "END:VCALENDAR"}));
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 3);
+    EXPECT_EQ(outcome.err, "Error: Overflow\n");
+    EXPECT_EQ(harness.fileBytes(), full);
+}
+
 }  // namespace
 }  // namespace bm::test

@@ -27,7 +27,7 @@ void MessageWindowTest::useMessageFile(const std::string& bytes) {
 
 void MessageWindowTest::selectDay(std::string_view dateKey) {
     store.currentDateKey = std::string(dateKey);
-    findMessage(store);
+    keepFoundMessage(store, findMessage(store));
 }
 
 void MessageWindowTest::runWindow() {

@@ -3,6 +3,7 @@
 // are each checked against the records read straight from the input bytes.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ namespace {
 
 using bm::fuzz::require;
 
-constexpr std::string_view kTitle = "January, 1995";
+constexpr bm::CalendarDate kFifth{1995, 1, 5};
 constexpr std::string_view kSavedText = "Saved over a random file";
 
 std::string_view trimmed(std::string_view field) {
@@ -63,7 +64,7 @@ std::size_t firstWithKey(const std::vector<RawRecord>& records, std::string_view
 }
 
 void checkMonthScan(bm::MessageStore& store, const std::vector<RawRecord>& records) {
-    bm::scanMonth(store, kTitle);
+    bm::scanMonth(store, 1995, 1);
     for (std::size_t d = 0; d < store.dayMarks.size(); ++d) {
         require(store.dayMarks[d] == 0 || store.dayMarks[d] == static_cast<std::int16_t>(d),
                 "a day mark is 0 or its own index");
@@ -78,15 +79,18 @@ void checkMonthScan(bm::MessageStore& store, const std::vector<RawRecord>& recor
 void checkFind(bm::MessageStore& store, const std::vector<RawRecord>& records) {
     const std::size_t expected = firstWithKey(records, store.currentDateKey);
     store.messageText = "left as it was";
-    bm::findMessage(store);
+    const std::optional<bm::FoundMessage> found = bm::findMessage(store);
+    bm::keepFoundMessage(store, found);
     if (expected == 0) {
-        require(store.messageFound == 0, "a key no record carries is not found");
+        require(!found && store.messageFound == 0, "a key no record carries is not found");
         require(store.messageText == "left as it was", "a failed find leaves the message text alone");
         return;
     }
-    require(store.messageFound == 1, "a key some record carries is found");
-    require(store.currentRecord == static_cast<std::int16_t>(expected), "the first record with the key wins");
-    require(store.messageText == trimmed(records[expected - 1].text()), "the text is the record's, trimmed");
+    require(found && store.messageFound == 1, "a key some record carries is found");
+    require(found->record == static_cast<std::int16_t>(expected) && store.currentRecord == found->record,
+            "the first record with the key wins");
+    require(found->text == trimmed(records[expected - 1].text()) && store.messageText == found->text,
+            "the text is the record's, trimmed");
 }
 
 void checkListing(bm::MessageStore& store, const std::vector<RawRecord>& records) {
@@ -114,7 +118,9 @@ void saveAndDelete(bm::MessageStore& store, std::vector<RawRecord>& records, boo
     checkFind(store, records);
     if (!deleteToo) return;
     const std::size_t saved = firstWithKey(records, store.currentDateKey);
-    bm::markDeleted(store);
+    const std::optional<bm::FoundMessage> savedRecord = bm::findMessage(store);
+    require(savedRecord && savedRecord->record == static_cast<std::int16_t>(saved), "a saved day is found");
+    bm::markDeleted(store, *savedRecord);
     records[saved - 1] = makeRecord("\xFE", "\xFE");
     require(store.messageCount == messagesBefore + (found != 0 ? -1 : 0), "a delete counts one message less");
 }
@@ -143,14 +149,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(store.messageCount == store.recordCount, "the message count starts as the record count");
 
     checkMonthScan(store, records);
-    bm::buildDateKey(store, kTitle, 5);
-    require(store.currentDateKey == "January 5, 1995", "the date key is built from the title and the day");
+    bm::buildDateKey(store, kFifth);
+    require(store.currentDateKey == "January 5, 1995", "the date key is built from the day");
     checkFind(store, records);
     if (!records.empty()) {
         const std::string lastKey(trimmed(records.back().key()));
         store.currentDateKey = lastKey;
         checkFind(store, records);
-        bm::buildDateKey(store, kTitle, 5);
+        bm::buildDateKey(store, kFifth);
     }
     checkListing(store, records);
 

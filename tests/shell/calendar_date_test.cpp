@@ -14,7 +14,7 @@ namespace {
 namespace chr = std::chrono;
 
 // Every day of 1899-2099 in turn: the next day is the calendar's, the date key the store
-// builds from the month title parses back to the day, and the ISO text reads back.
+// builds parses back to the day, and the ISO text reads back.
 TEST(CalendarDate, EveryDayOf1899To2099GoesThroughItsTextsAndBack) {
     MessageStore store;
     CalendarDate date{1899, 1, 1};
@@ -25,7 +25,7 @@ TEST(CalendarDate, EveryDayOf1899To2099GoesThroughItsTextsAndBack) {
         ASSERT_EQ(date, (CalendarDate{static_cast<int>(ymd.year()), static_cast<int>(static_cast<unsigned>(ymd.month())),
                                       static_cast<int>(static_cast<unsigned>(ymd.day()))}));
         ASSERT_TRUE(isCalendarDate(date));
-        buildDateKey(store, monthTitleOf(date), static_cast<std::int16_t>(date.day));
+        buildDateKey(store, date);
         ASSERT_EQ(parseDateKey(store.currentDateKey), date) << store.currentDateKey;
         ASSERT_EQ(parseIsoDate(isoDateText(date)), date) << isoDateText(date);
         ASSERT_EQ(previousDay(nextDay(date)), date);

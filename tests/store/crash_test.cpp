@@ -43,8 +43,11 @@ TEST_F(CrashTest, SavesAndDeletesThatReturnedSurviveACrash) {
         openMessageFile(run, fs);
         fs.arm({});
         run.currentDateKey = action.key;
-        findMessage(run);
-        action.deletes ? markDeleted(run) : saveMessage(run, "saved");
+        if (action.deletes) {
+            markDeleted(run, findMessage(run).value());
+        } else {
+            saveMessage(run, "saved");
+        }
         std::string expected = original;
         expected.resize(std::max(expected.size(), (action.record + 1) * 420));
         expected.replace(action.record * 420, 420,

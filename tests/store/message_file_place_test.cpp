@@ -91,9 +91,9 @@ TEST_F(ReadingTest, ReadingNeitherWaitsForTheLockNorRepairs) {
     EXPECT_EQ(runErrorOf([&] { openMessageFileForReading(reader, fs); }), 0);
     EXPECT_EQ(reader.recordCount, 5);
     reader.currentDateKey = trimBlanks(std::string_view(bytes).substr(0, 20));
-    findMessage(reader);
-    EXPECT_EQ(reader.messageFound, 1);
-    EXPECT_EQ(reader.messageText, test::liveMessagesIn(bytes).front().second);
+    const std::optional<FoundMessage> found = findMessage(reader);
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text, test::liveMessagesIn(bytes).front().second);
     EXPECT_EQ(dir.read(kOldMessageFileName), bytes);
     MessageStore writer;
     EXPECT_EQ(runErrorOf([&] { openMessageFile(writer, fs); }), err::FileAlreadyOpen);

@@ -1,6 +1,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -17,27 +18,29 @@ using test::runErrorOf;
 
 TEST(BuildDateKeyTest, MonthDayCommaYear) {
     const struct {
-        const char* title;
-        std::int16_t day;
+        CalendarDate day;
         const char* key;
     } cases[] = {
-        {"January, 1995", 5, "January 5, 1995"},
-        {"January, 1995", 12, "January 12, 1995"},
-        {"September, 2099", 30, "September 30, 2099"},
-        {"May, 1899", 1, "May 1, 1899"},
+        {{1995, 1, 5}, "January 5, 1995"},
+        {{1995, 1, 12}, "January 12, 1995"},
+        {{2099, 9, 30}, "September 30, 2099"},
+        {{1899, 5, 1}, "May 1, 1899"},
     };
     for (const auto& c : cases) {
         MessageStore store;
-        buildDateKey(store, c.title, c.day);
+        buildDateKey(store, c.day);
         EXPECT_EQ(store.currentDateKey, c.key);
     }
 }
 
 class MessageOperationsTest : public test::OpenStoreTest {
 protected:
-    void findKey(std::string key) {
+    // Looks the key up and keeps the result as the month view does before the window opens.
+    std::optional<FoundMessage> findKey(std::string key) {
         store.currentDateKey = std::move(key);
-        findMessage(store);
+        std::optional<FoundMessage> found = findMessage(store);
+        keepFoundMessage(store, found);
+        return found;
     }
     void saveKey(std::string key, std::string_view text) {
         store.currentDateKey = std::move(key);
@@ -47,7 +50,7 @@ protected:
 
 TEST_F(MessageOperationsTest, EmptyFileFindsNothingAndFirstSaveIsRecordOne) {
     start("");
-    findKey("May 1, 1995");
+    EXPECT_EQ(findKey("May 1, 1995"), std::nullopt);
     EXPECT_EQ(store.messageFound, 0);
     saveKey("May 1, 1995", "hello");
     EXPECT_EQ(store.recordCount, 1);
@@ -59,11 +62,14 @@ TEST_F(MessageOperationsTest, EmptyFileFindsNothingAndFirstSaveIsRecordOne) {
 TEST_F(MessageOperationsTest, FindTakesTheLowestRecordAndLeavesStateWhenMissing) {
     start(recordBytes("May 2, 1995", "other") + recordBytes("May 1, 1995", "first  ") +
           recordBytes("May 1, 1995", "second"));
-    findKey("May 1, 1995");
+    const std::optional<FoundMessage> found = findKey("May 1, 1995");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->record, 2);
+    EXPECT_EQ(found->text, "first");
     EXPECT_EQ(store.messageFound, 1);
     EXPECT_EQ(store.currentRecord, 2);
     EXPECT_EQ(store.messageText, "first");
-    findKey("May 1, 1996");
+    EXPECT_EQ(findKey("May 1, 1996"), std::nullopt);
     EXPECT_EQ(store.messageFound, 0);
     EXPECT_EQ(store.currentRecord, 2);
     EXPECT_EQ(store.messageText, "first");
@@ -71,8 +77,7 @@ TEST_F(MessageOperationsTest, FindTakesTheLowestRecordAndLeavesStateWhenMissing)
 
 TEST_F(MessageOperationsTest, KeysCompareExactly) {
     start(recordBytes("may 1, 1995", "lower") + recordBytes(" May 1, 1995", "lead"));
-    findKey("May 1, 1995");
-    EXPECT_EQ(store.messageFound, 0);
+    EXPECT_EQ(findKey("May 1, 1995"), std::nullopt);
 }
 
 TEST_F(MessageOperationsTest, SaveOnAFoundDayRewritesInPlace) {
@@ -86,8 +91,7 @@ TEST_F(MessageOperationsTest, SaveOnAFoundDayRewritesInPlace) {
 
 TEST_F(MessageOperationsTest, CountersFollowSaveDeleteSave) {
     start(recordBytes("May 1, 1995", "a") + recordBytes("May 2, 1995", "b"));
-    findKey("May 1, 1995");
-    markDeleted(store);
+    markDeleted(store, findKey("May 1, 1995").value());
     EXPECT_EQ(store.recordCount, 2);
     EXPECT_EQ(store.messageCount, 1);
     saveKey("May 1, 1995", "again");
@@ -97,29 +101,29 @@ TEST_F(MessageOperationsTest, CountersFollowSaveDeleteSave) {
     EXPECT_EQ(fileBytes(), deletedRecordBytes() + recordBytes("May 2, 1995", "b") + recordBytes("May 1, 1995", "again"));
 }
 
-TEST_F(MessageOperationsTest, DeleteWithoutAFoundRecordWritesNothing) {
-    const std::string before = recordBytes("May 1, 1995", "a");
-    start(before);
-    findKey("June 1, 1995");
-    markDeleted(store);
+// Only a found record can be marked; of two with one key the first goes, and the second
+// is found from then on.
+TEST_F(MessageOperationsTest, DeleteMarksTheFoundRecordOnly) {
+    start(recordBytes("May 1, 1995", "a") + recordBytes("May 1, 1995", "b"));
+    markDeleted(store, findKey("May 1, 1995").value());
     EXPECT_EQ(store.messageCount, 1);
-    EXPECT_EQ(fileBytes(), before);
+    EXPECT_EQ(fileBytes(), deletedRecordBytes() + recordBytes("May 1, 1995", "b"));
+    EXPECT_EQ(findKey("May 1, 1995"), (FoundMessage{2, "b"}));
 }
 
 TEST_F(MessageOperationsTest, EmptyTextIsSavedAsBlanksAndStillFound) {
     start("");
     saveKey("May 1, 1995", "");
     EXPECT_EQ(fileBytes(), recordBytes("May 1, 1995", ""));
-    findKey("May 1, 1995");
-    EXPECT_EQ(store.messageFound, 1);
-    EXPECT_EQ(store.messageText, "");
+    const std::optional<FoundMessage> found = findKey("May 1, 1995");
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->text, "");
 }
 
 TEST_F(MessageOperationsTest, LongTextIsCutAt400) {
     start("");
     saveKey("May 1, 1995", std::string(400, 'a') + "b");
-    findKey("May 1, 1995");
-    EXPECT_EQ(store.messageText, std::string(400, 'a'));
+    EXPECT_EQ(findKey("May 1, 1995").value().text, std::string(400, 'a'));
 }
 
 TEST_F(MessageOperationsTest, SaveIsSyncedRightAfterItsWrite) {

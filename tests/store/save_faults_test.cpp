@@ -37,8 +37,7 @@ protected:
         try {
             const int number = test::runErrorOf([&] {
                 if (GetParam().deletes) {
-                    findMessage(store);
-                    markDeleted(store);
+                    markDeleted(store, findMessage(store).value());
                 } else {
                     saveMessage(store, newText);
                 }

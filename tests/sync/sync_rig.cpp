@@ -20,11 +20,8 @@ std::string otherEvent(const std::string& uid, const std::string& day, const std
 
 void SyncRig::writeMessages(const std::vector<std::pair<std::string, std::string>>& records) {
     std::string bytes;
-    MessageStore keys;
     for (const auto& [day, text] : records) {
-        const CalendarDate date = parseIsoDate(day).value();
-        buildDateKey(keys, monthTitleOf(date), static_cast<std::int16_t>(date.day));
-        const MessageRecord record = MessageRecord::make(keys.currentDateKey, text);
+        const MessageRecord record = MessageRecord::make(dateKeyOf(parseIsoDate(day).value()), text);
         bytes.append(record.bytes.data(), record.bytes.size());
     }
     dir.write(kMessageFileName, bytes);

@@ -27,10 +27,9 @@ public:
         MessageStore store;
         openMessageFile(store, fs);
         const CalendarDate date = parseIsoDate(day).value();
-        buildDateKey(store, monthTitleOf(date), static_cast<std::int16_t>(date.day));
+        buildDateKey(store, date);
         if (text.empty()) {
-            findMessage(store);
-            markDeleted(store);
+            markDeleted(store, findMessage(store).value());
         } else {
             saveMessage(store, text);
         }
