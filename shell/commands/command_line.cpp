@@ -18,10 +18,10 @@ std::string helpText() {
         "CAL.MSG in the current directory unless -f or BRINDLEMARK_FILE names another.\n"
         "\n"
         "Commands (DATE is YYYY-MM-DD, today, tomorrow or yesterday; years 1899 to 2099):\n";
-    for (const CommandSpec& spec : commandSpecs()) {
-        std::string usage = concat({"  ", spec.name, spec.operands.empty() ? "" : " ", spec.operands});
+    for (const CommandEntry& entry : commandEntries()) {
+        std::string usage = concat({"  ", entry.name, entry.operands.empty() ? "" : " ", entry.operands});
         usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
-        text += concat({usage, spec.does, "\n"});
+        text += concat({usage, entry.does, "\n"});
     }
     text +=
         "\n"
@@ -54,24 +54,24 @@ CommandLine printed(std::string text) {
 }
 
 // A command's own option, when `word` is one that this command takes.
-bool takeCommandOption(const CommandSpec& spec, std::string_view word, Command& command) {
-    if (word == "--null" && (spec.options & kNullOption)) return command.nullItems = true;
-    if (word == "--expand" && (spec.options & kExpandOption)) return command.expand = true;
-    if (word == "--replace" && (spec.options & kReplaceOption)) return command.replace = true;
+bool takeCommandOption(const CommandEntry& entry, std::string_view word, Command& command) {
+    if (word == "--null" && (entry.options & kNullOption)) return command.nullItems = true;
+    if (word == "--expand" && (entry.options & kExpandOption)) return command.expand = true;
+    if (word == "--replace" && (entry.options & kReplaceOption)) return command.replace = true;
     return false;
 }
 
-std::string operandProblem(const CommandSpec& spec, std::size_t count) {
-    if (count >= spec.leastOperands && count <= spec.mostOperands) return {};
-    return concat({count < spec.leastOperands ? "too few" : "too many", " arguments for '", spec.name,
-                   spec.operands.empty() ? "" : " ", spec.operands, "'"});
+std::string operandProblem(const CommandEntry& entry, std::size_t count) {
+    if (count >= entry.leastOperands && count <= entry.mostOperands) return {};
+    return concat({count < entry.leastOperands ? "too few" : "too many", " arguments for '", entry.name,
+                   entry.operands.empty() ? "" : " ", entry.operands, "'"});
 }
 
 struct Reader {
     std::span<const std::string_view> words;
     std::size_t next = 0;
     CommandLine line;
-    const CommandSpec* spec = nullptr;
+    const CommandEntry* entry = nullptr;
     bool optionsEnded = false;
 
     // Takes one word; a problem text when it cannot be taken.
@@ -85,11 +85,11 @@ struct Reader {
             line.messageFile = std::string(word.substr(7));
             return {};
         }
-        if (spec == nullptr) return takeCommandName(word);
+        if (entry == nullptr) return takeCommandName(word);
         if (!optionsEnded && word == "--") return optionsEnded = true, std::string{};
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
-            if (takeCommandOption(*spec, word, line.command)) return {};
-            return concat({"'", spec->name, "' has no option '", word, "'"});
+            if (takeCommandOption(*entry, word, line.command)) return {};
+            return concat({"'", entry->name, "' has no option '", word, "'"});
         }
         line.command.operands.emplace_back(word);
         return {};
@@ -97,8 +97,8 @@ struct Reader {
 
     std::string takeCommandName(std::string_view word) {
         if (word.starts_with('-')) return concat({"unexpected argument '", word, "'"});
-        spec = findCommand(word);
-        if (spec == nullptr) return concat({"unknown command '", word, "'"});
+        entry = findCommand(word);
+        if (entry == nullptr) return concat({"unknown command '", word, "'"});
         line.command.name = std::string(word);
         line.action = CommandLine::Action::RunCommand;
         return {};
@@ -122,8 +122,8 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, std::op
         if (!problem.empty()) return usageError(problem);
     }
     if (reader.line.messageFile.empty()) return usageError("the message file's name is empty");
-    if (reader.spec != nullptr) {
-        const std::string problem = operandProblem(*reader.spec, reader.line.command.operands.size());
+    if (reader.entry != nullptr) {
+        const std::string problem = operandProblem(*reader.entry, reader.line.command.operands.size());
         if (!problem.empty()) return usageError(problem);
     }
     return reader.line;

@@ -10,25 +10,25 @@ namespace bm {
 namespace {
 
 constexpr std::array kCommands{
-    CommandSpec{"today", "", 0, 0, 0, "today's message", runToday},
-    CommandSpec{"show", "DATE", 1, 1, 0, "the message of DATE", runShow},
-    CommandSpec{"list", "[FROM [TO]]", 0, 2, kNullOption, "every date with a message, in date order", runList},
-    CommandSpec{"search", "PATTERN", 1, 1, kNullOption, "the dates whose message matches PATTERN (ERE, any case)",
+    CommandEntry{"today", "", 0, 0, 0, "today's message", runToday},
+    CommandEntry{"show", "DATE", 1, 1, 0, "the message of DATE", runShow},
+    CommandEntry{"list", "[FROM [TO]]", 0, 2, kNullOption, "every date with a message, in date order", runList},
+    CommandEntry{"search", "PATTERN", 1, 1, kNullOption, "the dates whose message matches PATTERN (ERE, any case)",
                 runSearch},
-    CommandSpec{"add", "DATE [TEXT|-]", 1, 2, 0, "set the message of DATE; - or no TEXT reads stdin", runAdd},
-    CommandSpec{"delete", "DATE", 1, 1, 0, "delete the message of DATE", runDelete},
-    CommandSpec{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
-    CommandSpec{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
+    CommandEntry{"add", "DATE [TEXT|-]", 1, 2, 0, "set the message of DATE; - or no TEXT reads stdin", runAdd},
+    CommandEntry{"delete", "DATE", 1, 1, 0, "delete the message of DATE", runDelete},
+    CommandEntry{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
+    CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
                 runImport},
-    CommandSpec{"sync", "DIR", 1, 1, 0, "two-way sync between the message file and the vdir DIR", runSync},
+    CommandEntry{"sync", "DIR", 1, 1, 0, "two-way sync between the message file and the vdir DIR", runSync},
 };
 
 }  // namespace
 
-std::span<const CommandSpec> commandSpecs() { return kCommands; }
+std::span<const CommandEntry> commandEntries() { return kCommands; }
 
-const CommandSpec* findCommand(std::string_view name) {
-    const auto found = std::ranges::find(kCommands, name, &CommandSpec::name);
+const CommandEntry* findCommand(std::string_view name) {
+    const auto found = std::ranges::find(kCommands, name, &CommandEntry::name);
     return found == kCommands.end() ? nullptr : &*found;
 }
 

@@ -13,7 +13,7 @@ namespace bm {
 // The options a command takes after its name.
 enum CommandOption : unsigned { kNullOption = 1, kExpandOption = 2, kReplaceOption = 4 };
 
-struct CommandSpec {
+struct CommandEntry {
     std::string_view name;
     std::string_view operands;  // as the help text shows them
     std::size_t leastOperands;
@@ -23,8 +23,8 @@ struct CommandSpec {
     int (*run)(CommandRun& run, const Command& command);
 };
 
-std::span<const CommandSpec> commandSpecs();
+std::span<const CommandEntry> commandEntries();
 // The command of that name, or nullptr.
-const CommandSpec* findCommand(std::string_view name);
+const CommandEntry* findCommand(std::string_view name);
 
 }  // namespace bm

@@ -14,14 +14,14 @@ std::optional<FoundMessage> findDayMessage(MessageStore& store, const CalendarDa
 }
 
 int runCommand(CommandRun& run, const Command& command) {
-    const CommandSpec* spec = findCommand(command.name);
-    if (spec == nullptr) {
+    const CommandEntry* entry = findCommand(command.name);
+    if (entry == nullptr) {
         run.err << "brindlemark: unknown command '" << command.name << "'\n";
         return status::kUsage;
     }
     int number = 0;
     try {
-        return spec->run(run, command);
+        return entry->run(run, command);
     } catch (const RunError& error) {
         number = error.number();
     } catch (const std::bad_alloc&) {
