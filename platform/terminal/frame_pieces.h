@@ -4,6 +4,8 @@
 // appended to the output, so that its cost is its length.
 
 #include <array>
+#include <bit>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -49,30 +51,104 @@ struct GlyphForms {
 };
 
 // The ANSI palette index (0-15) of a console colour (0-15).
-int ansiColour(int consoleColour);
+inline int ansiColour(int consoleColour) {
+    constexpr std::array<int, 16> kAnsiOfConsole = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+    return kAnsiOfConsole[static_cast<std::size_t>(consoleColour) & 15];
+}
 
 // A cell that shows no glyph: only its background is seen.
 inline bool isBlank(const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; }
 // Two cells a user cannot tell apart.
-inline bool looksSame(const Cell& a, const Cell& b) { return a == b || (isBlank(a) && isBlank(b) && a.bg == b.bg); }
+// (A cell is its four bytes, so one 32-bit comparison tells equal cells.)
+inline bool looksSame(const Cell& a, const Cell& b) {
+    static_assert(sizeof(Cell) == sizeof(std::uint32_t), "a cell is its four bytes, without padding");
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b) ||
+           (isBlank(a) && isBlank(b) && a.bg == b.bg);
+}
 // What the pen must be to write the cell.
 inline Pen penNeededFor(const Cell& cell) {
     return isBlank(cell) ? Pen{-1, cell.bg, -1} : Pen{cell.fg, cell.bg, cell.blink ? 1 : 0};
 }
 
-// Sets with one SGR whatever of `need` the terminal does not have yet; the pen afterwards.
-Pen appendPen(std::string& out, const Pen& current, const Pen& need);
-void appendShift(std::string& out, CharacterSet from, CharacterSet to);
-// REP of the glyph just written, `count` more times.
-void appendRepeat(std::string& out, int count);
-// ECH: `count` cells from the cursor become blanks of the current background; the cursor stays.
-void appendErase(std::string& out, int count);
+// Where the pieces go: a std::string, or a ByteCount where only their length matters.
+// Counts the bytes appended instead of keeping them: the row search prices each step so.
+struct ByteCount {
+    std::size_t size = 0;
+    void operator+=(char) { ++size; }
+    void operator+=(std::string_view bytes) { size += bytes.size(); }
+    void append(const char* begin, const char* end) { size += static_cast<std::size_t>(end - begin); }
+    void append(std::size_t count, char) { size += count; }
+};
+
+template <typename Out>
+void appendNumber(Out& out, int value) {
+    char digits[12];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    out.append(digits, end);
+}
+
 // CSI, the number unless it is 1 (every sequence used here defaults to 1), the final byte.
-void appendCsi(std::string& out, int value, char final);
-void appendNumber(std::string& out, int value);
+template <typename Out>
+void appendCsi(Out& out, int value, char final) {
+    out += "\x1b[";
+    if (value != 1) appendNumber(out, value);
+    out += final;
+}
+
+// Sets with one SGR whatever of `need` the terminal does not have yet; the pen afterwards.
+template <typename Out>
+Pen appendPen(Out& out, const Pen& current, const Pen& need) {
+    const bool blink = need.blink != -1 && need.blink != current.blink;
+    const bool fg = need.fg != -1 && need.fg != current.fg;
+    const bool bg = need.bg != -1 && need.bg != current.bg;
+    if (!blink && !fg && !bg) return current;
+    Pen result = current;
+    out += "\x1b[";
+    bool first = true;
+    const auto part = [&](int value) {
+        if (!first) out += ';';
+        first = false;
+        appendNumber(out, value);
+    };
+    if (blink) {
+        part(need.blink ? 5 : 25);
+        result.blink = need.blink;
+    }
+    if (fg) {
+        const int ansi = ansiColour(need.fg);
+        part(ansi < 8 ? 30 + ansi : 90 + ansi - 8);
+        result.fg = need.fg;
+    }
+    if (bg) {
+        const int ansi = ansiColour(need.bg);
+        part(ansi < 8 ? 40 + ansi : 100 + ansi - 8);
+        result.bg = need.bg;
+    }
+    out += 'm';
+    return result;
+}
+
+template <typename Out>
+void appendShift(Out& out, CharacterSet from, CharacterSet to) {
+    if (from != to) out += to == CharacterSet::Lines ? '\x0e' : '\x0f';
+}
+
+// REP of the glyph just written, `count` more times.
+template <typename Out>
+void appendRepeat(Out& out, int count) {
+    appendCsi(out, count, 'b');
+}
+
+// ECH: `count` cells from the cursor become blanks of the current background; the cursor stays.
+template <typename Out>
+void appendErase(Out& out, int count) {
+    appendCsi(out, count, 'X');
+}
 
 // The forms the glyph of a CP437 byte can be written in on a terminal with these abilities.
 GlyphForms glyphForms(std::uint8_t ch, const TerminalAbilities& abilities);
+// The same for every byte at once, made once per set of abilities and kept: index it by byte.
+const std::array<GlyphForms, 256>& glyphFormTable(const TerminalAbilities& abilities);
 
 // DEC special graphics: G1 designated as line drawing (sent once at the start of a full frame).
 inline constexpr std::string_view kDesignateLineDrawing = "\x1b)0";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/terminal/cursor_move.h"
+
 namespace bm {
 
 namespace {
@@ -15,6 +17,9 @@ constexpr int kNone = kColumns + 1;
 // Unchanged cells are rewritten only on the way to a changed one this near; moving costs less
 // than rewriting more.
 constexpr int kMaxRewrite = 8;
+// Room for the nodes of a typical row, so that the search seldom grows its storage.
+constexpr std::size_t kReservedNodes = 12;
+constexpr int kNotWritten = -2;
 
 struct Step {
     enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
@@ -33,39 +38,49 @@ struct Node {
     int next = 1;
     std::size_t cost = 0;
     Step step;
+    int sameNext = -1;  // the next node, in the order offered, with the same `next`
+    int piece = kNotWritten;  // where the bytes of its step are in the frame's store
 };
 
 class RowSearch {
 public:
     RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-              const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move)
+              const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame)
         : paths_(paths),
+          frame_(frame),
           row_(place.terminalRow),
           offset_(place.columnOffset),
           cells_(cells),
           changed_(changed),
-          abilities_(abilities),
-          move_(move) {
-        nextChanged_[kNone] = kNone;
-        for (int c = kColumns; c >= 1; --c) nextChanged_[c] = isChanged(c) ? c : nextChanged_[c + 1];
-        for (int c = kColumns; c >= 1; --c) {
-            runEnd_[c] = c < kColumns && looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
-            stretchEnd_[c] = isChanged(c) && !isChanged(c + 1) ? c : c < kColumns ? stretchEnd_[c + 1] : kNone;
-        }
-        Pen nextGlyph = penNeededFor(cell(kColumns));
-        for (int c = kColumns; c >= 1; --c) {
+          forms_(glyphFormTable(abilities)) {
+        firstAt_.fill(-1);
+        lastAt_.fill(-1);
+        nodes_.reserve(kReservedNodes);
+        // Past the last changed cell the search only looks how far a run of one look goes on
+        // and which glyph comes next; the tables stop at that cell.
+        lastChanged_ = kColumns;
+        while (!isChanged(lastChanged_)) --lastChanged_;
+        int runEnd = lastChanged_;
+        while (runEnd < kColumns && looksSame(cell(runEnd), cell(runEnd + 1))) ++runEnd;
+        int glyphAfter = lastChanged_;
+        while (glyphAfter < kColumns && isBlank(cell(glyphAfter))) ++glyphAfter;
+        Pen nextGlyph = penNeededFor(cell(glyphAfter));
+        nextChanged_[lastChanged_ + 1] = kNone;
+        for (int c = lastChanged_; c >= 1; --c) {
+            const bool here = isChanged(c);
+            nextChanged_[c] = here ? c : nextChanged_[c + 1];
+            runEnd_[c] = c == lastChanged_ ? runEnd : looksSame(cell(c), cell(c + 1)) ? runEnd_[c + 1] : c;
+            stretchEnd_[c] = here && !isChanged(c + 1) ? c : stretchEnd_[c + 1];
             if (!isBlank(cell(c))) nextGlyph = penNeededFor(cell(c));
             borrowed_[c] = nextGlyph;
         }
-        lastChanged_ = kColumns;
-        while (!isChanged(lastChanged_)) --lastChanged_;
     }
 
     std::vector<FramePath> run() {
         enterRow();
         for (int c = 1; c <= lastChanged_; ++c) {
             // Every step leads to a later column, so this column's list stays as it is meanwhile.
-            for (std::size_t i = 0; i < atColumn_[c].size(); ++i) expand(atColumn_[c][i]);
+            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) expand(i);
         }
         return cheapestExits();
     }
@@ -73,11 +88,7 @@ public:
 private:
     const Cell& cell(int column) const { return cells_[column - 1]; }
     bool isChanged(int column) const { return column <= kColumns && changed_[column - 1]; }
-    const GlyphForms& formsAt(int column) const {
-        GlyphForms& forms = forms_[column];
-        if (forms.count == 0) forms = glyphForms(cell(column).ch, abilities_);
-        return forms;
-    }
+    const GlyphForms& formsAt(int column) const { return forms_[cell(column).ch]; }
 
     void enterRow() {
         const int first = nextChanged_[1];
@@ -122,7 +133,7 @@ private:
 
     void offerErasures(int index, int c, bool borrow) {
         for (int end = nextEnd(c, c); end != 0; end = nextEnd(c, end + 1)) {
-            const int after = nextChanged_[end + 1];
+            const int after = end < lastChanged_ ? nextChanged_[end + 1] : kNone;
             offer(Step{Step::Kind::Erase, index, c, 0, end - c + 1, after == kNone ? kUnknownPosition : after, borrow});
         }
     }
@@ -137,7 +148,7 @@ private:
     // of changed cells ends, or at the run's end; 0 past the run.
     int nextEnd(int start, int from) const {
         if (from > runEnd_[start]) return 0;
-        return std::min(stretchEnd_[from], runEnd_[start]);
+        return std::min(from <= lastChanged_ ? stretchEnd_[from] : kNone, runEnd_[start]);
     }
 
     WriterState stateBefore(const Step& step) const {
@@ -145,16 +156,17 @@ private:
     }
 
     std::size_t costBefore(const Step& step) const {
-        return step.kind == Step::Kind::Enter ? paths_[step.from].bytes.size() : nodes_[step.from].cost;
+        return step.kind == Step::Kind::Enter ? paths_[step.from].cost : nodes_[step.from].cost;
     }
 
-    // Appends the bytes of one step taken in `before`; the state they leave.
-    WriterState emit(std::string& out, const WriterState& before, const Step& step) const {
+    // Appends the bytes of one step taken in `before` (or only counts them); the state they leave.
+    template <typename Out>
+    WriterState emit(Out& out, const WriterState& before, const Step& step) const {
         WriterState after = before;
         switch (step.kind) {
             case Step::Kind::Enter:
             case Step::Kind::Skip:
-                move_(out, before.row, before.column, row_, step.column + offset_);
+                cursorMove(out, before.row, before.column, row_, step.column + offset_);
                 after.row = row_;
                 after.column = step.column + offset_;
                 break;
@@ -174,7 +186,7 @@ private:
                 after.pen = appendPen(out, before.pen, needOf(step));
                 appendErase(out, step.count);
                 if (step.moveTo != kUnknownPosition) {
-                    move_(out, row_, step.column + offset_, row_, step.moveTo + offset_);
+                    cursorMove(out, row_, step.column + offset_, row_, step.moveTo + offset_);
                     after.column = step.moveTo + offset_;
                 }
                 break;
@@ -191,38 +203,54 @@ private:
     }
 
     void offer(const Step& step) {
-        scratch_.clear();
-        Node node{emit(scratch_, stateBefore(step), step), nextOf(step), costBefore(step) + scratch_.size(), step};
-        for (const int index : atColumn_[node.next]) {
+        ByteCount length;
+        Node node{emit(length, stateBefore(step), step), nextOf(step), costBefore(step) + length.size, step};
+        for (int index = firstAt_[node.next]; index != -1; index = nodes_[index].sameNext) {
             Node& known = nodes_[index];
             if (known.state.pen != node.state.pen || known.state.set != node.state.set ||
                 known.state.column != node.state.column) {
                 continue;
             }
-            if (node.cost < known.cost) known = node;
+            if (node.cost < known.cost) {
+                node.sameNext = known.sameNext;  // nothing is written before the search ends
+                known = node;
+            }
             return;
         }
-        atColumn_[node.next].push_back(static_cast<int>(nodes_.size()));
+        const int index = static_cast<int>(nodes_.size());
+        if (lastAt_[node.next] == -1) {
+            firstAt_[node.next] = index;
+        } else {
+            nodes_[lastAt_[node.next]].sameNext = index;
+        }
+        lastAt_[node.next] = index;
+        furthest_ = std::max(furthest_, node.next);
         nodes_.push_back(node);
     }
 
-    // The bytes of the whole frame up to the node: its path's, then each step of this row.
-    FramePath replay(int index) const {
-        std::vector<Step> steps;
-        for (int at = index;; at = nodes_[at].step.from) {
-            steps.push_back(nodes_[at].step);
-            if (nodes_[at].step.kind == Step::Kind::Enter) break;
-        }
-        FramePath path = paths_[steps.back().from];
-        for (auto step = steps.rbegin(); step != steps.rend(); ++step) path.state = emit(path.bytes, path.state, *step);
-        return path;
+    // The way of writing the frame up to the node. Its step's bytes go to the frame's store
+    // once, as a piece after its parent's, so that ways sharing steps share their bytes.
+    FramePath replay(int index) { return FramePath{nodes_[index].state, nodes_[index].cost, pieceOf(index)}; }
+
+    int pieceOf(int index) {
+        Node& node = nodes_[index];
+        if (node.piece != kNotWritten) return node.piece;
+        const int before = node.step.kind == Step::Kind::Enter ? paths_[node.step.from].piece : pieceOf(node.step.from);
+        const std::size_t begin = frame_.bytes.size();
+        emit(frame_.bytes, stateBefore(node.step), node.step);
+        node.piece = frame_.endPiece(before, begin);
+        return node.piece;
     }
 
-    std::vector<FramePath> cheapestExits() const {
+    std::vector<FramePath> cheapestExits() {
         std::vector<int> exits;
-        for (int c = lastChanged_ + 1; c <= kNone; ++c) exits.insert(exits.end(), atColumn_[c].begin(), atColumn_[c].end());
+        exits.reserve(nodes_.size());
+        for (int c = lastChanged_ + 1; c <= furthest_; ++c) {
+            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) exits.push_back(i);
+        }
         std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
         std::vector<FramePath> result;
+        result.reserve(std::min(exits.size(), kMaxPaths));
         for (const int index : exits) {
             if (result.size() == kMaxPaths || nodes_[index].cost > nodes_[exits.front()].cost + kPathSlack) break;
             result.push_back(replay(index));
@@ -231,28 +259,49 @@ private:
     }
 
     const std::vector<FramePath>& paths_;
+    FrameBytes& frame_;
     const int row_;     // the terminal row
     const int offset_;  // terminal columns left of the page
     const PageRow& cells_;
     const ChangedCells& changed_;
-    const TerminalAbilities& abilities_;
-    const CursorMover move_;
+    const std::array<GlyphForms, 256>& forms_;  // how each glyph can be written, by its byte
     std::vector<Node> nodes_;
-    std::array<std::vector<int>, kNone + 1> atColumn_{};  // nodes by the next column they handle
-    std::array<int, kNone + 1> nextChanged_{};            // the first changed cell from a column on
-    std::array<int, kColumns + 1> runEnd_{};              // where the run of one look from a column ends
-    std::array<int, kColumns + 1> stretchEnd_{};          // where the next stretch of changed cells ends
-    std::array<Pen, kColumns + 1> borrowed_{};            // the pen of the next glyph after a column
-    mutable std::array<GlyphForms, kColumns + 1> forms_{};  // how each cell's glyph can be written, once asked
+    std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
+    std::array<int, kNone + 1> lastAt_;
+    // Filled by the constructor up to the last changed cell:
+    std::array<int, kNone + 1> nextChanged_;    // the first changed cell from a column on
+    std::array<int, kColumns + 1> runEnd_;      // where the run of one look from a column ends
+    std::array<int, kColumns + 1> stretchEnd_;  // where the next stretch of changed cells ends
+    std::array<Pen, kColumns + 1> borrowed_;    // the pen of the next glyph after a column
     int lastChanged_ = kColumns;
-    std::string scratch_;
+    int furthest_ = 0;  // the furthest next column of any node
 };
 
 }  // namespace
 
+int FrameBytes::endPiece(int before, std::size_t begin) {
+    pieces.push_back(Piece{before, begin, bytes.size()});
+    return static_cast<int>(pieces.size()) - 1;
+}
+
+std::string FrameBytes::replay(int last) const {
+    std::size_t length = 0;
+    for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
+        length += pieces[static_cast<std::size_t>(at)].end - pieces[static_cast<std::size_t>(at)].begin;
+    }
+    // The pieces are linked from the last back, so they fill the result from its end.
+    std::string result(length, '\0');
+    for (int at = last; at != -1; at = pieces[static_cast<std::size_t>(at)].before) {
+        const Piece& piece = pieces[static_cast<std::size_t>(at)];
+        length -= piece.end - piece.begin;
+        bytes.copy(result.data() + length, piece.end - piece.begin, piece.begin);
+    }
+    return result;
+}
+
 std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-                                const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move) {
-    return RowSearch(paths, place, cells, changed, abilities, move).run();
+                                const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame) {
+    return RowSearch(paths, place, cells, changed, abilities, frame).run();
 }
 
 }  // namespace bm

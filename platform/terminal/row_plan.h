@@ -14,15 +14,30 @@
 
 namespace bm {
 
-// One way of writing the frame so far: the bytes and the state they leave.
-struct FramePath {
-    WriterState state;
+// The bytes of every way of writing a frame, kept once: each piece is a stretch of `bytes`
+// that follows another piece (-1: the frame's start), so ways that share their start share
+// its bytes.
+struct FrameBytes {
+    struct Piece {
+        int before = -1;
+        std::size_t begin = 0;
+        std::size_t end = 0;
+    };
     std::string bytes;
+    std::vector<Piece> pieces;
+
+    // Ends a piece after `before` with the bytes appended to `bytes` from `begin` on.
+    int endPiece(int before, std::size_t begin);
+    // The bytes of a way of writing, from the start to its last piece.
+    std::string replay(int last) const;
 };
 
-// Appends the bytes that move the cursor from (row, column), either of which may be unknown,
-// to (toRow, toColumn).
-using CursorMover = void (*)(std::string& out, int row, int column, int toRow, int toColumn);
+// One way of writing the frame so far: the state it leaves, its length, and its last piece.
+struct FramePath {
+    WriterState state;
+    std::size_t cost = 0;
+    int piece = -1;
+};
 
 using ChangedCells = std::array<bool, kColumns>;
 
@@ -35,7 +50,8 @@ struct RowPlace {
 // The ways of writing a page row after each of `paths` that may still lead to the cheapest
 // frame. `changed` marks the cells the terminal does not show yet; at least one is marked.
 // Cells are counted in page columns; the cursor and every move in terminal positions.
+// Their bytes go to `frame`.
 std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-                                const ChangedCells& changed, const TerminalAbilities& abilities, CursorMover move);
+                                const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame);
 
 }  // namespace bm
