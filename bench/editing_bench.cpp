@@ -1,8 +1,8 @@
 // CPU per typed character in the message window and per arrow move in the month view: the
 // whole program in process, each event run through the toolkit or the month view and the
-// page then turned into terminal bytes by the terminal writer, as a terminal would get them
-// (argument 1), or only copied as the headless backend does (argument 0), which leaves the
-// program's own share. Only the write to the terminal itself is left out.
+// page then turned into terminal bytes by the terminal backend's writer, as a terminal would
+// get them (argument 1), or only copied as the headless backend does (argument 0), which
+// leaves the program's own share. Only the write to the terminal itself is left out.
 
 #include <benchmark/benchmark.h>
 
@@ -10,13 +10,12 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/console/console_backend.h"
 #include "platform/errors/run_error.h"
-#include "platform/terminal/renderer.h"
+#include "platform/terminal/frame_keeper.h"
 #include "shell/run.h"
 #include "shell/wiring.h"
 #include "store/file_system.h"
@@ -33,13 +32,15 @@ public:
     BenchBackend(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step)
         : state_(state), throughWriter_(state.range(0) != 0), opening_(std::move(opening)), step_(std::move(step)) {}
 
-    void present(const Page& page, const CursorState& cursor) override {
-        ShownFrame next{page, cursor};
-        if (throughWriter_) {
-            const std::string bytes = renderFrame(shown_ ? &*shown_ : nullptr, next);
-            benchmark::DoNotOptimize(bytes.data());
+    void present(const Page& page, const CursorState& cursor, const RowSet& written) override {
+        if (!throughWriter_) {
+            copy_ = page;
+            benchmark::DoNotOptimize(copy_.data());
+            return;
         }
-        shown_ = next;
+        frames_.take(page, cursor, written);
+        const std::string bytes = frames_.frameBytes(ScreenPlacement{}, TerminalAbilities{});
+        benchmark::DoNotOptimize(bytes.data());
     }
     InputEvent waitEvent() override {
         if (!opening_.empty()) {
@@ -59,7 +60,8 @@ private:
     bool throughWriter_;
     std::deque<InputEvent> opening_;
     std::function<InputEvent(long)> step_;
-    std::optional<ShownFrame> shown_;
+    FrameKeeper frames_;
+    Page copy_{};
     long count_ = 0;
 };
 

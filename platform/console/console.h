@@ -81,12 +81,14 @@ public:
     void pause(std::chrono::milliseconds duration);
 
 private:
-    void putChar(std::uint8_t ch);
     void newLine();
     void scrollUp();
     Cell blankCell() const;
     std::string readLine();
     void presentIfChanged();
+    void markWritten(int page, int row);
+    void markWritten(int page, const RowSet& rows);
+    void markRowsPassed(int fromRow);
 
     ConsoleBackend& backend_;
     const Clock& clock_;
@@ -97,6 +99,7 @@ private:
     int foreground_ = 7;
     int background_ = 0;
     bool changed_ = true;    // something visible changed since the last present
+    RowSet written_ = allRows();  // rows of the visible page written since the last present
     long scrollCount_ = 0;   // lets the line editor follow its echo when rows move up
 };
 

@@ -14,8 +14,10 @@ class ConsoleBackend {
 public:
     virtual ~ConsoleBackend() = default;
     // Show this page with this cursor: before every wait for input, and on flushes after a
-    // change. It may come with nothing changed since the last call.
-    virtual void present(const Page& page, const CursorState& cursor) = 0;
+    // change. It may come with nothing changed since the last call. `written` holds every row
+    // that may differ from the page of the last call (all rows at the first call); rows
+    // outside it are as they were.
+    virtual void present(const Page& page, const CursorState& cursor, const RowSet& written) = 0;
     // Blocks (without using the CPU) until an event arrives. Throws ProgramEnd when input
     // has ended for good (a scripted stream ran dry, the terminal hung up).
     virtual InputEvent waitEvent() = 0;

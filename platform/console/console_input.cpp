@@ -54,7 +54,8 @@ std::string Console::readLine() {
             return;
         }
         const long scrollsBefore = scrollCount_;
-        putChar(ch);
+        const char echo = static_cast<char>(ch);
+        print({&echo, 1});
         if (scrollCount_ != scrollsBefore) {
             for (auto& at : echoed) {
                 if (at.row <= kRows - 1) --at.row;
@@ -70,7 +71,7 @@ std::string Console::readLine() {
         line.pop_back();
         if (at.row < 1) return;  // its row has scrolled off the top
         locate(at.row, at.column);
-        putChar(' ');
+        print(" ");
         locate(at.row, at.column);
     };
 

@@ -17,8 +17,12 @@ void HeadlessBackend::pushText(std::string_view cp437) {
     for (char c : cp437) pushKey(static_cast<std::uint8_t>(c));
 }
 
-void HeadlessBackend::present(const Page& page, const CursorState& cursor) {
+void HeadlessBackend::present(const Page& page, const CursorState& cursor, const RowSet& written) {
+    for (std::size_t row = 0; row < page.size(); ++row) {
+        if (!written[row] && page[row] != presented_[row]) ++unmarkedRowChanges_;
+    }
     presented_ = page;
+    presentedWritten_ = written;
     presentedCursor_ = cursor;
     ++presentCount_;
 }

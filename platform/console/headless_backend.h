@@ -25,7 +25,7 @@ public:
     void pushText(std::string_view cp437);                  // one key per byte
     void pushCheckpoint(Checkpoint check);
 
-    void present(const Page& page, const CursorState& cursor) override;
+    void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
@@ -34,6 +34,11 @@ public:
     const Page& presentedPage() const { return presented_; }
     const CursorState& presentedCursor() const { return presentedCursor_; }
     int presentCount() const { return presentCount_; }
+    // Presents where a row differed from the page presented before without being among the
+    // rows the console said it wrote: a terminal would have kept showing the old row.
+    int unmarkedRowChanges() const { return unmarkedRowChanges_; }
+    // The rows the last present said were written.
+    const RowSet& presentedWritten() const { return presentedWritten_; }
     struct Tone { int hertz; int ticks; };
     const std::vector<Tone>& tones() const { return tones_; }
     bool scriptEmpty() const { return script_.empty(); }
@@ -45,6 +50,8 @@ private:
     Page presented_{};
     CursorState presentedCursor_{};
     int presentCount_ = 0;
+    int unmarkedRowChanges_ = 0;
+    RowSet presentedWritten_{};
     std::vector<Tone> tones_;
     std::vector<std::string> linesAfterEnd_;
 };

@@ -2,6 +2,7 @@
 // A text page: 25 rows of 80 cells, each a code page 437 byte and a colour.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 
 namespace bm {
@@ -20,6 +21,10 @@ struct Cell {
 // page[row - 1][column - 1]: rows and columns count from 1 everywhere else.
 using PageRow = std::array<Cell, kColumns>;
 using Page = std::array<PageRow, kRows>;
+
+// A set of page rows: bit row - 1 for a row.
+using RowSet = std::bitset<kRows>;
+inline RowSet allRows() { return RowSet{}.set(); }
 
 struct CursorState {
     int row = 1;         // 1-25

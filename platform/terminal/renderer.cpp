@@ -16,12 +16,14 @@ constexpr std::size_t kReservedPieces = 32;
 
 // Marks the cells of a page row the terminal does not show yet, compared with what the same
 // terminal row showed (another page row where the row left out has moved); false when none.
-bool findChangedCells(const ShownFrame* last, const ShownFrame& next, int row, ChangedCells& changed) {
+bool findChangedCells(const ShownFrame* last, const ShownFrame& next, const RowSet& mayDiffer, int row,
+                      ChangedCells& changed) {
     if (!last) {
         changed.fill(true);
         return true;
     }
     const bool samePlace = last->placement == next.placement;
+    if (samePlace && !mayDiffer[static_cast<std::size_t>(row - 1)]) return false;
     const int lastRow = samePlace ? row : last->placement.pageRow(next.placement.terminalRow(row));
     if (lastRow == 0) {
         changed.fill(true);
@@ -93,7 +95,8 @@ FramePath startOf(const ShownFrame* last, const TerminalAbilities& abilities, Fr
 
 }  // namespace
 
-std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities) {
+std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities,
+                        const RowSet& mayDiffer) {
     FrameBytes frame;
     // Room for a frame of a few changed rows and the ways of writing it, grown when more.
     frame.bytes.reserve(kReservedBytes);
@@ -104,7 +107,7 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
     ChangedCells changed{};
     for (int row = 1; row <= kRows; ++row) {
         if (row == at.omittedRow) continue;
-        if (!findChangedCells(last, next, row, changed)) continue;
+        if (!findChangedCells(last, next, mayDiffer, row, changed)) continue;
         if (!cursorHidden) {
             // Only one path exists before the first changed row.
             const std::size_t begin = frame.bytes.size();

@@ -28,7 +28,10 @@ struct ShownFrame {
 // they leave. With no last frame (the start, after a resize) the screen is cleared and every
 // cell of the page is written. Both frames stand at the same offsets; the row left out may
 // differ, and the rows between then shift. A cursor on the row left out is hidden. Every
-// frame ends in the G0 character set. Assumes autowrap is off.
-std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {});
+// frame ends in the G0 character set. Assumes autowrap is off. Rows of `next` outside
+// `mayDiffer` are taken to be as in `last` and are not compared, while both frames stand at
+// the same place.
+std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {},
+                        const RowSet& mayDiffer = allRows());
 
 }  // namespace bm

@@ -16,7 +16,7 @@
 #include "platform/terminal/click_counter.h"
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
-#include "platform/terminal/renderer.h"
+#include "platform/terminal/frame_keeper.h"
 #include "platform/terminal/repeat_probe.h"
 #include "platform/terminal/screen_placement.h"
 #include "platform/terminal/size_notice.h"
@@ -96,8 +96,7 @@ struct TerminalBackend::State {
     KeyDecoder decoder;
     ClickCounter clicks;
     std::deque<InputEvent> events;
-    std::optional<ShownFrame> wanted;  // the page last presented
-    std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
+    FrameKeeper frames;
     TerminalAbilities abilities;       // what the start-up probe found the terminal to honour
     winsize size = terminalSize();
     bool tooSmall = !pageFits(size.ws_row, size.ws_col);
@@ -109,7 +108,7 @@ struct TerminalBackend::State {
         if (tooSmall) return;
         for (auto& event : decoded) {
             if (auto* mouse = std::get_if<MouseEvent>(&event)) {
-                const auto onPage = shown ? mouseOnPage(*mouse, shown->placement) : std::nullopt;
+                const auto onPage = frames.shown ? mouseOnPage(*mouse, frames.shown->placement) : std::nullopt;
                 if (!onPage) continue;
                 *mouse = *onPage;
                 clicks.count(*mouse, atMs);
@@ -121,10 +120,9 @@ struct TerminalBackend::State {
     }
 
     void show() {
-        if (tooSmall || !wanted) return;
-        wanted->placement = placementOf(size.ws_row, size.ws_col, wanted->page);
-        writeAll(kOutput, renderFrame(shown ? &*shown : nullptr, *wanted, abilities));
-        shown = wanted;  // with the state the frame's bytes left, where the next one goes on
+        if (tooSmall || !frames.wanted) return;
+        // The shown frame keeps the state the bytes left, where the next frame goes on.
+        writeAll(kOutput, frames.frameBytes(placementOf(size.ws_row, size.ws_col, frames.wanted->page), abilities));
     }
 
     // Takes the terminal's size afresh and repaints all of it: the page, or the notice.
@@ -132,7 +130,7 @@ struct TerminalBackend::State {
         const bool wasTooSmall = tooSmall;
         size = terminalSize();
         tooSmall = !pageFits(size.ws_row, size.ws_col);
-        shown.reset();
+        frames.forget();
         if (tooSmall) {
             events.clear();
             writeAll(kOutput, sizeNotice(size.ws_row, size.ws_col));
@@ -200,9 +198,9 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
 
 TerminalBackend::~TerminalBackend() = default;
 
-void TerminalBackend::present(const Page& page, const CursorState& cursor) {
+void TerminalBackend::present(const Page& page, const CursorState& cursor, const RowSet& written) {
     state_->repaintIfResized();
-    state_->wanted = ShownFrame{page, cursor};
+    state_->frames.take(page, cursor, written);
     state_->show();
 }
 

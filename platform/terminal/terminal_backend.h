@@ -18,7 +18,7 @@ public:
     TerminalBackend(const TerminalBackend&) = delete;
     TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-    void present(const Page& page, const CursorState& cursor) override;
+    void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds duration) override;

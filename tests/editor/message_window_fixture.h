@@ -39,6 +39,8 @@ inline constexpr const char* kEmptyDay = "January 6, 1995";
 class MessageWindowTest : public ::testing::Test {
 protected:
     MessageWindowTest();
+    // A terminal is only sent the rows the console says it wrote.
+    void TearDown() override { EXPECT_EQ(backend.unmarkedRowChanges(), 0) << "rows changed without being marked written"; }
 
     // Writes CAL.MSG and opens the store on it, as start-up does.
     void useMessageFile(const std::string& bytes);

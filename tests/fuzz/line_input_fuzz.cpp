@@ -121,6 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     require(answer == (model.ended ? model.answer : std::nullopt), "the answer is the first line of one item");
     require(static_cast<int>(backend.tones().size()) == model.bells, "the bell rings once per character too many");
+    require(backend.unmarkedRowChanges() == 0, "every row the echo changes is passed on as written");
     const int column = console.cursor().column;
     require(console.cursorRow() >= 1 && console.cursorRow() <= 25 && column >= 1 && column <= 81,
             "the cursor stays on the screen");

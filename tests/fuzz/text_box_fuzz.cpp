@@ -320,5 +320,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The script ran dry: every step has been checked.
     }
     require(backend.scriptEmpty(), "every step of the script ran");
+    require(backend.unmarkedRowChanges() == 0, "every row the toolkit changes is passed on as written");
     return 0;
 }

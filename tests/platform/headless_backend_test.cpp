@@ -21,7 +21,7 @@ TEST(HeadlessBackend, CheckpointsRunWhenTheProgramReachesThemAndSeeThePresentedP
     page[0][0].ch = 'P';
     EXPECT_EQ(backend.waitEvent(), InputEvent{charKey('a')});
     EXPECT_TRUE(order.empty()) << "a checkpoint must wait for the program to reach it";
-    backend.present(page, CursorState{});
+    backend.present(page, CursorState{}, allRows());
     EXPECT_EQ(backend.waitEvent(), InputEvent{charKey('b')});
     EXPECT_EQ(order, "check:P");
     EXPECT_EQ(backend.presentCount(), 1);

@@ -2,6 +2,8 @@
 // A whole calendar without a terminal: a headless console with a fixed clock, the toolkit
 // with both windows, and a file system over a fresh temporary directory that can be told to fail.
 
+#include <gtest/gtest.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +24,8 @@ namespace bm::test {
 
 struct CalendarRig {
     explicit CalendarRig(std::string today = "03-15-1995", std::string time = "10:20:30");
+    // A terminal is only sent the rows the console says it wrote.
+    ~CalendarRig() { EXPECT_EQ(backend.unmarkedRowChanges(), 0) << "rows changed without being marked written"; }
 
     // Opens CAL.MSG of the directory as start-up does.
     void openStore();

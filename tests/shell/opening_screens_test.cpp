@@ -81,7 +81,7 @@ public:
         std::chrono::milliseconds pause;
     };
 
-    void present(const Page& page, const CursorState&) override { presented_ = page; }
+    void present(const Page& page, const CursorState&, const RowSet&) override { presented_ = page; }
     InputEvent waitEvent() override { return charKey('n'); }
     void tone(int, int) override {}
     void pause(std::chrono::milliseconds duration) override { steps.push_back({presented_, duration}); }

@@ -108,6 +108,7 @@ void SoakRun::alt(char letter) { extended(scan::altLetter(letter), mod::Alt); }
 void SoakRun::expectNoErrorBox() {
     const Page& page = backend_.presentedPage();
     EXPECT_FALSE(onScreen(page, "Error")) << "the program took an error exit\n" << pageText(page) << trail();
+    EXPECT_EQ(backend_.unmarkedRowChanges(), 0) << "rows changed without being marked written" << trail();
 }
 
 void SoakRun::expectBox(std::string_view text) {

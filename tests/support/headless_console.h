@@ -1,6 +1,8 @@
 #pragma once
 // A console without a terminal for tests: scripted input, a fixed clock, pages to inspect.
 
+#include <gtest/gtest.h>
+
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,6 +14,9 @@
 namespace bm::test {
 
 struct HeadlessConsole {
+    // A terminal is only sent the rows the console says it wrote.
+    ~HeadlessConsole() { EXPECT_EQ(backend.unmarkedRowChanges(), 0) << "rows changed without being marked written"; }
+
     HeadlessBackend backend;
     FixedClock clock{"03-15-1995", "10:20:30"};
     Console console{backend, clock};
