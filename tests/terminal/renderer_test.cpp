@@ -4,8 +4,9 @@
 
 #include <random>
 
-#include "platform/text/cp437.h"
+#include "platform/terminal/frame_keeper.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/text/cp437.h"
 #include "support/terminal_screen.h"
 
 namespace bm {
@@ -378,11 +379,59 @@ TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) 
     next.page[1] = colourfulPage()[1];
     next.page[5].fill(Cell{' ', 7, 3, false});
     next.placement.omittedRow = 6;
-    TerminalScreen screen(24, kColumns);
+    // Where the page moved on the terminal, rows the console did not write change place too.
+    for (const RowSet& written : {allRows(), RowSet{}.set(1)}) {
+        TerminalScreen screen(24, kColumns);
+        screen.write(kEnterSequence);
+        screen.write(renderFrame(nullptr, last));
+        ShownFrame moved = next;
+        screen.write(renderFrame(&last, moved, {}, written));
+        EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6)) << written;
+    }
+}
+
+// The console says which rows it wrote: the others are not compared, so a difference there
+// (which the console rules out) sends nothing.
+TEST(RendererTest, RowsOutsideTheWrittenOnesAreNotCompared) {
+    ShownFrame last{colourfulPage(), {}};
+    ShownFrame next = last;
+    next.page[3][10].ch = 'Q';
+    ShownFrame onlyRowFour = next;
+    next.page[8][10].ch = 'Z';
+    ShownFrame lastAgain = last;
+    EXPECT_EQ(renderFrame(&last, next, {}, RowSet{}.set(3)), renderFrame(&lastAgain, onlyRowFour));
+    EXPECT_EQ(renderFrame(&last, next, {}, RowSet{}), "");
+}
+
+// The backend's keeper takes only the rows the console wrote into its copy of the page: pages
+// taken while nothing is shown (a notice covers the terminal) add up, and after the terminal
+// was lost the next frame is whole.
+TEST(FrameKeeperTest, TheTerminalShowsEveryPageTakenFromItsWrittenRows) {
+    TerminalScreen screen(kRows, kColumns);
     screen.write(kEnterSequence);
-    screen.write(renderFrame(nullptr, last));
-    screen.write(renderFrame(&last, next));
-    EXPECT_TRUE(showsPage(screen, next.page, 1, 1, 6));
+    FrameKeeper keeper;
+    std::mt19937 random(7);
+    Page page = colourfulPage();
+    keeper.take(page, {}, allRows());
+    screen.write(keeper.frameBytes({}, {}));
+    for (int frame = 1; frame <= 30; ++frame) {
+        RowSet written;
+        for (int change = 0; change < 3; ++change) {
+            const int row = static_cast<int>(random() % kRows);
+            page[row][random() % kColumns] = Cell{static_cast<std::uint8_t>('A' + frame % 26), 14, 1, false};
+            written.set(static_cast<std::size_t>(row));
+        }
+        keeper.take(page, CursorState{frame % kRows + 1, 5, frame % 2 == 0}, written);
+        if (frame % 5 == 0) continue;  // not shown now: the rows add up for the next frame
+        if (frame % 7 == 0) {
+            keeper.forget();
+            screen.write("\x1b[2J");
+        }
+        const std::string bytes = keeper.frameBytes({}, {});
+        EXPECT_EQ(bytes.find("\x1b[2J") != std::string::npos, frame % 7 == 0) << "frame " << frame;
+        screen.write(bytes);
+        ASSERT_TRUE(showsPage(screen, page)) << "frame " << frame;
+    }
 }
 
 // The colours and the cursor position the last frame left carry over: the same pen again
