@@ -35,8 +35,11 @@ Rect TextBoxControl::content() const {
 const std::vector<TextRow>& TextBoxControl::rows() const {
     const int width = content().width;
     if (rowsValid_ && width == rowsWidth_ && editor_.text() == rowsText_) return rows_;
-    rows_ = definition().multiLine ? textRows(editor_.text(), width, wraps())
-                                   : std::vector<TextRow>{TextRow{0, editor_.size(), true}};
+    if (definition().multiLine) {
+        splitIntoRows(editor_.text(), width, wraps(), rows_);
+    } else {
+        rows_.assign(1, TextRow{0, editor_.size(), true});
+    }
     rowsText_ = editor_.text();
     rowsWidth_ = width;
     rowsValid_ = true;

@@ -24,6 +24,12 @@ int wrapEnd(std::string_view text, int start, int lineEnd, int width) {
 
 std::vector<TextRow> textRows(std::string_view text, int width, bool wrap) {
     std::vector<TextRow> rows;
+    splitIntoRows(text, width, wrap, rows);
+    return rows;
+}
+
+void splitIntoRows(std::string_view text, int width, bool wrap, std::vector<TextRow>& rows) {
+    rows.clear();
     const int size = static_cast<int>(text.size());
     int lineStart = 0;
     while (true) {
@@ -42,7 +48,6 @@ std::vector<TextRow> textRows(std::string_view text, int width, bool wrap) {
         if (lineEnd >= size) break;
         lineStart = lineEnd + lineBreakLength(text, lineEnd);
     }
-    return rows;
 }
 
 int rowOfCaret(const std::vector<TextRow>& rows, int caret) {

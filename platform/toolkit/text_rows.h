@@ -17,6 +17,8 @@ struct TextRow {
 
 // Always at least one row (an empty text is one empty row). width <= 0 means no wrapping.
 std::vector<TextRow> textRows(std::string_view text, int width, bool wrap);
+// The same into `rows`, which keeps its room from one split to the next.
+void splitIntoRows(std::string_view text, int width, bool wrap, std::vector<TextRow>& rows);
 
 // The number of characters of the line break at index, 0 when none begins there.
 int lineBreakLength(std::string_view text, int index);
