@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -28,12 +29,8 @@ const std::pair<const char*, std::string> kAltKeys[] = {
 
 TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     TempDirectory directory;
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("x");
-    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session, "x"));
     const CalendarMonth month = monthOnScreen(session.screen());
 
     for (const auto& [name, bytes] : kAltKeys) {

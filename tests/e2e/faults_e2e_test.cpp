@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -48,9 +49,7 @@ protected:
         PtySession::Options options;
         options.workingDirectory = directory.path();
         session = std::make_unique<PtySession>(std::vector<std::string>{brindlemarkBinary()}, options);
-        ASSERT_TRUE(session->waitForText(25, 2, " Instructions (y/N?) ")) << session->screen().text();
-        session->send("n");
-        ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
+        ASSERT_TRUE(reachMonthView(*session));
         // The clock panel's mm-dd-yyyy names the month on show; day 1 is selected.
         dayKey = monthOnScreen(session->screen()).dateKey(1);
         session->send("\r");
