@@ -12,6 +12,7 @@
 
 #include "e2e/calendar_screen.h"
 #include "e2e/calendar_session.h"
+#include "platform/console/page.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -38,6 +39,17 @@ std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
         for (int column = 1; column <= screen.columns(); ++column) cells.push_back(screen.cell(row, column));
     }
     return cells;
+}
+
+// The 80 x 25 cells of `page` (as cellsOf gives them) stand on the screen, moved down and right.
+bool showsPageAt(const TerminalScreen& screen, const std::vector<ScreenCell>& page, int down, int right) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const ScreenCell wanted = page[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+            if (screen.cell(row + down, column + right) != wanted) return false;
+        }
+    }
+    return true;
 }
 
 // The real program in a pseudo-terminal, past the title screen, with day 1 of today's month
@@ -104,11 +116,14 @@ TEST_P(ResizedUnder, IsDrawnAgainWithTheCalendarAndTheTypedText) {
     const std::string before = session->screen().text();
     const std::vector<ScreenCell> beforeCells = cellsOf(session->screen());
 
-    // Too small first (the program asks for a larger window), then larger, then as it was.
-    for (const auto& [rows, columns] : {std::pair{20, 60}, std::pair{30, 100}, std::pair{25, 80}}) {
-        session->resize(rows, columns);
-        session->settle(std::chrono::milliseconds(300));
-    }
+    // Too small first (the program asks for a larger window), then larger, then as it was;
+    // each size shows its screen before the next resize.
+    session->resize(20, 60);
+    ASSERT_TRUE(waitForText("Please make this window")) << session->screen().text();
+    session->resize(30, 100);
+    ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return showsPageAt(screen, beforeCells, 2, 10); }))
+        << "not the same screen centred in 30 x 100\n" << session->screen().text();
+    session->resize(25, 80);
     ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return cellsOf(screen) == beforeCells; }))
         << "not the same screen after the resizes\nbefore:\n" << before << "\nafter:\n" << session->screen().text();
 
