@@ -18,8 +18,6 @@ namespace {
 
 constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first text cell
 
-bool editorOpen(const TerminalScreen& screen) { return screen.rowText(13).find("Message Editor") != std::string::npos; }
-
 // Alt+Backspace, Ctrl+Alt+H, Alt+1, Alt+., Alt+Space, Alt+Tab, Alt+Enter, Alt+keypad ENTER, Alt+ESC.
 const std::pair<const char*, std::string> kAltKeys[] = {
     {"Alt+Backspace", "\x1b\x7f"}, {"Ctrl+Alt+H", "\x1b\x08"}, {"Alt+1", "\x1b" "1"}, {"Alt+.", "\x1b."},
@@ -41,16 +39,15 @@ TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     }
     session.send("\x1b\r");
     session.settle(std::chrono::milliseconds(150));
-    EXPECT_FALSE(editorOpen(session.screen())) << "Alt+Enter opened the window";
+    EXPECT_FALSE(messageWindowOpen(session.screen())) << "Alt+Enter opened the window";
 
-    session.send("\r");
-    ASSERT_TRUE(session.waitFor(editorOpen)) << session.screen().text();
+    ASSERT_TRUE(openMessageWindow(session));
     session.send("Keep this");
     ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, "Keep this")) << session.screen().text();
     for (const auto& [name, bytes] : kAltKeys) {
         session.send(bytes);
         session.settle(std::chrono::milliseconds(150));
-        ASSERT_TRUE(editorOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
+        ASSERT_TRUE(messageWindowOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
         ASSERT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, "Keep this ", ansi::Black, ansi::BrightWhite))
             << name;
     }

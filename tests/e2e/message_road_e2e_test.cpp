@@ -30,10 +30,7 @@ TEST(MessageRoad, FromEnterToTheMarkedDayAndTheFile) {
     EXPECT_TRUE(month == before || month == CalendarMonth::today()) << month.year << "-" << month.month;
 
     // ENTER on day 1, selected when the first month view starts.
-    session.send("\r");
-    ASSERT_TRUE(session.waitFor([](const TerminalScreen& screen) {
-        return screen.rowText(13).find("Message Editor") != std::string::npos;
-    })) << session.screen().text();
+    ASSERT_TRUE(openMessageWindow(session));
     for (int column : {1, 40, 80}) {
         EXPECT_EQ(session.cell(25, column).glyph, U'█') << "the help line is hidden, column " << column;
     }
