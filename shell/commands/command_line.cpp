@@ -33,8 +33,8 @@ std::string helpText() {
         "  --help            print this text and exit\n"
         "  --version         print the version and exit\n"
         "\n"
-        "Exit status: 0 done, 1 nothing matched (or an import lost text), 2 usage error,\n"
-        "3 file error.\n";
+        "Exit status: 0 done, 1 nothing matched (or an import or sync lost or set aside\n"
+        "text), 2 usage error, 3 file error.\n";
     return text;
 }
 

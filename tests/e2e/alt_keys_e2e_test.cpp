@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -16,8 +17,6 @@ namespace bm::test {
 namespace {
 
 constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first text cell
-
-bool editorOpen(const TerminalScreen& screen) { return screen.rowText(13).find("Message Editor") != std::string::npos; }
 
 // Alt+Backspace, Ctrl+Alt+H, Alt+1, Alt+., Alt+Space, Alt+Tab, Alt+Enter, Alt+keypad ENTER, Alt+ESC.
 const std::pair<const char*, std::string> kAltKeys[] = {
@@ -28,12 +27,8 @@ const std::pair<const char*, std::string> kAltKeys[] = {
 
 TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     TempDirectory directory;
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("x");
-    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session, "x"));
     const CalendarMonth month = monthOnScreen(session.screen());
 
     for (const auto& [name, bytes] : kAltKeys) {
@@ -44,16 +39,15 @@ TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     }
     session.send("\x1b\r");
     session.settle(std::chrono::milliseconds(150));
-    EXPECT_FALSE(editorOpen(session.screen())) << "Alt+Enter opened the window";
+    EXPECT_FALSE(messageWindowOpen(session.screen())) << "Alt+Enter opened the window";
 
-    session.send("\r");
-    ASSERT_TRUE(session.waitFor(editorOpen)) << session.screen().text();
+    ASSERT_TRUE(openMessageWindow(session));
     session.send("Keep this");
     ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, "Keep this")) << session.screen().text();
     for (const auto& [name, bytes] : kAltKeys) {
         session.send(bytes);
         session.settle(std::chrono::milliseconds(150));
-        ASSERT_TRUE(editorOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
+        ASSERT_TRUE(messageWindowOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
         ASSERT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, "Keep this ", ansi::Black, ansi::BrightWhite))
             << name;
     }

@@ -37,13 +37,9 @@ TEST(AnotherMonth, ListsTheDatesThenShowsTheMonthTypedAtThePrompts) {
     // An empty key stands for a deleted record.
     directory.write(kMessageFileName,
                     messageFileOf({"March 5, 1995", "December 25, 1995", "", "January 5, 1995", "January 10, 1995"}));
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
+    PtySession session = startCalendarIn(directory);
 
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("n");
-    ASSERT_TRUE(session.waitForText(25, 2, "[ARROW ")) << session.screen().text();
+    ASSERT_TRUE(reachMonthView(session));
     session.send("n");
 
     expectShown(session, 20, 2, "Check ALL dates? (y/N):", BrightWhite, Blue);

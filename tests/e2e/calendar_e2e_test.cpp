@@ -7,18 +7,13 @@
 #include <string>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
 
 namespace bm::test {
 namespace {
-
-PtySession startIn(const TempDirectory& directory) {
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    return PtySession({brindlemarkBinary()}, options);
-}
 
 // A CAL.MSG with a message on day 3 of this month and of the next, so the run finds one
 // whichever side of a month's end it starts.
@@ -30,7 +25,7 @@ std::string messagesOnTheThird() {
 TEST(Brindlemark, GoesFromTheTitleScreenToTheMonthViewAndEndsOnEsc) {
     TempDirectory directory;
     directory.write(kMessageFileName, messagesOnTheThird());
-    PtySession session = startIn(directory);
+    PtySession session = startCalendarIn(directory);
 
     ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
     EXPECT_TRUE(textIs(session.screen(), 25, 2, " Instructions (y/N?) ", ansi::LightRed, ansi::Black));
@@ -77,9 +72,8 @@ TEST(Brindlemark, GoesFromTheTitleScreenToTheMonthViewAndEndsOnEsc) {
 
 TEST(Brindlemark, InAnEmptyDirectoryCreatesAnEmptyMessageFile) {
     TempDirectory directory;
-    PtySession session = startIn(directory);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("n");
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session));
     ASSERT_TRUE(session.waitForText(9, 44, "Total: 0 messages in file")) << session.screen().text();
     session.send("\x1b");
     EXPECT_TRUE(exitedWith(session.waitExit(), 0));

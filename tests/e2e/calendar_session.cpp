@@ -27,11 +27,13 @@ PtySession startCalendarIn(const TempDirectory& directory) {
     return shown(session, session.waitForText(25, 1, " [ARROW "), "month view");
 }
 
+bool messageWindowOpen(const TerminalScreen& screen) {
+    return screen.rowText(13).find("Message Editor") != std::string::npos;
+}
+
 ::testing::AssertionResult openMessageWindow(PtySession& session) {
     session.send("\r");
-    return shown(session, session.waitFor([](const TerminalScreen& screen) {
-        return screen.rowText(13).find("Message Editor") != std::string::npos;
-    }), "message window");
+    return shown(session, session.waitFor(messageWindowOpen), "message window");
 }
 
 ::testing::AssertionResult saveAndQuit(PtySession& session) {

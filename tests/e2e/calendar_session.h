@@ -16,6 +16,8 @@ PtySession startCalendarIn(const TempDirectory& directory);
 // Waits for the title question, answers it with `answer` (no instructions for anything but
 // y) and waits for the month view's help line.
 ::testing::AssertionResult reachMonthView(PtySession& session, std::string_view answer = "n");
+// The message window's caption stands on its frame's row.
+bool messageWindowOpen(const TerminalScreen& screen);
 // ENTER on the selected day, then waits for the message window.
 ::testing::AssertionResult openMessageWindow(PtySession& session);
 // In the message window: saves (Ctrl+S), closes it (ESC), then ends the program (ESC) and

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
 
@@ -38,8 +39,7 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     PtySession::Options options;
     options.workingDirectory = directory.path();
     PtySession calendar({brindlemarkBinary(), "-f", "notes.msg"}, options);
-    ASSERT_TRUE(calendar.waitForText(25, 2, " Instructions (y/N?) ")) << calendar.screen().text();
-    calendar.send("n");
+    ASSERT_TRUE(reachMonthView(calendar));
     ASSERT_TRUE(calendar.waitForText(9, 44, "Total: 1 messages in file")) << calendar.screen().text();
 
     for (const char* command : {"add 1995-01-05 Changed", "delete 1995-01-05", "import event.ics"}) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
+#include "platform/console/page.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -39,6 +41,17 @@ std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
     return cells;
 }
 
+// The 80 x 25 cells of `page` (as cellsOf gives them) stand on the screen, moved down and right.
+bool showsPageAt(const TerminalScreen& screen, const std::vector<ScreenCell>& page, int down, int right) {
+    for (int row = 1; row <= kRows; ++row) {
+        for (int column = 1; column <= kColumns; ++column) {
+            const ScreenCell wanted = page[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+            if (screen.cell(row + down, column + right) != wanted) return false;
+        }
+    }
+    return true;
+}
+
 // The real program in a pseudo-terminal, past the title screen, with day 1 of today's month
 // open in the message window.
 class OpenWindow : public ::testing::Test {
@@ -48,9 +61,7 @@ protected:
         PtySession::Options options;
         options.workingDirectory = directory.path();
         session = std::make_unique<PtySession>(std::vector<std::string>{brindlemarkBinary()}, options);
-        ASSERT_TRUE(session->waitForText(25, 2, " Instructions (y/N?) ")) << session->screen().text();
-        session->send("n");
-        ASSERT_TRUE(session->waitForText(25, 2, "[ARROW ")) << session->screen().text();
+        ASSERT_TRUE(reachMonthView(*session));
         // The clock panel's mm-dd-yyyy names the month on show; day 1 is selected.
         dayKey = monthOnScreen(session->screen()).dateKey(1);
         session->send("\r");
@@ -105,11 +116,14 @@ TEST_P(ResizedUnder, IsDrawnAgainWithTheCalendarAndTheTypedText) {
     const std::string before = session->screen().text();
     const std::vector<ScreenCell> beforeCells = cellsOf(session->screen());
 
-    // Too small first (the program asks for a larger window), then larger, then as it was.
-    for (const auto& [rows, columns] : {std::pair{20, 60}, std::pair{30, 100}, std::pair{25, 80}}) {
-        session->resize(rows, columns);
-        session->settle(std::chrono::milliseconds(300));
-    }
+    // Too small first (the program asks for a larger window), then larger, then as it was;
+    // each size shows its screen before the next resize.
+    session->resize(20, 60);
+    ASSERT_TRUE(waitForText("Please make this window")) << session->screen().text();
+    session->resize(30, 100);
+    ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return showsPageAt(screen, beforeCells, 2, 10); }))
+        << "not the same screen centred in 30 x 100\n" << session->screen().text();
+    session->resize(25, 80);
     ASSERT_TRUE(session->waitFor([&](const TerminalScreen& screen) { return cellsOf(screen) == beforeCells; }))
         << "not the same screen after the resizes\nbefore:\n" << before << "\nafter:\n" << session->screen().text();
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -32,11 +33,8 @@ TEST_P(LinkedMessageFile, IsCompressedWhereItLivesAndKeepsItsNames) {
     struct stat before {};
     ASSERT_EQ(::stat(target.c_str(), &before), 0);
 
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
-    PtySession session({brindlemarkBinary()}, options);
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("n");
+    PtySession session = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(session));
     ASSERT_TRUE(session.waitForText(9, 44, "Total: 2 messages in file")) << session.screen().text();
     session.send("\x1b");
     EXPECT_TRUE(exitedWith(session.waitExit(), 0));

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
 #include "store/message_store.h"
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
@@ -19,24 +20,17 @@ constexpr int kTextRow = 16, kTextColumn = 5;  // the message window's first tex
 
 TEST(MessageRoad, FromEnterToTheMarkedDayAndTheFile) {
     TempDirectory directory;
-    PtySession::Options options;
-    options.workingDirectory = directory.path();
     const CalendarMonth before = CalendarMonth::today();
-    PtySession session({brindlemarkBinary()}, options);
+    PtySession session = startCalendarIn(directory);
 
-    ASSERT_TRUE(session.waitForText(25, 2, " Instructions (y/N?) ")) << session.screen().text();
-    session.send("x");
-    ASSERT_TRUE(session.waitForText(25, 1, " [ARROW ")) << session.screen().text();
+    ASSERT_TRUE(reachMonthView(session, "x"));
     ASSERT_TRUE(session.waitForText(9, 44, "Total: 0 messages in file    ")) << session.screen().text();
     const CalendarMonth month = monthOnScreen(session.screen());
     // The program's month is today's by the system clock (read before or after it started).
     EXPECT_TRUE(month == before || month == CalendarMonth::today()) << month.year << "-" << month.month;
 
     // ENTER on day 1, selected when the first month view starts.
-    session.send("\r");
-    ASSERT_TRUE(session.waitFor([](const TerminalScreen& screen) {
-        return screen.rowText(13).find("Message Editor") != std::string::npos;
-    })) << session.screen().text();
+    ASSERT_TRUE(openMessageWindow(session));
     for (int column : {1, 40, 80}) {
         EXPECT_EQ(session.cell(25, column).glyph, U'█') << "the help line is hidden, column " << column;
     }

@@ -169,9 +169,11 @@ TEST_P(TerminalFitClick, SelectsTheDayUnderThePointer) {
     // Beside the page: above it, left of day 1, below and right of it.
     const std::pair<int, int> beside[] = {{1, 1}, {row1, column1 - 1}, {30, 100}};
     for (const auto& [row, column] : beside) clickAt(row, column);
-    session.settle(std::chrono::milliseconds(300));
-    EXPECT_TRUE(textIs(session.screen(), row17, column17, CalendarMonth::dayCell(17), ansi::Yellow, ansi::Black))
-        << "a click beside the page changed the selection";
+    // A click on the selected day opens it: only while the clicks beside left 17 selected.
+    clickAt(row17, column17 + 1);
+    EXPECT_TRUE(session.waitFor([&](const TerminalScreen& s) {
+        return s.rowText(run.terminal.rowOf(13, c.omitted)).find("Message Editor") != std::string::npos;
+    })) << "a click beside the page changed the selection\n" << session.screen().text();
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TerminalFitClick,

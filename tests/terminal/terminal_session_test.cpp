@@ -133,7 +133,9 @@ TEST_F(ProbeSessionTest, EveryResizeRepaintsThePageOrTheNotice) {
     // A larger terminal shows the page centred, rounded up and left: 2 rows above and 3 below,
     // 10 columns at either side, all in the terminal's default colours.
     session.resize(30, 101);
-    ASSERT_TRUE(session.waitFor([](const TerminalScreen& s) { return s.rows() == 30; }));
+    const ScreenCell corner = consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true);
+    ASSERT_TRUE(session.waitFor([&](const TerminalScreen& s) { return s.cell(kRows + 2, kColumns + 10) == corner; }))
+        << session.screen().text();
     session.settle();
     expectProbePage(2, 10);
     for (int row : {1, 2, 28, 29, 30}) {
@@ -158,8 +160,8 @@ TEST_F(ProbeSessionTest, InputUnderTheSizeNoticeIsDropped) {
     ASSERT_TRUE(session.waitForText(probe::kTitleRow, 1, probe::kTitle)) << session.screen().text();
     session.settle(std::chrono::milliseconds(200));
     EXPECT_TRUE(eventLineIs(session.screen(), "ready")) << session.rowText(probe::kEventRow);
-    expectProbePage();  // key c would have changed row 10
     EXPECT_TRUE(typeAndSee("k", "key 107 0 0"));
+    expectProbePage();  // key c, had it come through before k, would have changed row 10
 }
 
 // Reads the probe's processor time (user + system, in clock ticks) from /proc.
