@@ -25,7 +25,7 @@ void FrameKeeper::take(const Page& page, const CursorState& cursor, const RowSet
 
 std::string FrameKeeper::frameBytes(const ScreenPlacement& placement, const TerminalAbilities& abilities) {
     wanted->placement = placement;
-    std::string bytes = renderFrame(shown ? &*shown : nullptr, *wanted, abilities, unshown);
+    std::string bytes = renderFrame(shown ? &*shown : nullptr, *wanted, abilities, unshown, workspace);
     if (shown) {
         copyRows(shown->page, wanted->page, unshown);
         shown->cursor = wanted->cursor;

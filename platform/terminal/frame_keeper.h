@@ -14,6 +14,7 @@ struct FrameKeeper {
     std::optional<ShownFrame> wanted;  // the page last presented
     std::optional<ShownFrame> shown;   // what the terminal shows, while it shows the page
     RowSet unshown = allRows();        // rows of `wanted` that may differ from `shown`
+    FrameBytes workspace;              // the writer's room, kept from frame to frame
 
     // Takes a presented page; `written` holds the rows that may differ from the one before.
     void take(const Page& page, const CursorState& cursor, const RowSet& written);

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/terminal/cursor_move.h"
-#include "platform/terminal/row_plan.h"
 
 namespace bm {
 
@@ -97,7 +96,14 @@ FramePath startOf(const ShownFrame* last, const TerminalAbilities& abilities, Fr
 
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities,
                         const RowSet& mayDiffer) {
-    FrameBytes frame;
+    FrameBytes workspace;
+    return renderFrame(last, next, abilities, mayDiffer, workspace);
+}
+
+std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities,
+                        const RowSet& mayDiffer, FrameBytes& frame) {
+    frame.bytes.clear();
+    frame.pieces.clear();
     // Room for a frame of a few changed rows and the ways of writing it, grown when more.
     frame.bytes.reserve(kReservedBytes);
     frame.pieces.reserve(kReservedPieces);

@@ -8,6 +8,7 @@
 
 #include "platform/console/page.h"
 #include "platform/terminal/frame_pieces.h"
+#include "platform/terminal/row_plan.h"
 #include "platform/terminal/screen_placement.h"
 #include "platform/terminal/terminal_abilities.h"
 
@@ -33,5 +34,8 @@ struct ShownFrame {
 // the same place.
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {},
                         const RowSet& mayDiffer = allRows());
+// The same with the room for the ways of writing kept in `workspace` from frame to frame.
+std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities,
+                        const RowSet& mayDiffer, FrameBytes& workspace);
 
 }  // namespace bm
