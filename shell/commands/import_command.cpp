@@ -8,7 +8,7 @@
 #include "shell/commands/commands.h"
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
-#include "shell/commands/whole_file.h"
+#include "store/whole_file.h"
 #include "shell/days/message_days.h"
 #include "store/message_record.h"
 

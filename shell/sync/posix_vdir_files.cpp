@@ -12,6 +12,7 @@
 #include "platform/system/file_descriptor.h"
 #include "shell/sync/vdir_files.h"
 #include "store/system_error.h"
+#include "store/whole_file.h"
 
 namespace bm::sync {
 
@@ -37,18 +38,6 @@ void writeAll(int fd, std::string_view bytes) {
         if (put < 0) throwSystemError(errno);
         if (put == 0) throwSystemError(ENOSPC);
         bytes.remove_prefix(static_cast<std::size_t>(put));
-    }
-}
-
-std::string readAll(int fd) {
-    std::string bytes;
-    char block[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throwSystemError(errno);
-        if (got == 0) return bytes;
-        bytes.append(block, static_cast<std::size_t>(got));
     }
 }
 

@@ -5,6 +5,8 @@
 
 namespace bm {
 
+// Everything from the descriptor's position to the end of its file.
+std::string readAll(int fd);
 std::string readWholeFile(const std::string& path);
 
 }  // namespace bm

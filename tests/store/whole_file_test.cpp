@@ -1,4 +1,4 @@
-#include "shell/commands/whole_file.h"
+#include "store/whole_file.h"
 
 #include <sys/stat.h>
 

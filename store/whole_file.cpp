@@ -1,4 +1,4 @@
-#include "shell/commands/whole_file.h"
+#include "store/whole_file.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -10,13 +10,11 @@
 
 namespace bm {
 
-std::string readWholeFile(const std::string& path) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen()) throwSystemError(errno);
+std::string readAll(int fd) {
     std::string bytes;
     char block[65536];
     for (;;) {
-        const ssize_t got = ::read(file.get(), block, sizeof block);
+        const ssize_t got = ::read(fd, block, sizeof block);
         if (got == 0) return bytes;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -24,6 +22,12 @@ std::string readWholeFile(const std::string& path) {
         }
         bytes.append(block, static_cast<std::size_t>(got));
     }
+}
+
+std::string readWholeFile(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file.isOpen()) throwSystemError(errno);
+    return readAll(file.get());
 }
 
 }  // namespace bm
