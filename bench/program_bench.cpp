@@ -220,7 +220,7 @@ std::vector<ScreenCell> cellsOf(const TerminalScreen& screen) {
 std::size_t leastBytesFor(const std::vector<ScreenCell>& before, const std::vector<ScreenCell>& after) {
     std::size_t least = 0;
     for (std::size_t i = 0; i < after.size(); ++i) {
-        if (before[i] != after[i]) least += bm::test::utf8Of(after[i].glyph).size();
+        if (before[i] != after[i]) least += bm::utf8Of(after[i].glyph).size();
     }
     return least;
 }

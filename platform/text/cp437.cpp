@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/text/utf8_writer.h"
+
 namespace bm {
 
 namespace {
@@ -30,43 +32,20 @@ constexpr std::array<char32_t, 256> kGlyphs = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-struct Utf8Glyph {
-    std::array<char, 3> bytes{};
-    std::uint8_t length = 0;
-};
-
-constexpr Utf8Glyph encode(char32_t c) {
-    Utf8Glyph g;
-    if (c < 0x80) {
-        g.bytes[0] = static_cast<char>(c);
-        g.length = 1;
-    } else if (c < 0x800) {
-        g.bytes[0] = static_cast<char>(0xC0 | (c >> 6));
-        g.bytes[1] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 2;
-    } else {  // every glyph of the table lies in the Basic Multilingual Plane
-        g.bytes[0] = static_cast<char>(0xE0 | (c >> 12));
-        g.bytes[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        g.bytes[2] = static_cast<char>(0x80 | (c & 0x3F));
-        g.length = 3;
-    }
-    return g;
-}
-
-constexpr std::array<Utf8Glyph, 256> encodeAll() {
-    std::array<Utf8Glyph, 256> table{};
-    for (std::size_t i = 0; i < table.size(); ++i) table[i] = encode(kGlyphs[i]);
+constexpr std::array<Utf8Bytes, 256> encodeAll() {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t i = 0; i < table.size(); ++i) table[i] = utf8Bytes(kGlyphs[i]);
     return table;
 }
 
-constexpr std::array<Utf8Glyph, 256> kUtf8Glyphs = encodeAll();
+constexpr std::array<Utf8Bytes, 256> kUtf8Glyphs = encodeAll();
 
 }  // namespace
 
 char32_t cp437Glyph(std::uint8_t byte) { return kGlyphs[byte]; }
 
 std::string_view cp437GlyphUtf8(std::uint8_t byte) {
-    const Utf8Glyph& g = kUtf8Glyphs[byte];
+    const Utf8Bytes& g = kUtf8Glyphs[byte];
     return {g.bytes.data(), g.length};
 }
 

@@ -1,7 +1,5 @@
 #include "shell/commands/message_text.h"
 
-#include <utf8proc.h>
-
 #include "store/message_record.h"
 
 namespace bm {
@@ -36,12 +34,6 @@ std::size_t cutToTextField(std::string& text) {
     const std::size_t lost = text.size() - kTextLength;
     text.resize(kTextLength);
     return lost;
-}
-
-std::string utf8Of(char32_t character) {
-    utf8proc_uint8_t bytes[4];
-    const utf8proc_ssize_t length = utf8proc_encode_char(static_cast<utf8proc_int32_t>(character), bytes);
-    return {reinterpret_cast<const char*>(bytes), static_cast<std::size_t>(length)};
 }
 
 }  // namespace bm

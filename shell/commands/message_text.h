@@ -18,7 +18,5 @@ std::string shownText(std::string_view cp437, std::string_view lineBreak = "\n")
 // The characters `text` loses when it is cut at the text field's length (0 when it fits);
 // cuts it.
 std::size_t cutToTextField(std::string& text);
-// A character as UTF-8, to name it in a report.
-std::string utf8Of(char32_t character);
 
 }  // namespace bm

@@ -1,5 +1,6 @@
 #include "shell/commands/text_report.h"
 
+#include "platform/text/utf8_writer.h"
 #include "shell/commands/concat.h"
 #include "store/message_record.h"
 

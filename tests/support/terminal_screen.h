@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/text/utf8_writer.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -73,8 +75,5 @@ private:
     std::map<int, bool> decModes_;
     std::string modeCarry_;  // an unfinished CSI ? sequence from the last write
 };
-
-// The glyph of a character as UTF-8.
-std::string utf8Of(char32_t glyph);
 
 }  // namespace bm::test
