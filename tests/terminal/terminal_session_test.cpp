@@ -39,8 +39,12 @@ class ProbeSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ready()) << session.screen().text(); }
 
+    // The probe's first frame has arrived whole: a frame may reach the terminal in several
+    // reads, so its last cell is waited for along with the event row.
     bool ready() {
-        return session.waitFor([](const TerminalScreen& s) { return eventLineIs(s, "ready"); });
+        return session.waitFor([](const TerminalScreen& s) {
+            return eventLineIs(s, "ready") && s.cell(kRows, kColumns).glyph == static_cast<char32_t>(probe::kCornerByte);
+        });
     }
     // Sends the bytes and waits until the probe describes them on its event row.
     ::testing::AssertionResult typeAndSee(const std::string& bytes, const std::string& description) {
