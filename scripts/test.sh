@@ -47,8 +47,9 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
-# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
+# What the tests need beyond a fresh machine: utf8proc, libical and libtinfo (Unicode
+# normalisation, iCalendar and the terminfo entries, which the program itself needs), libvterm
+# (a real terminal emulator), tmux, GNU screen,
 # groff for checking the manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
@@ -58,6 +59,8 @@ pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
+command -v screen >/dev/null || needed+=(screen)
+pkg-config --exists tinfo 2>/dev/null || needed+=(libncurses-dev)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
