@@ -2,6 +2,7 @@
 // the file's bytes afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -145,14 +146,20 @@ TEST(CommandsOnAFile, DeletingADayStoredTwiceLeavesNoCopyBehind) {
     EXPECT_EQ(harness.run({"delete", "2026-12-24"}).status, 1);
 }
 
-TEST(CommandsOnAFile, ReadingCommandsNeverCreateTheFile) {
+// A missing file is no empty answer: the name as given is told, status 3, nothing created.
+TEST(CommandsOnAFile, ReadingCommandsOnAMissingFileSaySoAndNeverCreateIt) {
     for (const std::vector<std::string_view>& arguments :
          std::vector<std::vector<std::string_view>>{{"today"}, {"show", "2026-01-01"}, {"list"}, {"search", "x"}}) {
         CommandHarness harness;
+        harness.messageFile = harness.dir.file("notes/CAL.MGS");
+        std::filesystem::create_directory(harness.dir.file("notes"));
         const Outcome outcome = harness.run(arguments);
-        EXPECT_EQ(outcome.status, 1) << arguments[0];
+        EXPECT_EQ(outcome.status, 3) << arguments[0];
         EXPECT_EQ(outcome.out, "") << arguments[0];
-        EXPECT_FALSE(harness.dir.exists("CAL.MSG")) << arguments[0];
+        EXPECT_EQ(outcome.err, "brindlemark: no message file " + harness.messageFile +
+                                   " here; -f FILE or BRINDLEMARK_FILE names another\n")
+            << arguments[0];
+        EXPECT_FALSE(harness.dir.exists("notes/CAL.MGS")) << arguments[0];
     }
 }
 
@@ -168,7 +175,7 @@ TEST(CommandsOnAFile, AFileErrorIsReportedWithItsTextAndStatus3) {
     const Outcome outcome = harness.run({"add", "today", "x"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "Error: File not found\n");
+    EXPECT_EQ(outcome.err, "Error: File not found: " + harness.messageFile + "\n");
 }
 
 }  // namespace
