@@ -49,7 +49,7 @@ int runCommandLine(const bm::CommandLine& commandLine, const bm::Settings& setti
     if (!std::cout) {
         // Output that never reached its file (a full disk, a closed pipe) is no success.
         const int error = errno != 0 ? errno : EIO;
-        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << "\n";
+        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << ": standard output\n";
         return bm::status::kFileError;
     }
     return status;
