@@ -61,7 +61,8 @@ TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheComm
     EXPECT_EQ(runWith(home.dir, home.environment(), "show 1995-01-05").out, "From anywhere\n");
 
     const Ran viaVariable = runWith(home.dir, home.environment() + " BRINDLEMARK_FILE=here.msg", "show 1995-01-05");
-    EXPECT_EQ(viaVariable.status, 1);  // here.msg does not exist
+    EXPECT_NE(viaVariable.status, 0);  // here.msg does not exist, and it is the one looked for
+    EXPECT_NE(viaVariable.err.find("here.msg"), std::string::npos) << viaVariable.err;
     const Ran config = runWith(home.dir, home.environment(), "-f other.msg config");
     EXPECT_EQ(config.status, 0);
     EXPECT_EQ(config.out, "settings file: " + home.config() +
