@@ -41,8 +41,9 @@ int runCommandLine(const bm::CommandLine& commandLine) {
     const int status = bm::runCommand(run, commandLine.command);
     errno = 0;
     std::cout.flush();
-    if (!std::cout) {
-        // Output that never reached its file (a full disk, a closed pipe) is no success.
+    if (!std::cout && status != bm::status::kFileError) {
+        // Output that never reached its file (a full disk, a closed pipe) is no success; a
+        // command whose output failed has said so already.
         const int error = errno != 0 ? errno : EIO;
         std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << "\n";
         return bm::status::kFileError;
