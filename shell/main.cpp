@@ -45,7 +45,7 @@ int runCommandLine(const bm::CommandLine& commandLine) {
         // Output that never reached its file (a full disk, a closed pipe) is no success; a
         // command whose output failed has said so already.
         const int error = errno != 0 ? errno : EIO;
-        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << "\n";
+        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << ": standard output\n";
         return bm::status::kFileError;
     }
     return status;

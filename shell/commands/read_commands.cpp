@@ -16,9 +16,17 @@ namespace bm {
 
 namespace {
 
+// Opens the message file; a missing one is told, since an empty answer would read as "no messages".
+bool openOrTell(CommandRun& run, MessageStore& store) {
+    if (openForReading(store, run.messageFile)) return true;
+    run.err << "brindlemark: no message file " << run.messageFile
+            << " here; -f FILE or BRINDLEMARK_FILE names another\n";
+    return false;
+}
+
 int showDay(CommandRun& run, const CalendarDate& date) {
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     const std::optional<FoundMessage> found = findDayMessage(store, date);
     if (!found) return status::kNothing;
     run.out << shownText(found->text) << '\n';
@@ -29,7 +37,7 @@ int showDay(CommandRun& run, const CalendarDate& date) {
 int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to, bool nullItems,
               const std::function<bool(const DatedMessage&)>& wanted) {
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     DatedMessages days(store);
     BlockOutput out(run.out);
     std::size_t printed = 0;

@@ -49,7 +49,7 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
         const Ran refused = runIn(directory, binary() + " -f notes.msg " + command);
         EXPECT_EQ(refused.status, 3) << command;
         EXPECT_EQ(refused.out, "") << command;
-        EXPECT_EQ(refused.err, "Error: File already open\n") << command;
+        EXPECT_EQ(refused.err, "Error: File already open: notes.msg\n") << command;
     }
     const Ran shown = runIn(directory, "BRINDLEMARK_FILE=notes.msg " + binary() + " show 1995-01-05");
     EXPECT_EQ(shown.status, 0) << shown.err;
@@ -64,6 +64,23 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     const Ran added = runIn(directory, binary() + " -f notes.msg add 1995-01-05 Changed");
     EXPECT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Changed"));
+}
+
+// A second calendar on the same file ends in the error box, and its exit status says it failed.
+TEST(CommandsBesideTheCalendar, ASecondCalendarOnTheFileEndsWithAFailingStatus) {
+    TempDirectory directory;
+    PtySession first = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(first));
+    PtySession second = startCalendarIn(directory);
+    ASSERT_TRUE(second.waitForText(25, 2, " Instructions (y/N?) ")) << second.screen().text();
+    second.send("n");
+    ASSERT_TRUE(second.waitFor([](const TerminalScreen& screen) {
+        return screen.text().find("Error: File already open") != std::string::npos;
+    })) << second.screen().text();
+    second.send("\r");
+    EXPECT_TRUE(exitedWith(second.waitExit(), 3));
+    first.send("\x1b");
+    EXPECT_TRUE(exitedWith(first.waitExit(), 0));
 }
 
 // The shell-prompt use: $(brindlemark today) is the text alone.
@@ -84,7 +101,7 @@ TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
         const std::string line = binary() + " " + command + " >/dev/full 2>err2.txt; echo $? >status.txt";
         runIn(directory, line);
         EXPECT_EQ(directory.read("status.txt"), "3\n") << command;
-        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full\n") << command;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full: standard output\n") << command;
     }
 }
 
