@@ -10,6 +10,8 @@
 namespace bm {
 
 inline constexpr std::size_t kOutputBlock = 65536;
+// What an error of the output names: a command's answer goes to stdout.
+inline constexpr const char* kStandardOutput = "standard output";
 
 class BlockOutput {
 public:

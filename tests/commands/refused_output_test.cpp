@@ -68,7 +68,7 @@ TEST_P(RefusedOutput, StopsAtTheFirstRefusedBlock) {
     std::ostringstream err;
     CommandRun run{in, out, err, line.messageFile, kToday, kNow};
     EXPECT_EQ(runCommand(run, line.command), 3);
-    EXPECT_EQ(err.str(), "Error: Disk full\n");
+    EXPECT_EQ(err.str(), "Error: Disk full: standard output\n");
     EXPECT_EQ(buffer.writesAfterRefusal, 0);
     EXPECT_FALSE(buffer.taken.empty());
     EXPECT_EQ(buffer.taken, whole.out.substr(0, buffer.taken.size()));

@@ -142,7 +142,7 @@ TEST(CommandsBesideTheCalendar, OutputIntoAClosedPipeEndsTheCommand) {
         EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGPIPE) << command << ": " << killed;
         const int ended = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, true, "err2.txt");
         EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 3) << command << ": " << ended;
-        EXPECT_EQ(directory.read("err2.txt"), "Error: Device I/O error\n") << command;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Device I/O error: standard output\n") << command;
     }
 }
 
