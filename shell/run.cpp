@@ -28,7 +28,7 @@ void startUp(Program& program) {
 // The first turn shows today's month; every later one offers the listing and asks.
 void chooseMonth(Program& program) {
     ShellState& shell = program.shell;
-    if (shell.askForMonth == 0) {
+    if (!shell.askForMonth) {
         const std::string today = program.console.dateText();  // mm-dd-yyyy
         shell.shownYear = wholeNumber(textToNumber(today.substr(today.size() - 4)));
         shell.shownMonth = wholeNumber(textToNumber(today.substr(0, 2)));
@@ -43,7 +43,7 @@ void runMonthViews(Program& program) {
     for (;;) {
         chooseMonth(program);
         if (showMonth(program, program.shell.shownYear, program.shell.shownMonth) == MonthViewEnd::Quit) return;
-        program.shell.askForMonth = 1;
+        program.shell.askForMonth = true;
     }
 }
 
