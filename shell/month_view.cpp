@@ -10,6 +10,7 @@
 #include "shell/bottom_bar.h"
 #include "shell/calendar.h"
 #include "shell/compress_on_exit.h"
+#include "shell/day_preview.h"
 #include "shell/day_selection.h"
 #include "shell/month_keys.h"
 
@@ -115,7 +116,14 @@ bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
 }
 
-// Redraws the days and the help line; the rest of the screen stays as it is.
+// The message of the selected day (its date key built), "" for a day without one.
+std::string selectedDayText(Program& program, std::int16_t day) {
+    if (!hasMessage(program.store, day)) return {};
+    const std::optional<FoundMessage> found = findMessage(program.store);
+    return found ? found->text : std::string();
+}
+
+// Redraws the days, the preview when it is on, and the help line; the rest of the screen stays as it is.
 void gridPass(Program& program, const ShownMonth& layout) {
     Console& console = program.console;
     const std::int16_t selectedDay = program.shell.selectedDay;
@@ -129,6 +137,7 @@ void gridPass(Program& program, const ShownMonth& layout) {
         console.print(twoColumnNumber(day));
         if (console.cursorColumn() > kLastDayColumnOfWeek) console.printLine();
     }
+    if (program.view.preview) drawDayPreview(console, selectedDayText(program, selectedDay));
 
     drawBottomBar(console, std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
 }
