@@ -16,9 +16,17 @@ namespace bm {
 
 namespace {
 
+// Opens the message file; a missing one is told, since an empty answer would read as "no messages".
+bool openOrTell(CommandRun& run, MessageStore& store) {
+    if (openForReading(store, run.messageFile)) return true;
+    run.err << "brindlemark: no message file " << run.messageFile
+            << " here; -f FILE or BRINDLEMARK_FILE names another\n";
+    return false;
+}
+
 int showDay(CommandRun& run, const CalendarDate& date) {
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     const std::optional<FoundMessage> found = findDayMessage(store, date);
     if (!found) return status::kNothing;
     run.out << shownText(found->text) << '\n';
@@ -89,7 +97,7 @@ int runList(CommandRun& run, const Command& command) {
         (i == 0 ? from : to) = *date;
     }
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     const DatedMessages all = datedMessages(store);
     const auto first = std::ranges::lower_bound(all.days, from, {}, &DatedMessage::date);
     const auto last = std::ranges::upper_bound(all.days, to, {}, &DatedMessage::date);
@@ -104,7 +112,7 @@ int runSearch(CommandRun& run, const Command& command) {
         return status::kUsage;
     }
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     DatedMessages all = datedMessages(store);
     std::vector<DatedMessage> matching;
     for (DatedMessage& day : all.days) {
