@@ -19,6 +19,7 @@
 #include "platform/terminal/terminal_check.h"
 #include "platform/errors/run_error.h"
 #include "shell/calendar_session.h"
+#include "shell/commands/block_output.h"
 #include "shell/commands/command_line.h"
 #include "shell/commands/commands.h"
 #include "shell/settings/settings.h"
@@ -46,10 +47,11 @@ int runCommandLine(const bm::CommandLine& commandLine, const bm::Settings& setti
     const int status = bm::runCommand(run, commandLine.command);
     errno = 0;
     std::cout.flush();
-    if (!std::cout) {
-        // Output that never reached its file (a full disk, a closed pipe) is no success.
+    if (!std::cout && status != bm::status::kFileError) {
+        // Output that never reached its file (a full disk, a closed pipe) is no success; a
+        // command whose output failed has said so already.
         const int error = errno != 0 ? errno : EIO;
-        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << ": standard output\n";
+        std::cerr << "Error: " << bm::errorText(bm::runErrorNumber(error)) << ": " << bm::kStandardOutput << "\n";
         return bm::status::kFileError;
     }
     return status;

@@ -1,9 +1,12 @@
 // The real program's commands beside a running calendar: the writing ones are refused while
 // the calendar holds the message file, the reading ones answer all the same.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -84,6 +87,47 @@ TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
         runIn(directory, line);
         EXPECT_EQ(directory.read("status.txt"), "3\n") << command;
         EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full: standard output\n") << command;
+    }
+}
+
+// The wait status of `arguments` run with its stdout a pipe nobody reads any more, its
+// stderr the file `errName` of the directory.
+int runIntoClosedPipe(const TempDirectory& directory, std::vector<std::string> arguments, bool ignoreSigpipe,
+                      const std::string& errName) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    ::close(pipeEnds[0]);
+    const std::string errPath = directory.file(errName);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        const int errFile = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(errFile, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A reader that went away: the program ends as a pipeline's writer does (SIGPIPE), or,
+// where SIGPIPE is ignored, with status 3 and the error once on stderr.
+TEST(CommandsBesideTheCalendar, OutputIntoAClosedPipeEndsTheCommand) {
+    TempDirectory directory;
+    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    const std::string file = directory.file("CAL.MSG");
+    for (const char* command : {"list", "export"}) {
+        const int killed = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, false, "err1.txt");
+        EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGPIPE) << command << ": " << killed;
+        const int ended = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, true, "err2.txt");
+        EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 3) << command << ": " << ended;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Device I/O error: standard output\n") << command;
     }
 }
 
