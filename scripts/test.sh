@@ -47,9 +47,10 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc, libical, libinih and libxml2 (Unicode
-# normalisation, iCalendar, the settings file and the HTML of event descriptions, which the
-# program itself needs), libvterm (a real terminal emulator), tmux, groff for checking the
+# What the tests need beyond a fresh machine: utf8proc, libical, libinih, libtinfo and libxml2
+# (Unicode normalisation, iCalendar, the settings file, the terminfo entries and the HTML of
+# event descriptions, which the program itself needs), libvterm (a real terminal emulator),
+# tmux, GNU screen, groff for checking the
 # manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), for the sync through a real CalDAV server Radicale, vdirsyncer and khal, and
@@ -62,6 +63,8 @@ pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 pkg-config --exists libxml-2.0 2>/dev/null || needed+=(libxml2-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
+command -v screen >/dev/null || needed+=(screen)
+pkg-config --exists tinfo 2>/dev/null || needed+=(libncurses-dev)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)
