@@ -31,6 +31,7 @@ std::string helpText() {
         "  --null            list, search: one NUL-terminated record per date\n"
         "  --expand          import: every occurrence of a repeating event\n"
         "  --replace         import: the events replace a day's message\n"
+        "  --plain           cal: days with a message followed by *, not in reverse video\n"
         "  --help            print this text and exit\n"
         "  --version         print the version and exit\n"
         "\n"
@@ -59,6 +60,7 @@ bool takeCommandOption(const CommandEntry& entry, std::string_view word, Command
     if (word == "--null" && (entry.options & kNullOption)) return command.nullItems = true;
     if (word == "--expand" && (entry.options & kExpandOption)) return command.expand = true;
     if (word == "--replace" && (entry.options & kReplaceOption)) return command.replace = true;
+    if (word == "--plain" && (entry.options & kPlainOption)) return command.plain = true;
     return false;
 }
 
