@@ -22,8 +22,8 @@ struct Command {
     bool nullItems = false;  // --null: NUL-terminated records for scripts
     bool expand = false;     // --expand: every occurrence of a repeating event
     bool replace = false;    // --replace: imported text replaces a day's message
-    bool plain = false;      // --plain: cal marks days with "*", never with colour
     std::optional<std::string> from = {}, to = {};  // --from DATE, --to DATE: the days --expand takes
+    bool plain = false;      // --plain: cal marks days with "*", never with colour
 };
 
 struct CommandLine {
