@@ -33,7 +33,7 @@ int runAdd(CommandRun& run, const Command& command) {
     Cp437Text text = storedText(textToAdd(run, command));
     const std::size_t cut = cutToTextField(text.bytes);
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     buildDateKey(store, *date);
     saveMessage(store, text.bytes);
     warn(run, droppedReport(text));
@@ -45,7 +45,7 @@ int runDelete(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     const std::optional<FoundMessage> found = findDayMessage(store, *date);
     if (!found) return status::kNothing;
     markDeleted(store, *found);

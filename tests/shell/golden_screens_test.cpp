@@ -60,6 +60,7 @@ struct GoldenCase {
     const char* title;
     Records records;
     std::function<void(const Script&)> keysBefore;  // up to the screen; the run ends after it
+    const char* backupBytes = nullptr;              // a file under the backup's name, when given
 };
 
 // A failing case names itself by its golden file.
@@ -153,6 +154,8 @@ const GoldenCase kCases[] = {
          s.fault({.failAt = 2, .errorNumber = err::DiskNotReady});
          s.key(kEsc);
      }},
+    {"backup_name_taken", "A text of the user's under the backup's name, CAL.MSG missing", {},
+     [](const Script& s) { s.keys("n"); }, "Minutes of the meeting\r\n"},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
      [](const Script& s) {
          s.openSelectedDay();
@@ -169,6 +172,7 @@ TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
     CalendarRig rig;
     rig.fs.nameDrive("C:");
     if (!c.records.empty()) rig.directory.write(kMessageFileName, messageFile(c.records));
+    if (c.backupBytes != nullptr) rig.directory.write(kOldMessageFileName, c.backupBytes);
     c.keysBefore(Script{rig});
     std::string screen;
     rig.backend.pushCheckpoint([&] { screen = screenText(c.title, rig.shown(), rig.backend.presentedCursor()); });
