@@ -47,17 +47,21 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
-# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
-# groff for checking the manual page, python3-icalendar as a second reader of the export,
+# What the tests need beyond a fresh machine: utf8proc, libical, libinih and libtinfo (Unicode
+# normalisation, iCalendar, the settings file and the terminfo entries, which the program
+# itself needs), libvterm (a real terminal emulator), tmux, GNU screen, groff for checking the
+# manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
+pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
+command -v screen >/dev/null || needed+=(screen)
+pkg-config --exists tinfo 2>/dev/null || needed+=(libncurses-dev)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)

@@ -6,7 +6,7 @@
 #include <set>
 
 #include "shell/commands/text_report.h"
-#include "shell/days/message_days.h"
+#include "store/message_days.h"
 #include "shell/sync/day_decision.h"
 #include "shell/sync/vdir_days.h"
 #include "shell/sync/vdir_writes.h"
