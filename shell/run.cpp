@@ -36,7 +36,7 @@ void startUp(Program& program) {
 // later one offers the listing and asks.
 void chooseMonth(Program& program) {
     ShellState& shell = program.shell;
-    if (shell.askForMonth == 0) {
+    if (!shell.askForMonth) {
         const CalendarDate today = consoleToday(program.console);
         shell.shownYear = static_cast<std::int16_t>(today.year);
         shell.shownMonth = static_cast<std::int16_t>(today.month);
@@ -54,7 +54,7 @@ void runMonthViews(Program& program) {
         MonthViewEnd end = MonthViewEnd::OtherMonth;
         while (end == MonthViewEnd::OtherMonth) end = showMonth(program, program.shell.shownYear, program.shell.shownMonth);
         if (end == MonthViewEnd::Quit) return;
-        program.shell.askForMonth = 1;
+        program.shell.askForMonth = true;
     }
 }
 
