@@ -16,8 +16,8 @@ bool isEventFileName(std::string_view name) {
 // The first event of the file that has a day: a vdir file is one item, its first event the
 // master one.
 std::optional<std::pair<Day, std::string>> firstEvent(std::string_view ics) {
-    for (const IcsEvent& event : readIcsEvents(ics, false)) {
-        if (!event.days.empty()) return std::pair{event.days.front(), event.text};
+    for (const IcsEvent& event : readIcsEvents(ics, {})) {
+        if (!event.days.empty()) return std::pair{event.days.front().date, event.days.front().text};
     }
     return std::nullopt;
 }

@@ -62,6 +62,8 @@ TEST_P(FileAndCommand, AreTakenFromTheOptionTheVariableOrTheDefault) {
     EXPECT_EQ(result.command.nullItems, c.command.nullItems);
     EXPECT_EQ(result.command.expand, c.command.expand);
     EXPECT_EQ(result.command.replace, c.command.replace);
+    EXPECT_EQ(result.command.from, c.command.from);
+    EXPECT_EQ(result.command.to, c.command.to);
 }
 
 using Action = CommandLine::Action;
@@ -78,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"list", {"2026-01-01"}, true, false, false}},
                       ChoiceCase{{"import", "--replace", "a.ics", "--expand"}, std::nullopt, Action::RunCommand,
                                  "CAL.MSG", {"import", {"a.ics"}, false, true, true}},
+                      ChoiceCase{{"import", "--to", "2027-12-31", "--expand", "a.ics", "--from", "today"},
+                                 std::nullopt, Action::RunCommand, "CAL.MSG",
+                                 {"import", {"a.ics"}, false, true, false, "today", "2027-12-31"}},
                       ChoiceCase{{"add", "today", "-"}, std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"add", {"today", "-"}, false, false, false}},
                       ChoiceCase{{"add", "today", "--", "-5 degrees"}, std::nullopt, Action::RunCommand, "CAL.MSG",
@@ -106,6 +111,9 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"show"}, "too few arguments for 'show DATE'"},
                       RefusedCase{{"list", "a", "b", "c"}, "too many arguments for 'list [FROM [TO]]'"},
                       RefusedCase{{"export", "--null"}, "'export' has no option '--null'"},
+                      RefusedCase{{"list", "--from", "today"}, "'list' has no option '--from'"},
+                      RefusedCase{{"import", "a.ics", "--to"}, "'--to' needs a date"},
+                      RefusedCase{{"import", "--from", "today", "a.ics"}, "'--from' and '--to' go with '--expand'"},
                       RefusedCase{{"-f", "x", "--help"}, "'--help' stands alone"},
                       RefusedCase{{"sing"}, "unknown command 'sing'"}));
 

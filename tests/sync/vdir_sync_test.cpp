@@ -176,7 +176,7 @@ TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
         std::string note;       // what the sync tells, after the day
     };
     const Case cases[] = {
-        {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow  day",
+        {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow day",
          "1 character without a form in code page 437 dropped (\xE2\x98\x83)"},
         {"a text beyond 400 characters", std::string(450, 'x'), std::string(400, 'x'), "50 characters beyond 400 cut"},
     };
