@@ -120,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, NamesEveryCommand) {
     const CommandLine help = readCommandLine(std::vector<std::string_view>{"--help"});
     for (const char* name : {"today", "show DATE", "list [FROM [TO]]", "search PATTERN", "add DATE [TEXT|-]",
-                             "delete DATE", "export", "import FILE.ics"}) {
+                             "delete DATE", "export", "import FILE.ics", "cal [YYYY-MM]", "edit [DATE]", "config"}) {
         EXPECT_NE(help.text.find(std::string("  ") + name + " "), std::string::npos) << name << "\n" << help.text;
     }
 }
