@@ -210,6 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "event 1 on 2027-01-05 \"Concert\": skipped: cancelled (STATUS:CANCELLED)\n"},
         ImportCase{"overrideReplacesItsOccurrence", kChoir, {"--expand"}, "", 0,
                    "2027-01-04  Choir\n2027-01-12  Choir moved\n2027-01-18  Choir\n", ""},
+        ImportCase{"overrideOnTheDayItReplaces",
+                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT", "UID:c",
+                        "DTSTART:20270104T100000", "RRULE:FREQ=WEEKLY;COUNT=2", "SUMMARY:Choir", "END:VEVENT",
+                        "BEGIN:VEVENT", "UID:c", "RECURRENCE-ID:20270111T100000", "DTSTART:20270111T120000",
+                        "SUMMARY:Choir later", "END:VEVENT", "END:VCALENDAR"}),
+                   {"--expand"}, "", 0, "2027-01-04  10:00 Choir\n2027-01-11  12:00 Choir later\n", ""},
         ImportCase{"overrideOfALaterDayNotExpanded", kChoir, {}, "", 1, "2027-01-04  Choir\n",
                    "event 2 on 2027-01-12 \"Choir moved\": skipped: a changed later occurrence of a repeating event; "
                    "'import --expand' takes it\n"},
