@@ -81,6 +81,7 @@ struct GoldenCase {
     Records records;
     std::function<void(const Script&)> keysBefore;  // up to the screen; the run ends after it
     ViewSettings view{};                             // what the settings turn on
+    const char* backupBytes = nullptr;               // a file under the backup's name, when given
 };
 
 // A failing case names itself by its golden file.
@@ -208,6 +209,8 @@ const GoldenCase kCases[] = {
          s.key(kEsc);
      },
      kPreview},
+    {"backup_name_taken", "A text of the user's under the backup's name, CAL.MSG missing", {},
+     [](const Script& s) { s.keys("n"); }, {}, "Minutes of the meeting\r\n"},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
      [](const Script& s) {
          s.openSelectedDay();
@@ -225,6 +228,7 @@ std::optional<ShownFrame> screenOf(const GoldenCase& c) {
     rig.fs.nameDrive("C:");
     rig.program.view = c.view;
     if (!c.records.empty()) rig.directory.write(kMessageFileName, messageFile(c.records));
+    if (c.backupBytes != nullptr) rig.directory.write(kOldMessageFileName, c.backupBytes);
     c.keysBefore(Script{rig});
     std::optional<ShownFrame> frame;
     rig.backend.pushCheckpoint([&] { frame = ShownFrame{rig.shown(), rig.backend.presentedCursor()}; });
