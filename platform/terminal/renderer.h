@@ -29,8 +29,8 @@ struct ShownFrame {
 
 // The bytes that change the terminal from `last` to `next`; `next.writer` becomes the state
 // they leave. With no last frame (the start, after a resize) the screen is cleared and every
-// cell of the page is written. Both frames stand at the same offsets; the row left out may
-// differ, and the rows between then shift. A cursor on the row left out is hidden. Every
+// cell of the page is written. Both frames stand at the same offsets; the rows left out may
+// differ, and the rows between then shift. A cursor on a row left out is hidden. Every
 // frame ends in the G0 character set. Assumes autowrap is off. Rows of `next` outside
 // `mayDiffer` are taken to be as in `last` and are not compared, while both frames stand at
 // the same place.

@@ -26,7 +26,7 @@ int runEdit(CommandRun& run, const Command& command) {
     const auto date = command.operands.empty() ? std::optional(run.today) : dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     const std::optional<FoundMessage> found = findDayMessage(store, *date);
     const std::string before = found ? shownText(found->text) : std::string();
     run.out.flush();

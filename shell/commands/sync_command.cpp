@@ -8,7 +8,7 @@ namespace bm {
 int runSync(CommandRun& run, const Command& command) {
     const std::string& vdir = command.operands[0];
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     const auto files = sync::openVdir(vdir);
     const sync::SyncOutcome outcome = sync::syncWithVdir(store, *files, vdir, run.now, run.err);
     return outcome.somethingToLookAt ? status::kNothing : status::kDone;

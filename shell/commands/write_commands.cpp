@@ -46,7 +46,7 @@ int runAdd(CommandRun& run, const Command& command) {
     if (!date) return status::kUsage;
     const DayText text = dayTextOf(textToAdd(run, command));
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     putDayText(run, store, *date, text);
     return status::kDone;
 }
@@ -55,7 +55,7 @@ int runDelete(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     return removeDay(store, *date) ? status::kDone : status::kNothing;
 }
 
