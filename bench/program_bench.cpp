@@ -65,16 +65,6 @@ struct TerminalKind {
     Answers answers = Answers::All;
 };
 
-// The answers to the primary device attributes request (CSI ? ... c) among `answers`.
-std::string deviceAttributesOf(std::string_view answers) {
-    std::string kept;
-    for (std::size_t at = answers.find("\x1b[?"); at != std::string_view::npos; at = answers.find("\x1b[?", at + 1)) {
-        const std::size_t end = answers.find_first_not_of("0123456789;", at + 3);
-        if (end != std::string_view::npos && answers[end] == 'c') kept += answers.substr(at, end - at + 1);
-    }
-    return kept;
-}
-
 class Child {
 public:
     Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80,
@@ -146,7 +136,7 @@ private:
         screen_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
         std::string answers = screen_.takeAnswers();
         if (answers_ == TerminalKind::Answers::None) answers.clear();
-        if (answers_ == TerminalKind::Answers::DeviceAttributesOnly) answers = deviceAttributesOf(answers);
+        if (answers_ == TerminalKind::Answers::DeviceAttributesOnly) answers = bm::test::deviceAttributesAnswers(answers);
         if (!answers.empty()) (void)!::write(master_, answers.data(), answers.size());
         return Read::Some;
     }
