@@ -30,6 +30,7 @@ std::string helpText() {
         "  --null            list, search: one NUL-terminated record per date\n"
         "  --expand          import: every occurrence of a repeating event\n"
         "  --replace         import: the events replace a day's message\n"
+        "  --allow-deletions sync: delete more than half of the days synced last time\n"
         "  --help            print this text and exit\n"
         "  --version         print the version and exit\n"
         "\n"
@@ -58,6 +59,7 @@ bool takeCommandOption(const CommandEntry& entry, std::string_view word, Command
     if (word == "--null" && (entry.options & kNullOption)) return command.nullItems = true;
     if (word == "--expand" && (entry.options & kExpandOption)) return command.expand = true;
     if (word == "--replace" && (entry.options & kReplaceOption)) return command.replace = true;
+    if (word == "--allow-deletions" && (entry.options & kAllowDeletionsOption)) return command.allowDeletions = true;
     return false;
 }
 

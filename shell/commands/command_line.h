@@ -20,6 +20,7 @@ struct Command {
     bool nullItems = false;  // --null: NUL-terminated records for scripts
     bool expand = false;     // --expand: every occurrence of a repeating event
     bool replace = false;    // --replace: imported text replaces a day's message
+    bool allowDeletions = false;  // --allow-deletions: a sync may delete most of the days synced
 };
 
 struct CommandLine {

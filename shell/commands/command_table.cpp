@@ -20,7 +20,7 @@ constexpr std::array kCommands{
     CommandEntry{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
     CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
                 runImport},
-    CommandEntry{"sync", "DIR", 1, 1, 0, "two-way sync between the message file and the vdir DIR", runSync},
+    CommandEntry{"sync", "DIR", 1, 1, kAllowDeletionsOption, "two-way sync between the message file and the vdir DIR", runSync},
 };
 
 }  // namespace

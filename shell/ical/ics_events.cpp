@@ -110,6 +110,7 @@ IcsEvent readEvent(icalcomponent* component, bool expandRules) {
     const char* summary = icalcomponent_get_summary(component);
     const char* description = icalcomponent_get_description(component);
     event.summary = lineBreaksAsLf(summary ? summary : "");
+    if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
     event.text = eventText(event.summary, lineBreaksAsLf(description ? description : ""));
     takeDays(component, expandRules, event);
     return event;

@@ -16,6 +16,7 @@ inline constexpr int kMaxOccurrences = 73415;
 
 struct IcsEvent {
     std::string summary;             // SUMMARY, to name the event in reports
+    std::string uid;                 // UID, which tells whose event it is
     std::string text;                // UTF-8, LF line breaks
     std::vector<CalendarDate> days;  // local start dates within 1899-2099, each once, in order
     bool hasStart = true;            // false: no DTSTART, so no day at all
