@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "dated_file.h"
 #include "plain_read.h"
 #include "shell/calendar.h"
 #include "shell/calendar_date.h"
@@ -23,28 +24,10 @@ namespace {
 
 constexpr int kRecords = 32767;
 
-struct FullFile {
-    std::string dir;
-    std::string path;
-    FullFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindlemark-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        path = dir + "/" + bm::kMessageFileName;
-        std::vector<bm::MessageRecord> records;
-        bm::CalendarDate day{1899, 1, 1};
-        for (int r = 1; r <= kRecords; ++r, day = bm::nextDay(day)) {
-            const std::string text = "Message number " + std::to_string(r) +
-                                     (r % 3 == 0 ? "\r\nwith a second line, caf\x82 and \xAB cup" : "");
-            records.push_back(bm::MessageRecord::make(bm::dateKeyOf(day), text));
-        }
-        bm::PosixFileSystem fs{dir};
-        fs.open(bm::kMessageFileName, bm::OpenMode::CreateIfMissing)->writeRecords(1, records);
-    }
-    ~FullFile() { std::filesystem::remove_all(dir); }
-};
-
-const FullFile& fullFile() {
-    static const FullFile file;
+const bm::bench::DatedFile& fullFile() {
+    static const bm::bench::DatedFile file(kRecords, [](int r) {
+        return "Message number " + std::to_string(r) + (r % 3 == 0 ? "\r\nwith a second line, caf\x82 and \xAB cup" : "");
+    });
     return file;
 }
 

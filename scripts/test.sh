@@ -47,15 +47,16 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc and libical (Unicode normalisation
-# and iCalendar, which the program itself needs), libvterm (a real terminal emulator), tmux,
-# groff for checking the manual page, python3-icalendar as a second reader of the export,
+# What the tests need beyond a fresh machine: utf8proc, libical and libinih (Unicode
+# normalisation, iCalendar and the settings file, which the program itself needs), libvterm
+# (a real terminal emulator), tmux, groff for checking the manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
+pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v groff >/dev/null || needed+=(groff-base)

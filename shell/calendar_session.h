@@ -5,11 +5,13 @@
 
 #include "platform/console/clock.h"
 #include "platform/console/console_backend.h"
+#include "shell/program.h"
 #include "store/message_store.h"
 
 namespace bm {
 
 // Returns the exit code, as runCalendar does.
-int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile = kMessageFileName);
+int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile = kMessageFileName,
+                  const ViewSettings& view = {});
 
 }  // namespace bm

@@ -22,6 +22,13 @@ struct ShellState {
     std::string monthTitle;
 };
 
+// What the settings file turns on in the month view; all off is the calendar as it always was.
+struct ViewSettings {
+    bool preview = false;     // the selected day's message in the rows below the grid
+    bool startToday = false;  // the first month view selects today, not day 1
+    bool monthKeys = false;   // PgUp, PgDn, Home and the wheel over the grid move by month
+};
+
 struct Program {
     Console& console;
     Toolkit& toolkit;
@@ -29,6 +36,7 @@ struct Program {
     MessageStore store{};
     EditorState editor{};
     ShellState shell{};
+    ViewSettings view{};
 };
 
 }  // namespace bm

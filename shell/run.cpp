@@ -73,7 +73,7 @@ RunEnd runCalendar(Program& program) {
     const EndReason reason = runToTheEnd(program);
     // The last screen reaches the terminal before the program ends.
     program.console.flush();
-    return RunEnd{0, reason};
+    return RunEnd{reason == EndReason::ErrorExit ? kErrorExitCode : 0, reason};
 }
 
 }  // namespace bm

@@ -4,7 +4,11 @@
 
 namespace bm {
 
-// How a run ended: the exit code, 0 on every way out, and why.
+// The exit code of a run that ended in the error exit, as the command line's for a file error.
+inline constexpr int kErrorExitCode = 3;
+
+// How a run ended: the exit code (0 on every way out the user chose, kErrorExitCode after
+// the error exit), and why.
 struct RunEnd {
     int exitCode = 0;
     EndReason reason = EndReason::Quit;

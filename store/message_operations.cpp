@@ -1,8 +1,8 @@
 // The record operations of the message window and the month view: the date key, finding,
-// saving and deleting the message of one day.
+// saving and deleting the message of one day, written by the rule all writers share.
 #include <string>
 
-#include "platform/errors/run_error.h"
+#include "store/day_changes.h"
 #include "store/message_file.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"
@@ -31,20 +31,19 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 void saveMessage(MessageStore& store, std::string_view text) {
     const std::optional<FoundMessage> found = findMessage(store);
     keepFoundMessage(store, found);
-    if (!found && store.recordCount >= kMaxRecords) throw RunError(err::Overflow);
-    const auto target = found ? found->record : static_cast<std::int16_t>(store.recordCount + 1);
-    messageFile(store).writeRecord(target, MessageRecord::make(store.currentDateKey, text));
-    // The counters follow the file only once the record is on the disk.
-    if (!found) {
-        store.recordCount = target;
-        store.currentRecord = target;
-        ++store.messageCount;
-    }
+    const std::int16_t first[] = {found ? found->record : std::int16_t{0}};
+    const DayChange change{store.currentDateKey, found ? std::span(first) : std::span<const std::int16_t>(), text};
+    writeDayChanges(store, {&change, 1});
+    if (!found) store.currentRecord = store.recordCount;
 }
 
+// The message window's Delete removes the one record it found and showed, as its question
+// ("Remove Current Message?") says, and the count on the month view falls by one; a second
+// copy of the day, which only another program writes, shows at the next opening and is
+// deleted in turn. Every other writer removes a day whole (removeDay).
 void markDeleted(MessageStore& store, const FoundMessage& found) {
-    messageFile(store).writeRecord(found.record, MessageRecord::deleted());
-    --store.messageCount;
+    const DayChange change{store.currentDateKey, {&found.record, 1}, std::nullopt};
+    writeDayChanges(store, {&change, 1});
 }
 
 }  // namespace bm

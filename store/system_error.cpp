@@ -44,4 +44,8 @@ int runErrorNumber(int systemError) {
 
 void throwSystemError(int systemError) { throw RunError(runErrorNumber(systemError)); }
 
+void throwSystemError(int systemError, const std::string& file) {
+    throw RunError(runErrorNumber(systemError), file);
+}
+
 }  // namespace bm

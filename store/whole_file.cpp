@@ -26,7 +26,7 @@ std::string readAll(int fd) {
 
 std::string readWholeFile(const std::string& path) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen()) throwSystemError(errno);
+    if (!file.isOpen()) throwSystemError(errno, path);
     return readAll(file.get());
 }
 

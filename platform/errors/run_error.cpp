@@ -1,6 +1,7 @@
 #include "platform/errors/run_error.h"
 
 #include <array>
+#include <string>
 #include <utility>
 
 namespace bm {
@@ -39,5 +40,10 @@ std::string_view errorText(int number) {
 
 RunError::RunError(int number)
     : number_(number), what_("Error " + std::to_string(number) + ": " + std::string(errorText(number))) {}
+
+RunError::RunError(int number, std::string file) : RunError(number) {
+    file_ = std::move(file);
+    what_ += ": " + file_;
+}
 
 }  // namespace bm

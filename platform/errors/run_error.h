@@ -40,11 +40,16 @@ std::string_view errorText(int number);
 class RunError : public std::exception {
 public:
     explicit RunError(int number);
+    // An error of the file at `file` (its name as the user gave it), which a report names.
+    RunError(int number, std::string file);
     int number() const noexcept { return number_; }
+    // The file the error is about; empty when the one at hand goes without saying.
+    const std::string& file() const noexcept { return file_; }
     const char* what() const noexcept override { return what_.c_str(); }
 
 private:
     int number_;
+    std::string file_;
     std::string what_;
 };
 

@@ -15,7 +15,8 @@ std::string helpText() {
         "Usage: brindlemark [-f FILE]                 the calendar\n"
         "       brindlemark [-f FILE] COMMAND ...     one command, without a terminal\n"
         "A desk calendar for the terminal that keeps short dated messages in a file,\n"
-        "CAL.MSG in the current directory unless -f or BRINDLEMARK_FILE names another.\n"
+        "CAL.MSG in the current directory unless -f, BRINDLEMARK_FILE or the settings\n"
+        "file ($XDG_CONFIG_HOME/brindlemark/config) names another.\n"
         "\n"
         "Commands (DATE is YYYY-MM-DD, today, tomorrow or yesterday; years 1899 to 2099):\n";
     for (const CommandEntry& entry : commandEntries()) {
@@ -81,10 +82,12 @@ struct Reader {
         if (!optionsEnded && (word == "-f" || word == "--file")) {
             if (next == words.size()) return concat({"'", word, "' needs a file name"});
             line.messageFile = std::string(words[next++]);
+            line.messageFileSource = SettingSource::Option;
             return {};
         }
         if (!optionsEnded && word.starts_with("--file=")) {
             line.messageFile = std::string(word.substr(7));
+            line.messageFileSource = SettingSource::Option;
             return {};
         }
         if (entry == nullptr) return takeCommandName(word);
@@ -118,7 +121,10 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, std::op
         if (word == "--help" || word == "--version") return usageError(concat({"'", word, "' stands alone"}));
     }
     Reader reader{arguments, 0, {}, nullptr, false};
-    if (fileVariable && !fileVariable->empty()) reader.line.messageFile = std::string(*fileVariable);
+    if (fileVariable && !fileVariable->empty()) {
+        reader.line.messageFile = std::string(*fileVariable);
+        reader.line.messageFileSource = SettingSource::Variable;
+    }
     while (reader.next < arguments.size()) {
         const std::string problem = reader.take(arguments[reader.next++]);
         if (!problem.empty()) return usageError(problem);
@@ -129,6 +135,14 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, std::op
         if (!problem.empty()) return usageError(problem);
     }
     return reader.line;
+}
+
+void chooseMessageFile(Settings& settings, const CommandLine& commandLine) {
+    if (commandLine.messageFileSource != SettingSource::Default) {
+        settings.file = {commandLine.messageFile, commandLine.messageFileSource, 0};
+    } else if (settings.file.source != SettingSource::File) {
+        settings.file = {kDefaultMessageFile, SettingSource::Default, 0};
+    }
 }
 
 }  // namespace bm

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/settings/settings.h"
+
 namespace bm {
 
 inline constexpr const char* kMessageFileVariable = "BRINDLEMARK_FILE";
@@ -29,6 +31,7 @@ struct CommandLine {
     std::string text;  // what to print (stdout) or the error line (stderr), line end included
     int exitStatus = 0;
     std::string messageFile = kDefaultMessageFile;  // -f / --file, else the variable, else CAL.MSG
+    SettingSource messageFileSource = SettingSource::Default;
     Command command;
 };
 
@@ -36,5 +39,9 @@ struct CommandLine {
 // when it is set.
 CommandLine readCommandLine(std::span<const std::string_view> arguments,
                             std::optional<std::string_view> fileVariable = std::nullopt);
+
+// The message file of a run: the option, else the variable, else the settings file's
+// `file`, else CAL.MSG; `settings.file` becomes that choice with where it came from.
+void chooseMessageFile(Settings& settings, const CommandLine& commandLine);
 
 }  // namespace bm

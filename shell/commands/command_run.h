@@ -1,5 +1,6 @@
 #pragma once
-// What a command runs with: its streams, the message file's name, today and now. Output
+// What a command runs with: its streams, the message file's name, today and now, the
+// settings. Output
 // goes only through these streams, so tests read it as the user would.
 
 #include <ctime>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "shell/calendar_date.h"
+#include "shell/settings/settings.h"
 
 namespace bm {
 
@@ -24,6 +26,8 @@ struct CommandRun {
     std::string messageFile;
     CalendarDate today;
     std::time_t now = 0;
+    Settings settings{};             // as read, with the message file chosen (chooseMessageFile)
+    bool outIsTerminal = false;      // standard output is a terminal: cal marks days in reverse video
 };
 
 }  // namespace bm

@@ -21,6 +21,7 @@ constexpr std::array kCommands{
     CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
                 runImport},
     CommandEntry{"sync", "DIR", 1, 1, kAllowDeletionsOption, "two-way sync between the message file and the vdir DIR", runSync},
+    CommandEntry{"config", "", 0, 0, 0, "the settings file read and each setting's value and source", runConfig},
 };
 
 }  // namespace

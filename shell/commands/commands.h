@@ -18,6 +18,7 @@ int runDelete(CommandRun& run, const Command& command);
 int runExport(CommandRun& run, const Command& command);
 int runImport(CommandRun& run, const Command& command);
 int runSync(CommandRun& run, const Command& command);
+int runConfig(CommandRun& run, const Command& command);
 
 // The command, with the command line's error trap: a run-time error prints "Error: " and
 // its text on stderr and gives status 3.

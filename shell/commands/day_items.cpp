@@ -11,15 +11,13 @@ constexpr std::string_view kIndentedLineBreak = "\n            ";
 
 }  // namespace
 
-std::string dayItems(std::span<const DatedMessage> days, bool nullItems) {
-    std::string out;
-    for (const DatedMessage& day : days) {
-        out += isoDateText(day.date);
-        out += "  ";
-        out += shownText(day.text, nullItems ? "\n" : kIndentedLineBreak);
-        out += nullItems ? '\0' : '\n';
-    }
-    return out;
+void writeDayItem(BlockOutput& out, const DatedMessage& day, bool nullItems) {
+    std::string& block = out.block();
+    block += isoDateText(day.date);
+    block += "  ";
+    appendShownText(block, day.text, nullItems ? "\n" : kIndentedLineBreak);
+    block += nullItems ? '\0' : '\n';
+    out.appended();
 }
 
 }  // namespace bm

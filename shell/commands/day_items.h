@@ -3,13 +3,11 @@
 // further line indented to the text's column; or, for scripts, one NUL-terminated record
 // per day with the text's lines as they are.
 
-#include <span>
-#include <string>
-
+#include "shell/commands/block_output.h"
 #include "shell/commands/dated_messages.h"
 
 namespace bm {
 
-std::string dayItems(std::span<const DatedMessage> days, bool nullItems);
+void writeDayItem(BlockOutput& out, const DatedMessage& day, bool nullItems);
 
 }  // namespace bm

@@ -1,6 +1,8 @@
-// export: every day's message as one all-day event of one VCALENDAR on stdout.
+// export: every day's message as one all-day event of one VCALENDAR on stdout, each event
+// written as it is made.
 #include <ostream>
 
+#include "shell/commands/block_output.h"
 #include "shell/commands/commands.h"
 #include "shell/commands/dated_messages.h"
 #include "shell/commands/message_file_access.h"
@@ -11,17 +13,20 @@ namespace bm {
 
 int runExport(CommandRun& run, const Command&) {
     MessageStore store;
-    std::vector<DayMessage> messages;
+    BlockOutput out(run.out);
+    out.append(calendarOpening());
     if (openForReading(store, run.messageFile)) {
-        const DatedMessages all = datedMessages(store);
-        messages.reserve(all.days.size());
-        for (const DatedMessage& day : all.days) messages.push_back({day.date, shownText(day.text)});
-        if (all.undatedRecords > 0) {
-            run.err << "brindlemark: warning: " << all.undatedRecords
+        DatedMessages days(store);
+        if (days.undatedRecords() > 0) {
+            run.err << "brindlemark: warning: " << days.undatedRecords()
                     << " records whose key names no day of 1899 to 2099 were left out\n";
         }
+        days.visitAll([&](const DatedMessage& day) {
+            out.append(icalText(messageEvent({day.date, shownText(day.text)}, UidRule::DateAndText, run.now).get()));
+        });
     }
-    run.out << calendarText(messages, UidRule::DateAndText, run.now);
+    out.append(kCalendarClosing);
+    out.finish();
     return status::kDone;
 }
 

@@ -9,7 +9,7 @@
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
 #include "store/whole_file.h"
-#include "shell/days/message_days.h"
+#include "store/message_days.h"
 #include "store/message_record.h"
 
 namespace bm {

@@ -1,5 +1,9 @@
 #include "shell/commands/message_text.h"
 
+#include <cstdint>
+#include <cstring>
+
+#include "platform/text/cp437.h"
 #include "store/message_record.h"
 
 namespace bm {
@@ -21,12 +25,49 @@ std::string withLineBreaks(std::string_view text, std::string_view lineBreak) {
     return result;
 }
 
+// Where the run of printable ASCII from `at` ends, to within the last 8 bytes of it: eight
+// bytes are checked at once, none below 0x20 and none from 0x7F on.
+std::size_t printableAsciiRun(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kHighBits = 0x8080808080808080;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t eight = 0;
+        std::memcpy(&eight, text.data() + at, 8);
+        const std::uint64_t belowBlank = (eight - 0x20 * kOnes) & ~eight;
+        const std::uint64_t fromDelete = (eight + 0x01 * kOnes) | eight;
+        if ((belowBlank | fromDelete) & kHighBits) break;
+    }
+    return at;
+}
+
 }  // namespace
 
 Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
 
 std::string shownText(std::string_view cp437, std::string_view lineBreak) {
-    return cp437ToUtf8(withLineBreaks(cp437, lineBreak));
+    std::string utf8;
+    utf8.reserve(cp437.size() + cp437.size() / 4);
+    appendShownText(utf8, cp437, lineBreak);
+    return utf8;
+}
+
+void appendShownText(std::string& utf8, std::string_view cp437, std::string_view lineBreak) {
+    // Printable ASCII and tabs stand for themselves, copied a run at a time; line breaks and
+    // the other bytes are taken one by one.
+    const auto asItIs = [](char c) { return static_cast<unsigned char>(c - 0x20) < 0x5F || c == '\t'; };
+    for (std::size_t at = 0; at < cp437.size();) {
+        std::size_t end = printableAsciiRun(cp437, at);
+        while (end < cp437.size() && asItIs(cp437[end])) ++end;
+        utf8.append(cp437.data() + at, end - at);
+        if (end == cp437.size()) return;
+        const char c = cp437[end];
+        at = end + 1;
+        if (c == '\r' || c == '\n') {
+            utf8 += lineBreak;
+            if (c == '\r' && at < cp437.size() && cp437[at] == '\n') ++at;
+        } else {
+            utf8 += cp437GlyphUtf8(static_cast<std::uint8_t>(c));
+        }
+    }
 }
 
 std::size_t cutToTextField(std::string& text) {

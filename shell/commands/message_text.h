@@ -15,6 +15,8 @@ Cp437Text storedText(std::string_view utf8);
 // A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF, or
 // `lineBreak` where given.
 std::string shownText(std::string_view cp437, std::string_view lineBreak = "\n");
+// The same, appended to `utf8`.
+void appendShownText(std::string& utf8, std::string_view cp437, std::string_view lineBreak);
 // The characters `text` loses when it is cut at the text field's length (0 when it fits);
 // cuts it.
 std::size_t cutToTextField(std::string& text);

@@ -3,7 +3,7 @@
 #include <locale.h>
 #include <regex.h>
 
-#include <algorithm>
+#include <functional>
 #include <ostream>
 
 #include "shell/commands/commands.h"
@@ -16,19 +16,38 @@ namespace bm {
 
 namespace {
 
+// Opens the message file; a missing one is told, since an empty answer would read as "no messages".
+bool openOrTell(CommandRun& run, MessageStore& store) {
+    if (openForReading(store, run.messageFile)) return true;
+    run.err << "brindlemark: no message file " << run.messageFile
+            << " here; -f FILE or BRINDLEMARK_FILE names another\n";
+    return false;
+}
+
 int showDay(CommandRun& run, const CalendarDate& date) {
     MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
+    if (!openOrTell(run, store)) return status::kFileError;
     const std::optional<FoundMessage> found = findDayMessage(store, date);
     if (!found) return status::kNothing;
     run.out << shownText(found->text) << '\n';
     return status::kDone;
 }
 
-int printDays(CommandRun& run, std::span<const DatedMessage> days, bool nullItems) {
-    if (days.empty()) return status::kNothing;
-    run.out << dayItems(days, nullItems);
-    return status::kDone;
+// Prints the days from `from` to `to` that `wanted` takes, as they are read.
+int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to, bool nullItems,
+              const std::function<bool(const DatedMessage&)>& wanted) {
+    MessageStore store;
+    if (!openOrTell(run, store)) return status::kFileError;
+    DatedMessages days(store);
+    BlockOutput out(run.out);
+    std::size_t printed = 0;
+    days.visit(from, to, [&](const DatedMessage& day) {
+        if (!wanted(day)) return;
+        writeDayItem(out, day, nullItems);
+        ++printed;
+    });
+    out.finish();
+    return printed == 0 ? status::kNothing : status::kDone;
 }
 
 // A compiled extended regular expression, matched case-insensitively on UTF-8 text
@@ -88,12 +107,7 @@ int runList(CommandRun& run, const Command& command) {
         if (!date) return status::kUsage;
         (i == 0 ? from : to) = *date;
     }
-    MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
-    const DatedMessages all = datedMessages(store);
-    const auto first = std::ranges::lower_bound(all.days, from, {}, &DatedMessage::date);
-    const auto last = std::ranges::upper_bound(all.days, to, {}, &DatedMessage::date);
-    return printDays(run, first < last ? std::span(first, last) : std::span<const DatedMessage>{}, command.nullItems);
+    return printDays(run, from, to, command.nullItems, [](const DatedMessage&) { return true; });
 }
 
 int runSearch(CommandRun& run, const Command& command) {
@@ -103,14 +117,8 @@ int runSearch(CommandRun& run, const Command& command) {
         run.err << "brindlemark: bad pattern '" << command.operands[0] << "': " << problem << "\n";
         return status::kUsage;
     }
-    MessageStore store;
-    if (!openForReading(store, run.messageFile)) return status::kNothing;
-    DatedMessages all = datedMessages(store);
-    std::vector<DatedMessage> matching;
-    for (DatedMessage& day : all.days) {
-        if (pattern.matches(shownText(day.text))) matching.push_back(std::move(day));
-    }
-    return printDays(run, matching, command.nullItems);
+    return printDays(run, {kFirstCalendarYear, 1, 1}, {kLastCalendarYear, 12, 31}, command.nullItems,
+                     [&](const DatedMessage& day) { return pattern.matches(shownText(day.text)); });
 }
 
 }  // namespace bm

@@ -20,15 +20,18 @@ int runCommand(CommandRun& run, const Command& command) {
         return status::kUsage;
     }
     int number = 0;
+    std::string file;
     try {
         return entry->run(run, command);
     } catch (const RunError& error) {
         number = error.number();
+        // An error names its own file; any other is the message file's.
+        file = error.file().empty() ? run.messageFile : error.file();
     } catch (const std::bad_alloc&) {
         number = err::OutOfMemory;
     }
     run.out.flush();
-    run.err << "Error: " << errorText(number) << "\n";
+    run.err << "Error: " << errorText(number) << (file.empty() ? "" : ": " + file) << "\n";
     return status::kFileError;
 }
 

@@ -1,5 +1,5 @@
 // The commands that write one day: add and delete. Both take the calendar's lock without
-// waiting and write through saveMessage and markDeleted.
+// waiting and write through the store's putDay and removeDay.
 #include <iterator>
 #include <istream>
 #include <ostream>
@@ -8,6 +8,7 @@
 #include "shell/commands/date_operand.h"
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
+#include "store/message_days.h"
 
 namespace bm {
 
@@ -34,8 +35,7 @@ int runAdd(CommandRun& run, const Command& command) {
     const std::size_t cut = cutToTextField(text.bytes);
     MessageStore store;
     openForWriting(store, run.messageFile);
-    buildDateKey(store, *date);
-    saveMessage(store, text.bytes);
+    putDay(store, *date, text.bytes);
     warn(run, droppedReport(text));
     warn(run, cutReport(cut));
     return status::kDone;
@@ -46,10 +46,7 @@ int runDelete(CommandRun& run, const Command& command) {
     if (!date) return status::kUsage;
     MessageStore store;
     openForWriting(store, run.messageFile);
-    const std::optional<FoundMessage> found = findDayMessage(store, *date);
-    if (!found) return status::kNothing;
-    markDeleted(store, *found);
-    return status::kDone;
+    return removeDay(store, *date) ? status::kDone : status::kNothing;
 }
 
 }  // namespace bm

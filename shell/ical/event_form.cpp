@@ -46,17 +46,22 @@ IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time
     return event;
 }
 
-std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std::time_t stamp) {
+// Each event is written and freed on its own, in the place libical writes a calendar's
+// components (before its END line): one tree of thousands of events costs far more.
+std::string calendarOpening() {
     IcalComponentPtr calendar(icalcomponent_new_vcalendar());
     icalcomponent_add_property(calendar.get(), icalproperty_new_version("2.0"));
     icalcomponent_add_property(calendar.get(), icalproperty_new_prodid(kProductId.c_str()));
-    // Each event is written and freed on its own, in the place libical writes a calendar's
-    // components (before its END line): one tree of thousands of events costs far more.
     std::string text = icalText(calendar.get());
-    const std::string end = "END:VCALENDAR\r\n";
-    text.resize(text.size() - end.size());
+    text.resize(text.size() - kCalendarClosing.size());
+    return text;
+}
+
+std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std::time_t stamp) {
+    std::string text = calendarOpening();
     for (const DayMessage& message : messages) text += icalText(messageEvent(message, rule, stamp).get());
-    return text + end;
+    text += kCalendarClosing;
+    return text;
 }
 
 }  // namespace bm

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "shell/calendar_date.h"
 #include "shell/ical/ical_handle.h"
@@ -29,5 +30,9 @@ IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time
 
 // One VCALENDAR (VERSION 2.0, PRODID naming the program) with one event per message.
 std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std::time_t stamp);
+// The same in pieces, for a calendar written as it is made: its lines before the first
+// event, each event's text (icalText of messageEvent), then the closing line.
+std::string calendarOpening();
+inline constexpr std::string_view kCalendarClosing = "END:VCALENDAR\r\n";
 
 }  // namespace bm

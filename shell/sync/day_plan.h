@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/days/message_days.h"
+#include "store/message_days.h"
 #include "shell/sync/day_decision.h"
 #include "shell/sync/state_binding.h"
 #include "shell/sync/vdir_days.h"

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "shell/commands/text_report.h"
-#include "shell/days/message_days.h"
 #include "shell/sync/day_plan.h"
 #include "shell/sync/shown_events.h"
 #include "shell/sync/vdir_days.h"
 #include "shell/sync/vdir_writes.h"
+#include "store/message_days.h"
 #include "store/message_record.h"
 
 namespace bm::sync {

@@ -2,6 +2,7 @@
 // the file's bytes afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -127,28 +128,38 @@ INSTANTIATE_TEST_SUITE_P(
                     "3 characters beyond 400 cut", {{7, recordBytes("December 25, 2026", std::string(400, 'x'))}}},
         CommandCase{"addTooManyWords", {"add", "today", "two", "words"}, "", 2, "", "too many arguments", {}},
         CommandCase{"addOutOfRange", {"add", "2100-01-01", "late"}, "", 2, "", "outside the years", {}},
-        CommandCase{"deleteMarksTheFirstRecord", {"delete", "2026-12-24"}, "", 0, "", "", {{2, deletedRecordBytes()}}},
+        CommandCase{"deleteMarksEveryRecordOfTheDay", {"delete", "2026-12-24"}, "", 0, "", "",
+                    {{2, deletedRecordBytes()}, {5, deletedRecordBytes()}}},
         CommandCase{"deleteADayWithout", {"delete", "2026-12-25"}, "", 1, "", "", {}}),
     [](const auto& info) { return info.param.name; });
 
-// After deleting the first record of a day stored twice, the day shows its second one.
-TEST(CommandsOnAFile, DeletingTheFirstOfTwoRecordsUncoversTheSecond) {
+// Deleting a day stored twice removes both records: no older copy comes back, and a
+// second delete finds nothing.
+TEST(CommandsOnAFile, DeletingADayStoredTwiceLeavesNoCopyBehind) {
     CommandHarness harness;
     harness.writeFile(joined(fixtureRecords()));
     ASSERT_EQ(harness.run({"delete", "2026-12-24"}).status, 0);
     const Outcome shown = harness.run({"show", "2026-12-24"});
-    EXPECT_EQ(shown.status, 0);
-    EXPECT_EQ(shown.out, "A later twin\n");
+    EXPECT_EQ(shown.status, 1);
+    EXPECT_EQ(shown.out, "");
+    EXPECT_EQ(harness.run({"list", "2026-12-24", "2026-12-24"}).out, "");
+    EXPECT_EQ(harness.run({"delete", "2026-12-24"}).status, 1);
 }
 
-TEST(CommandsOnAFile, ReadingCommandsNeverCreateTheFile) {
+// A missing file is no empty answer: the name as given is told, status 3, nothing created.
+TEST(CommandsOnAFile, ReadingCommandsOnAMissingFileSaySoAndNeverCreateIt) {
     for (const std::vector<std::string_view>& arguments :
          std::vector<std::vector<std::string_view>>{{"today"}, {"show", "2026-01-01"}, {"list"}, {"search", "x"}}) {
         CommandHarness harness;
+        harness.messageFile = harness.dir.file("notes/CAL.MGS");
+        std::filesystem::create_directory(harness.dir.file("notes"));
         const Outcome outcome = harness.run(arguments);
-        EXPECT_EQ(outcome.status, 1) << arguments[0];
+        EXPECT_EQ(outcome.status, 3) << arguments[0];
         EXPECT_EQ(outcome.out, "") << arguments[0];
-        EXPECT_FALSE(harness.dir.exists("CAL.MSG")) << arguments[0];
+        EXPECT_EQ(outcome.err, "brindlemark: no message file " + harness.messageFile +
+                                   " here; -f FILE or BRINDLEMARK_FILE names another\n")
+            << arguments[0];
+        EXPECT_FALSE(harness.dir.exists("notes/CAL.MGS")) << arguments[0];
     }
 }
 
@@ -164,7 +175,7 @@ TEST(CommandsOnAFile, AFileErrorIsReportedWithItsTextAndStatus3) {
     const Outcome outcome = harness.run({"add", "today", "x"});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.out, "");
-    EXPECT_EQ(outcome.err, "Error: File not found\n");
+    EXPECT_EQ(outcome.err, "Error: File not found: " + harness.messageFile + "\n");
 }
 
 }  // namespace

@@ -165,7 +165,7 @@ TEST(ImportFile, AMissingFileIsAFileError) {
     CommandHarness harness;
     const Outcome outcome = harness.run({"import", harness.dir.file("missing.ics")});
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.err, "Error: File not found\n");
+    EXPECT_EQ(outcome.err, "Error: File not found: " + harness.dir.file("missing.ics") + "\n");
     EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
 }
 
@@ -183,7 +183,7 @@ TEST(ImportFile, WithoutRoomForEveryNewDayItWritesNone) {
                                      "END:VCALENDAR"}));
     const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
     EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.err, "Error: Overflow\n");
+    EXPECT_EQ(outcome.err, "Error: Overflow: " + harness.messageFile + "\n");
     EXPECT_EQ(harness.fileBytes(), full);
 }
 

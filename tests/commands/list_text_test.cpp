@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ShownCase{"aLineBreakFirstAndLast", "\r\na\r", kColumn + "a" + kColumn, "\na\n"},
                       ShownCase{"glyphsBetweenAsciiRuns", "caf\x82 \xAB cup\x7F\x01\tend",
                                 "caf\u00e9 \u00bd cup\u2302\u263a\tend", "caf\u00e9 \u00bd cup\u2302\u263a\tend"},
+                      ShownCase{"controlsAndGlyphsAfterLongAsciiRuns", "abcdefg\x7F" "abcdefgh\x01" "abcdefghi\t" "abcdefghijklmno\x80",
+                                "abcdefg\u2302abcdefgh\u263aabcdefghi\tabcdefghijklmno\u00c7",
+                                "abcdefg\u2302abcdefgh\u263aabcdefghi\tabcdefghijklmno\u00c7"},
+                      ShownCase{"lineBreaksAfterLongAsciiRuns", "abcdefghijklmnop\r\nabcdefghijklmnopq\nabcdefgh\rend",
+                                "abcdefghijklmnop" + kColumn + "abcdefghijklmnopq" + kColumn + "abcdefgh" + kColumn + "end",
+                                "abcdefghijklmnop\nabcdefghijklmnopq\nabcdefgh\nend"},
                       ShownCase{"glyphsOnly", "\xC9\xCD\xBB", "\u2554\u2550\u2557", "\u2554\u2550\u2557"}),
     [](const auto& info) { return info.param.name; });
 

@@ -25,30 +25,48 @@ const std::pair<const char*, std::string> kAltKeys[] = {
     {"Alt+ESC", "\x1b\x1b"},
 };
 
+// The selected day's cell is yellow on black, as a day moved to with Right shows it.
+bool selected(const TerminalScreen& screen, const CalendarMonth& month, int day) {
+    return screen.cell(month.dayRow(day), month.dayColumn(day) + 1).bg == ansi::Black;
+}
+
+// After each Alt key a marker key follows whose effect must be seen: Right in the month
+// view (had the Alt key ended the program, the highlight would never move), a letter in the
+// message window (had it closed the window, the letter would never stand in the text).
 TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     TempDirectory directory;
     PtySession session = startCalendarIn(directory);
     ASSERT_TRUE(reachMonthView(session, "x"));
     const CalendarMonth month = monthOnScreen(session.screen());
 
+    int day = 1;
     for (const auto& [name, bytes] : kAltKeys) {
         if (std::string(name) == "Alt+Enter") continue;  // would open the window; tried below
         session.send(bytes);
-        session.settle(std::chrono::milliseconds(150));
-        ASSERT_EQ(textAt(session, 25, 1, 8), " [ARROW ") << name << " in the month view\n" << session.screen().text();
+        session.send("\x1b[C");
+        ++day;
+        ASSERT_TRUE(session.waitFor([&](const TerminalScreen& screen) { return selected(screen, month, day); }))
+            << name << " in the month view\n" << session.screen().text();
     }
     session.send("\x1b\r");
-    session.settle(std::chrono::milliseconds(150));
+    session.send("\x1b[C");
+    ++day;
+    ASSERT_TRUE(session.waitFor([&](const TerminalScreen& screen) { return selected(screen, month, day); }))
+        << "Alt+Enter\n" << session.screen().text();
     EXPECT_FALSE(messageWindowOpen(session.screen())) << "Alt+Enter opened the window";
 
     ASSERT_TRUE(openMessageWindow(session));
-    session.send("Keep this");
-    ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, "Keep this")) << session.screen().text();
+    std::string text = "Keep this";
+    session.send(text);
+    ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, text)) << session.screen().text();
+    char marker = 'a';
     for (const auto& [name, bytes] : kAltKeys) {
         session.send(bytes);
-        session.settle(std::chrono::milliseconds(150));
+        session.send(std::string(1, marker));
+        text += marker++;
+        ASSERT_TRUE(session.waitForText(kTextRow, kTextColumn, text)) << name << "\n" << session.screen().text();
         ASSERT_TRUE(messageWindowOpen(session.screen())) << name << " closed the window\n" << session.screen().text();
-        ASSERT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, "Keep this ", ansi::Black, ansi::BrightWhite))
+        ASSERT_TRUE(textIs(session.screen(), kTextRow, kTextColumn, text + " ", ansi::Black, ansi::BrightWhite))
             << name;
     }
     session.send("\x13");  // Ctrl+S: the text was never lost, so it is saved
@@ -56,7 +74,7 @@ TEST(AltKeys, NeitherCloseTheMessageWindowNorEndTheProgram) {
     ASSERT_TRUE(session.waitForText(9, 44, "Total: 1 messages in file")) << session.screen().text();
     session.send("\x1b");
     EXPECT_TRUE(exitedWith(session.waitExit(), 0));
-    EXPECT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(1), "Keep this"));
+    EXPECT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(day), text));
 }
 
 }  // namespace

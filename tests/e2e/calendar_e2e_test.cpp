@@ -116,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(Brindlemark, WithoutATerminal,
                                            Invocation{"--frobnicate", 2, "", "brindlemark: unexpected argument"},
                                            Invocation{"a b", 2, "", "brindlemark: unknown command 'a'"},
                                            // Reading commands never create the message file.
-                                           Invocation{"today", 1, "", ""},
-                                           Invocation{"list 2026-01-01", 1, "", ""},
+                                           Invocation{"today", 3, "", "brindlemark: no message file CAL.MSG here"},
+                                           Invocation{"list 2026-01-01", 3, "", "brindlemark: no message file CAL.MSG here"},
                                            Invocation{"export", 0, "BEGIN:VCALENDAR\r\n", ""}));
 
 }  // namespace

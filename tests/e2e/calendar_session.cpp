@@ -1,5 +1,8 @@
 #include "e2e/calendar_session.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <string>
 
 #include "e2e/calendar_screen.h"
@@ -14,6 +17,14 @@ namespace {
 }
 
 }  // namespace
+
+Ran runIn(const TempDirectory& directory, const std::string& commandLine) {
+    const std::string command = "cd '" + directory.path() + "' && (" + commandLine + ") </dev/null >out.txt 2>err.txt";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, directory.read("out.txt"), directory.read("err.txt")};
+}
+
+std::string quotedBinary() { return "'" + std::string(brindlemarkBinary()) + "'"; }
 
 PtySession startCalendarIn(const TempDirectory& directory) {
     PtySession::Options options;

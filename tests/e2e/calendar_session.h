@@ -3,12 +3,24 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
 
 #include "support/pty_session.h"
 #include "support/temp_directory.h"
 
 namespace bm::test {
+
+// What a command line run by the shell left: its exit status and what it printed.
+struct Ran {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+// A command line run by the shell in `directory`, without a terminal and with no input.
+Ran runIn(const TempDirectory& directory, const std::string& commandLine);
+// The binary under test, quoted for the shell.
+std::string quotedBinary();
 
 // The program started in `directory`, at the terminal's usual 80 x 25.
 PtySession startCalendarIn(const TempDirectory& directory);

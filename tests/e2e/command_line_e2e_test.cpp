@@ -1,9 +1,12 @@
 // The real program's commands beside a running calendar: the writing ones are refused while
 // the calendar holds the message file, the reading ones answer all the same.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 
@@ -14,21 +17,6 @@
 
 namespace bm::test {
 namespace {
-
-struct Ran {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// A command line run by the shell in `directory`, without a terminal.
-Ran runIn(const TempDirectory& directory, const std::string& commandLine) {
-    const std::string command = "cd '" + directory.path() + "' && (" + commandLine + ") </dev/null >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, directory.read("out.txt"), directory.read("err.txt")};
-}
-
-std::string binary() { return "'" + std::string(brindlemarkBinary()) + "'"; }
 
 TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     TempDirectory directory;
@@ -43,12 +31,12 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     ASSERT_TRUE(calendar.waitForText(9, 44, "Total: 1 messages in file")) << calendar.screen().text();
 
     for (const char* command : {"add 1995-01-05 Changed", "delete 1995-01-05", "import event.ics"}) {
-        const Ran refused = runIn(directory, binary() + " -f notes.msg " + command);
+        const Ran refused = runIn(directory, quotedBinary() + " -f notes.msg " + command);
         EXPECT_EQ(refused.status, 3) << command;
         EXPECT_EQ(refused.out, "") << command;
-        EXPECT_EQ(refused.err, "Error: File already open\n") << command;
+        EXPECT_EQ(refused.err, "Error: File already open: notes.msg\n") << command;
     }
-    const Ran shown = runIn(directory, "BRINDLEMARK_FILE=notes.msg " + binary() + " show 1995-01-05");
+    const Ran shown = runIn(directory, "BRINDLEMARK_FILE=notes.msg " + quotedBinary() + " show 1995-01-05");
     EXPECT_EQ(shown.status, 0) << shown.err;
     EXPECT_EQ(shown.out, "Dentist at nine\n");
     EXPECT_EQ(directory.read("notes.msg"), fixture);
@@ -58,17 +46,34 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     EXPECT_FALSE(directory.exists("CAL.MSG"));
     EXPECT_FALSE(directory.exists("notes.OLD"));
 
-    const Ran added = runIn(directory, binary() + " -f notes.msg add 1995-01-05 Changed");
+    const Ran added = runIn(directory, quotedBinary() + " -f notes.msg add 1995-01-05 Changed");
     EXPECT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Changed"));
+}
+
+// A second calendar on the same file ends in the error box, and its exit status says it failed.
+TEST(CommandsBesideTheCalendar, ASecondCalendarOnTheFileEndsWithAFailingStatus) {
+    TempDirectory directory;
+    PtySession first = startCalendarIn(directory);
+    ASSERT_TRUE(reachMonthView(first));
+    PtySession second = startCalendarIn(directory);
+    ASSERT_TRUE(second.waitForText(25, 2, " Instructions (y/N?) ")) << second.screen().text();
+    second.send("n");
+    ASSERT_TRUE(second.waitFor([](const TerminalScreen& screen) {
+        return screen.text().find("Error: File already open") != std::string::npos;
+    })) << second.screen().text();
+    second.send("\r");
+    EXPECT_TRUE(exitedWith(second.waitExit(), 3));
+    first.send("\x1b");
+    EXPECT_TRUE(exitedWith(first.waitExit(), 0));
 }
 
 // The shell-prompt use: $(brindlemark today) is the text alone.
 TEST(CommandsBesideTheCalendar, TodayInACommandSubstitutionIsTheTextAlone) {
     TempDirectory directory;
-    const Ran added = runIn(directory, "printf 'Water the plants\\nand the fern' | " + binary() + " add today -");
+    const Ran added = runIn(directory, "printf 'Water the plants\\nand the fern' | " + quotedBinary() + " add today -");
     ASSERT_EQ(added.status, 0) << added.err;
-    const Ran prompt = runIn(directory, "printf '[%s]' \"$(" + binary() + " today)\"");
+    const Ran prompt = runIn(directory, "printf '[%s]' \"$(" + quotedBinary() + " today)\"");
     EXPECT_EQ(prompt.status, 0);
     EXPECT_EQ(prompt.out, "[Water the plants\nand the fern]");
 }
@@ -76,12 +81,53 @@ TEST(CommandsBesideTheCalendar, TodayInACommandSubstitutionIsTheTextAlone) {
 // Output that cannot be written is a file error, not a success.
 TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
     TempDirectory directory;
-    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    ASSERT_EQ(runIn(directory, quotedBinary() + " add 1995-01-05 Dentist").status, 0);
     for (const char* command : {"show 1995-01-05", "list", "export"}) {
-        const std::string line = binary() + " " + command + " >/dev/full 2>err2.txt; echo $? >status.txt";
+        const std::string line = quotedBinary() + " " + command + " >/dev/full 2>err2.txt; echo $? >status.txt";
         runIn(directory, line);
         EXPECT_EQ(directory.read("status.txt"), "3\n") << command;
-        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full\n") << command;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Disk full: standard output\n") << command;
+    }
+}
+
+// The wait status of `arguments` run with its stdout a pipe nobody reads any more, its
+// stderr the file `errName` of the directory.
+int runIntoClosedPipe(const TempDirectory& directory, std::vector<std::string> arguments, bool ignoreSigpipe,
+                      const std::string& errName) {
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return -1;
+    ::close(pipeEnds[0]);
+    const std::string errPath = directory.file(errName);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::signal(SIGPIPE, ignoreSigpipe ? SIG_IGN : SIG_DFL);
+        ::dup2(pipeEnds[1], STDOUT_FILENO);
+        const int errFile = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(errFile, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeEnds[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return status;
+}
+
+// A reader that went away: the program ends as a pipeline's writer does (SIGPIPE), or,
+// where SIGPIPE is ignored, with status 3 and the error once on stderr.
+TEST(CommandsBesideTheCalendar, OutputIntoAClosedPipeEndsTheCommand) {
+    TempDirectory directory;
+    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    const std::string file = directory.file("CAL.MSG");
+    for (const char* command : {"list", "export"}) {
+        const int killed = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, false, "err1.txt");
+        EXPECT_TRUE(WIFSIGNALED(killed) && WTERMSIG(killed) == SIGPIPE) << command << ": " << killed;
+        const int ended = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, true, "err2.txt");
+        EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 3) << command << ": " << ended;
+        EXPECT_EQ(directory.read("err2.txt"), "Error: Device I/O error: standard output\n") << command;
     }
 }
 

@@ -58,16 +58,18 @@ protected:
         client.emplace(pane->attachCommand());
     }
 
-    // Types the keys on both, waits until the emulator shows `text` at (row, column) and has
-    // settled, then until tmux shows the same cells.
+    // Types the keys on both, waits until the emulator shows `text` at (row, column), then
+    // until tmux shows the same cells. A frame may reach either terminal in several reads, so
+    // both go on reading until they agree.
     ::testing::AssertionResult sameAfter(const std::vector<std::string>& tmuxKeys, std::string_view bytes, int row,
                                          int column, std::string_view text) {
         pane->keys(tmuxKeys);
         session->send(bytes);
         if (!session->waitForText(row, column, text)) return ::testing::AssertionFailure() << session->screen().text();
-        session->settle(std::chrono::milliseconds(200));
-        const bool same = client->waitFor(
-            [&](const TerminalScreen& shown) { return firstDifference(shown, session->screen()).empty(); });
+        const bool same = client->waitFor([&](const TerminalScreen& shown) {
+            session->settle(std::chrono::milliseconds(0));  // what has reached libvterm by now, no waiting
+            return firstDifference(shown, session->screen()).empty();
+        });
         if (same) return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << firstDifference(client->screen(), session->screen()) << "\ntmux:\n"
                                              << client->screen().text() << "libvterm:\n" << session->screen().text();

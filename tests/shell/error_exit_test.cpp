@@ -34,7 +34,9 @@ struct StartUpFailure {
 
 class StartUpFailures : public ::testing::TestWithParam<StartUpFailure> {};
 
-TEST_P(StartUpFailures, EndInTheErrorBoxWithExitCodeZero) {
+// A run that ended in the error box failed: it says so in its exit status, as the command
+// line does for a run-time error.
+TEST_P(StartUpFailures, EndInTheErrorBoxWithExitStatusThree) {
     const StartUpFailure& c = GetParam();
     CalendarRig rig;
     c.prepare(rig.directory);
@@ -45,7 +47,7 @@ TEST_P(StartUpFailures, EndInTheErrorBoxWithExitCodeZero) {
         boxSeen = true;
     });
     rig.backend.pushKey('\r');
-    EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 3);
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program went on after the box";
 }

@@ -142,30 +142,32 @@ struct EndCase {
     std::vector<KeyEvent> keys;  // after 'n' at the title screen
     bool failFirstFileOperation;
     EndReason reason;
+    int exitCode;
 };
 
 class RunEnds : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(RunEnds, SayWhyTheRunEndedWithExitCodeZero) {
+// Every end the user chose is a success; the error exit is a failure.
+TEST_P(RunEnds, SayWhyTheRunEndedAndWhetherItFailed) {
     const EndCase& c = GetParam();
     CalendarRig rig;
     rig.backend.pushKey('n');
     for (const KeyEvent& key : c.keys) rig.backend.push(key);
     if (c.failFirstFileOperation) rig.fs.arm({.failAt = 1, .errorNumber = err::PermissionDenied});
     const RunEnd end = runCalendar(rig.program);
-    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.exitCode, c.exitCode);
     EXPECT_EQ(end.reason, c.reason);
     EXPECT_TRUE(rig.backend.scriptEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Shell, RunEnds,
-    ::testing::Values(EndCase{"EscInTheMonthView", {charKey(27)}, false, EndReason::Quit},
-                      EndCase{"InputRunsDryInTheMonthView", {}, false, EndReason::ScriptExhausted},
+    ::testing::Values(EndCase{"EscInTheMonthView", {charKey(27)}, false, EndReason::Quit, 0},
+                      EndCase{"InputRunsDryInTheMonthView", {}, false, EndReason::ScriptExhausted, 0},
                       EndCase{"InputRunsDryInTheMessageWindow", {charKey(13), charKey('a')}, false,
-                              EndReason::ScriptExhausted},
-                      EndCase{"CtrlCAtTheYearPrompt", {charKey('n'), charKey('n'), charKey(3)}, false, EndReason::Break},
-                      EndCase{"AnErrorAtStartUp", {charKey(13)}, true, EndReason::ErrorExit}),
+                              EndReason::ScriptExhausted, 0},
+                      EndCase{"CtrlCAtTheYearPrompt", {charKey('n'), charKey('n'), charKey(3)}, false, EndReason::Break, 0},
+                      EndCase{"AnErrorAtStartUp", {charKey(13)}, true, EndReason::ErrorExit, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,9 +1,11 @@
-// Saving and deleting with every operation failing in turn, or the program stopped dead
+// Saving and deleting, by the message window and by the day-level calls the commands,
+// import and sync use, with every operation failing in turn, or the program stopped dead
 // after it: every other message is untouched at the next start and the day touched keeps
-// its message (or, for a delete, loses only that one).
+// its message (or, for a delete, loses only that day's).
 #include <gtest/gtest.h>
 
 #include "message_files.h"
+#include "store/message_days.h"
 #include "open_store.h"
 #include "support/faulty_file_system.h"
 #include "survival.h"
@@ -13,17 +15,35 @@ namespace {
 
 using test::FaultPlan;
 
+enum class Action { WindowSave, WindowDelete, PutDay, RemoveDay };
+
 struct WritePath {
     const char* name;
-    const char* key;   // the day the action works on
-    bool deletes;
+    CalendarDate day;  // the day the action works on
+    Action action;
     bool partlyPresentLast = false;  // the file ends in 300 bytes of a record
+    bool twin = false;               // the file ends in a second record of the day
+
+    std::string key() const { return dateKeyOf(day); }
+    bool deletes() const { return action == Action::WindowDelete || action == Action::RemoveDay; }
 };
+
+void PrintTo(const WritePath& path, std::ostream* os) { *os << path.name; }
+
+void actOn(MessageStore& store, const WritePath& path, std::string_view text) {
+    switch (path.action) {
+        case Action::WindowSave: saveMessage(store, text); break;
+        case Action::WindowDelete: markDeleted(store, findMessage(store).value()); break;
+        case Action::PutDay: putDay(store, path.day, text); break;
+        case Action::RemoveDay: ASSERT_TRUE(removeDay(store, path.day)); break;
+    }
+}
 
 class SaveFaultTest : public testing::TestWithParam<WritePath> {
 protected:
-    const std::string original =
-        test::sampleFile(200, 5) + (GetParam().partlyPresentLast ? test::sampleFile(1, 0).substr(0, 300) : "");
+    const std::string original = test::sampleFile(200, 5) +
+                                 (GetParam().twin ? test::recordBytes(GetParam().key(), "the day's twin") : "") +
+                                 (GetParam().partlyPresentLast ? test::sampleFile(1, 0).substr(0, 300) : "");
 
     // Runs the action with the plan armed after start-up: the error number it ended with,
     // 0 for none, -1 when it was stopped dead.
@@ -33,15 +53,9 @@ protected:
         MessageStore store;
         openMessageFile(store, fs);
         fs.arm(plan);
-        store.currentDateKey = GetParam().key;
+        buildDateKey(store, GetParam().day);
         try {
-            const int number = test::runErrorOf([&] {
-                if (GetParam().deletes) {
-                    markDeleted(store, findMessage(store).value());
-                } else {
-                    saveMessage(store, newText);
-                }
-            });
+            const int number = test::runErrorOf([&] { actOn(store, GetParam(), newText); });
             operations = fs.operations();
             return number;
         } catch (const test::Killed&) {
@@ -60,8 +74,8 @@ protected:
             SCOPED_TRACE("record " + std::to_string(i + 1));
             const bool deleted = static_cast<unsigned char>(after[i][0]) == kDeletedMark;
             // A deleted record: the one a delete marks, or what a failed append left.
-            const bool deletedHere = deleted && (GetParam().deletes || i >= before.size());
-            EXPECT_TRUE(trimBlanks(key) == GetParam().key || deletedHere) << key;
+            const bool deletedHere = deleted && (GetParam().deletes() || i >= before.size());
+            EXPECT_TRUE(trimBlanks(key) == GetParam().key() || deletedHere) << key;
         }
     }
 
@@ -104,7 +118,7 @@ TEST_P(AppendFaultTest, WhatAFailedAppendLeftNeverShowsAsAMessage) {
         std::vector<std::string> after = test::recordsAtNextStart(dir.path());
         if (after.size() > before.size()) {
             ASSERT_EQ(after.size(), before.size() + 1);
-            const bool whole = after.back() == test::recordBytes(GetParam().key, newText);
+            const bool whole = after.back() == test::recordBytes(GetParam().key(), newText);
             EXPECT_TRUE(whole || static_cast<unsigned char>(after.back()[0]) == kDeletedMark) << "a cut message";
         }
     });
@@ -128,17 +142,28 @@ TEST_P(SaveFaultTest, AnyOperationFailingOrStoppingTouchesOnlyThatDay) {
     }
 }
 
-const WritePath kAppend{"append", "May 5, 2000", false};
-const WritePath kAppendAfterAPartlyPresentRecord{"appendAfterAPartlyPresentRecord", "May 5, 2000", false, true};
+const CalendarDate kNewDay{2000, 5, 5};
+const CalendarDate kFirstDay{1899, 2, 1};  // record 2 of the sample file
+const WritePath kAppends[] = {
+    {"windowSaveAppends", kNewDay, Action::WindowSave},
+    {"windowSaveAppendsAfterAPartlyPresentRecord", kNewDay, Action::WindowSave, true},
+    {"putDayAppends", kNewDay, Action::PutDay},
+    {"putDayAppendsAfterAPartlyPresentRecord", kNewDay, Action::PutDay, true},
+};
+const WritePath kInPlace[] = {
+    {"windowSaveInPlace", kFirstDay, Action::WindowSave},
+    {"windowDelete", kFirstDay, Action::WindowDelete},
+    {"windowDeleteOfADayStoredTwice", kFirstDay, Action::WindowDelete, false, true},
+    {"putDayInPlace", kFirstDay, Action::PutDay, false, true},
+    {"removeDay", kFirstDay, Action::RemoveDay},
+    {"removeDayStoredTwice", kFirstDay, Action::RemoveDay, false, true},
+};
 
-INSTANTIATE_TEST_SUITE_P(Paths, AppendFaultTest, testing::Values(kAppend, kAppendAfterAPartlyPresentRecord),
-                         [](const auto& info) { return std::string(info.param.name); });
+std::string nameOf(const testing::TestParamInfo<WritePath>& info) { return info.param.name; }
 
-INSTANTIATE_TEST_SUITE_P(Paths, SaveFaultTest,
-                         testing::Values(kAppend, kAppendAfterAPartlyPresentRecord,
-                                         WritePath{"inPlace", "February 1, 1899", false},
-                                         WritePath{"delete", "February 1, 1899", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, AppendFaultTest, testing::ValuesIn(kAppends), nameOf);
+INSTANTIATE_TEST_SUITE_P(Appends, SaveFaultTest, testing::ValuesIn(kAppends), nameOf);
+INSTANTIATE_TEST_SUITE_P(InPlace, SaveFaultTest, testing::ValuesIn(kInPlace), nameOf);
 
 }  // namespace
 }  // namespace bm

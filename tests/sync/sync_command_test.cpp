@@ -28,7 +28,7 @@ TEST_F(SyncCommandTest, RefusesWhileTheCalendarHoldsTheFile) {
     MessageStore calendar;
     openForWriting(calendar, dir.file(kMessageFileName));
     EXPECT_EQ(runSyncCommand(), 3);
-    EXPECT_EQ(told, "Error: File already open\n");
+    EXPECT_EQ(told, "Error: File already open: " + dir.file(kMessageFileName) + "\n");
     EXPECT_FALSE(dir.exists("vdir"));
 }
 
@@ -55,7 +55,7 @@ TEST_F(SyncCommandTest, AFullFileRefusesNewDaysBeforeTouchingEitherSide) {
     const std::string before = messageFileBytes();
 
     EXPECT_EQ(runSyncCommand(), 3);
-    EXPECT_EQ(told, "Error: Overflow\n");
+    EXPECT_EQ(told, "Error: Overflow: " + dir.file(kMessageFileName) + "\n");
     EXPECT_EQ(messageFileBytes(), before);
     EXPECT_EQ(vdirFiles(), std::vector<std::string>{"other.ics"});
     EXPECT_FALSE(dir.exists("vdir/.brindlemark/state"));

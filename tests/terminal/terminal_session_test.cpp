@@ -2,6 +2,7 @@
 // terminal emulator: what a user would see and what the terminal is left in.
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -9,9 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
-#include <sstream>
-#include <thread>
+#include <optional>
+#include <vector>
 
 #include "platform/text/cp437.h"
 #include "platform/terminal/renderer.h"
@@ -168,27 +170,40 @@ TEST_F(ProbeSessionTest, InputUnderTheSizeNoticeIsDropped) {
     expectProbePage();  // key c, had it come through before k, would have changed row 10
 }
 
-// Reads the probe's processor time (user + system, in clock ticks) from /proc.
-long cpuTicks(pid_t pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    std::istringstream fields(line.substr(line.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int index = 3; fields >> field; ++index) {
-        if (index == 14) utime = std::stol(field);
-        if (index == 15) stime = std::stol(field);
-    }
-    return utime + stime;
+// The system call a process is blocked in, from /proc/<pid>/syscall: its number and its
+// arguments; nothing while it runs.
+struct BlockedCall {
+    long number = -1;
+    std::vector<std::uint64_t> arguments;
+};
+
+std::optional<BlockedCall> blockedCall(pid_t pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string word;
+    if (!(file >> word) || word == "running") return std::nullopt;
+    BlockedCall call{std::stol(word), {}};
+    while (file >> word) call.arguments.push_back(std::stoull(word, nullptr, 16));
+    return call;
 }
 
-TEST_F(ProbeSessionTest, WaitingForAKeyUsesNoProcessorTime) {
+// Blocked in poll or ppoll with no time limit: the process uses no processor time until
+// input comes. (How little an idle calendar uses is measured in bench/program_bench.cpp.)
+bool waitsWithoutLimit(const std::optional<BlockedCall>& call) {
+    if (!call || call->arguments.size() < 3) return false;
+#ifdef SYS_poll
+    if (call->number == SYS_poll) return static_cast<std::int32_t>(static_cast<std::uint32_t>(call->arguments[2])) < 0;
+#endif
+    return call->number == SYS_ppoll && call->arguments[2] == 0;
+}
+
+// Once ESC's time is up and it has been handled, the probe waits for the next key in one
+// blocking call without a time limit, never in a loop that wakes up to look.
+TEST_F(ProbeSessionTest, WaitingForAKeyBlocksWithoutATimeLimit) {
     ASSERT_TRUE(typeAndSee("\x1b", "key 27 0 0"));
-    const long before = cpuTicks(session.pid());
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    // A program polling in a loop would use most of the 60 ticks of this wait.
-    EXPECT_LE(cpuTicks(session.pid()) - before, 2);
+    const pid_t pid = session.pid();
+    EXPECT_TRUE(session.waitFor([&](const TerminalScreen&) { return waitsWithoutLimit(blockedCall(pid)); }))
+        << "/proc/" << pid << "/syscall: " << (blockedCall(pid) ? blockedCall(pid)->number : -1);
+    EXPECT_TRUE(typeAndSee("k", "key 107 0 0"));
 }
 
 struct WayOut {

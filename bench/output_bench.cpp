@@ -1,0 +1,114 @@
+// The commands that print every day, run as the real program on 32,767 messages of 400
+// characters (one a day from 1 January 1899 on, a 13.8 MB file), their output into
+// /dev/null: wall time and peak memory (the child's maximum resident set) of list, search
+// and export, beside a plain read of the same file in 64 KiB blocks by dd in the same run.
+// BRINDLEMARK_BEFORE names another build of the program to run beside it (an earlier one).
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "dated_file.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kRecords = 32767;
+
+const bm::bench::DatedFile& fullFile() {
+    static const bm::bench::DatedFile file(kRecords, [](int r) {
+        std::string text = "Message number " + std::to_string(r) + "\r\nwith a second line, caf\x82 and \xAB cup ";
+        while (text.size() < bm::kTextLength) text += "and more words ";
+        text.resize(bm::kTextLength);
+        return text;
+    });
+    return file;
+}
+
+struct Ran {
+    double seconds = 0;
+    long peakKilobytes = 0;
+    bool ok = false;
+};
+
+// Runs the program with its stdout into /dev/null and waits for it. GNU time starts it and
+// tells its peak: a child of this (large) process would count this process's pages too.
+Ran runToNull(std::vector<std::string> arguments) {
+    const std::string peakFile = fullFile().dir + "/peak";
+    arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile});
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const auto started = std::chrono::steady_clock::now();
+    pid_t child = 0;
+    Ran ran;
+    if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ran.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::ifstream(peakFile) >> ran.peakKilobytes;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return ran;
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& arguments) {
+    long peak = 0;
+    for (auto _ : state) {
+        const Ran ran = runToNull(arguments);
+        if (!ran.ok) return state.SkipWithError("the program failed");
+        state.SetIterationTime(ran.seconds);
+        peak = std::max(peak, ran.peakKilobytes);
+    }
+    state.counters["peak_kB"] = static_cast<double>(peak);
+}
+
+void plainReadByDd(benchmark::State& state) {
+    measure(state, {"/usr/bin/dd", "if=" + fullFile().path, "bs=64K", "status=none"});
+}
+
+void registerCommands(const std::string& label, const std::string& program) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> commands{
+        {"list", {"list"}}, {"search", {"search", "message"}}, {"export", {"export"}}};
+    for (const auto& [name, words] : commands) {
+        std::vector<std::string> arguments{program, "-f", fullFile().path};
+        arguments.insert(arguments.end(), words.begin(), words.end());
+        benchmark::RegisterBenchmark((label + name).c_str(), measure, arguments)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(name == "export" ? 5 : 20);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (::access("/usr/bin/time", X_OK) != 0) {
+        std::fputs("output_bench needs GNU time (/usr/bin/time) to measure the program's peak memory\n", stderr);
+        return 1;
+    }
+    benchmark::RegisterBenchmark("plainReadByDd", plainReadByDd)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(20);
+    registerCommands("", BRINDLEMARK_PROGRAM);
+    if (const char* before = std::getenv("BRINDLEMARK_BEFORE")) registerCommands("before/", before);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}

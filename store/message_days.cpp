@@ -1,0 +1,71 @@
+#include "store/message_days.h"
+
+#include "store/day_changes.h"
+#include "store/message_file.h"
+#include "store/record_reader.h"
+
+namespace bm {
+
+namespace {
+
+// The days of the live records that `wanted` accepts, in one pass.
+template <class Wanted>
+MessageDays readDays(MessageStore& store, Wanted wanted) {
+    MessageDays days;
+    RecordReader reader(messageFile(store), store.recordCount);
+    while (const MessageRecord* record = reader.next()) {
+        if (!record->live()) continue;
+        const std::string key = record->dateKey();
+        if (!wanted(key)) continue;
+        const std::optional<CalendarDate> day = parseDateKey(key);
+        if (!day) continue;
+        auto& records = days.records[*day];
+        if (records.empty()) days.texts[*day] = record->text();
+        records.push_back(static_cast<std::int16_t>(reader.number()));
+    }
+    return days;
+}
+
+MessageDays readMessageDay(MessageStore& store, const CalendarDate& day) {
+    const std::string key = dateKeyOf(day);
+    return readDays(store, [&](const std::string& found) { return found == key; });
+}
+
+std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& changes) {
+    std::vector<DayChange> out;
+    out.reserve(changes.size());
+    for (const auto& [day, text] : changes) {
+        const auto found = days.records.find(day);
+        DayChange change{dateKeyOf(day), {}, text ? std::optional<std::string_view>(*text) : std::nullopt};
+        if (found != days.records.end()) change.records = found->second;
+        out.push_back(std::move(change));
+    }
+    return out;
+}
+
+}  // namespace
+
+MessageDays readMessageDays(MessageStore& store) {
+    return readDays(store, [](const std::string&) { return true; });
+}
+
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {
+    checkRoomForChanges(store, changesOf(days, changes));
+}
+
+void writeMessageDays(MessageStore& store, const MessageDays& days, const DayTexts& changes) {
+    writeDayChanges(store, changesOf(days, changes));
+}
+
+void putDay(MessageStore& store, const CalendarDate& day, std::string_view text) {
+    writeMessageDays(store, readMessageDay(store, day), {{day, std::string(text)}});
+}
+
+bool removeDay(MessageStore& store, const CalendarDate& day) {
+    const MessageDays days = readMessageDay(store, day);
+    if (days.records.empty()) return false;
+    writeMessageDays(store, days, {{day, std::nullopt}});
+    return true;
+}
+
+}  // namespace bm

@@ -1,0 +1,88 @@
+// The settings file as the real program finds it: through XDG_CONFIG_HOME or HOME, refused
+// in one line before anything reaches the terminal, and its `file` used by the calendar
+// and the commands alike unless the option or the variable names another.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "e2e/calendar_screen.h"
+#include "e2e/calendar_session.h"
+#include "support/pty_session.h"
+#include "support/temp_directory.h"
+
+namespace bm::test {
+namespace {
+
+// The program with `arguments`, started in `directory` with `environment` (env's operands) before it.
+Ran runWith(const TempDirectory& directory, const std::string& environment, const std::string& arguments) {
+    return runIn(directory, "env " + environment + " " + quotedBinary() + " " + arguments);
+}
+
+// A home with a settings file and a folder to start the program in.
+struct Home {
+    explicit Home(std::string_view settings) {
+        const std::string made = "mkdir -p '" + dir.path() + "/.config/brindlemark' '" + dir.path() + "/work'";
+        EXPECT_EQ(std::system(made.c_str()), 0);
+        dir.write(".config/brindlemark/config", settings);
+    }
+    // HOME points here and XDG_CONFIG_HOME is unset, as on a fresh desktop.
+    std::string environment() const { return "-u XDG_CONFIG_HOME HOME='" + dir.path() + "'"; }
+    std::string config() const { return dir.file(".config/brindlemark/config"); }
+    TempDirectory dir;
+};
+
+TEST(SettingsOfTheRealProgram, AProblemIsOneLineAndStatus2BeforeAnyScreen) {
+    const Home home("preview = on\nstart = later\n");
+    const std::string line = "brindlemark: " + home.config() + ":2: start: 'later' is neither today nor first";
+    PtySession::Options options;
+    options.environment = {"XDG_CONFIG_HOME", "HOME=" + home.dir.path()};
+    PtySession calendar({brindlemarkBinary()}, options);
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 2));
+    EXPECT_EQ(calendar.output(), line + "\r\n");  // no escape sequence: the screen was never touched
+
+    for (const char* command : {"today", "config", "add today Hi"}) {
+        const Ran ran = runWith(home.dir, home.environment(), command);
+        EXPECT_EQ(ran.status, 2) << command;
+        EXPECT_EQ(ran.out, "") << command;
+        EXPECT_EQ(ran.err, line + "\n") << command;
+    }
+    EXPECT_FALSE(home.dir.exists("CAL.MSG"));
+    EXPECT_EQ(runWith(home.dir, home.environment(), "--help").status, 0);  // help needs no settings
+}
+
+TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheCommandLineDoes) {
+    const Home home("file = ~/notes/CAL.MSG\n");
+    ASSERT_EQ(std::system(("mkdir '" + home.dir.path() + "/notes'").c_str()), 0);
+    const Ran added = runWith(home.dir, home.environment(), "add 1995-01-05 'From anywhere'");
+    ASSERT_EQ(added.status, 0) << added.err;
+    EXPECT_TRUE(home.dir.exists("notes/CAL.MSG"));
+    EXPECT_FALSE(home.dir.exists("CAL.MSG"));
+    EXPECT_EQ(runWith(home.dir, home.environment(), "show 1995-01-05").out, "From anywhere\n");
+
+    const Ran viaVariable = runWith(home.dir, home.environment() + " BRINDLEMARK_FILE=here.msg", "show 1995-01-05");
+    EXPECT_NE(viaVariable.status, 0);  // here.msg does not exist, and it is the one looked for
+    EXPECT_NE(viaVariable.err.find("here.msg"), std::string::npos) << viaVariable.err;
+    const Ran config = runWith(home.dir, home.environment(), "-f other.msg config");
+    EXPECT_EQ(config.status, 0);
+    EXPECT_EQ(config.out, "settings file: " + home.config() +
+                              "\n"
+                              "file = other.msg                (option -f)\n"
+                              "preview = off                   (default)\n"
+                              "start = first                   (default)\n"
+                              "month-keys = off                (default)\n");
+
+    // The calendar, started in another folder, counts the message of the settings' file.
+    PtySession::Options options;
+    options.workingDirectory = home.dir.file("work");
+    options.environment = {"XDG_CONFIG_HOME", "HOME=" + home.dir.path()};
+    PtySession calendar({brindlemarkBinary()}, options);
+    ASSERT_TRUE(reachMonthView(calendar));
+    EXPECT_TRUE(calendar.waitForText(9, 44, "Total: 1 messages in file")) << calendar.screen().text();
+    calendar.send("\x1b");
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
+    EXPECT_FALSE(home.dir.exists("work/CAL.MSG"));
+}
+
+}  // namespace
+}  // namespace bm::test
