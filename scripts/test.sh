@@ -47,9 +47,10 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc, libical and libinih (Unicode
-# normalisation, iCalendar and the settings file, which the program itself needs), libvterm
-# (a real terminal emulator), tmux, groff for checking the manual page, python3-icalendar as a second reader of the export,
+# What the tests need beyond a fresh machine: utf8proc, libical, libinih and libtinfo (Unicode
+# normalisation, iCalendar, the settings file and the terminfo entries, which the program
+# itself needs), libvterm (a real terminal emulator), tmux, GNU screen, groff for checking the
+# manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
 needed=()
@@ -59,6 +60,8 @@ pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
+command -v screen >/dev/null || needed+=(screen)
+pkg-config --exists tinfo 2>/dev/null || needed+=(libncurses-dev)
 command -v groff >/dev/null || needed+=(groff-base)
 command -v strace >/dev/null || needed+=(strace)
 command -v pkg-config >/dev/null || needed+=(pkg-config)

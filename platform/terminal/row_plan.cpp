@@ -52,7 +52,8 @@ public:
           offset_(place.columnOffset),
           cells_(cells),
           changed_(changed),
-          forms_(glyphFormTable(abilities)) {
+          forms_(glyphFormTable(abilities)),
+          erase_(abilities.eraseInColour) {
         firstAt_.fill(-1);
         lastAt_.fill(-1);
         nodes_.reserve(kReservedNodes);
@@ -114,7 +115,7 @@ private:
         for (int choice = 0; choice < choices; ++choice) {
             const bool borrow = choice == 1;
             offerGlyphs(index, c, borrow);
-            if (isBlank(cell(c))) offerErasures(index, c, borrow);
+            if (erase_ && isBlank(cell(c))) offerErasures(index, c, borrow);
         }
     }
 
@@ -265,6 +266,7 @@ private:
     const PageRow& cells_;
     const ChangedCells& changed_;
     const std::array<GlyphForms, 256>& forms_;  // how each glyph can be written, by its byte
+    const bool erase_;                          // blanks may be erased with ECH
     std::vector<Node> nodes_;
     std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
     std::array<int, kNone + 1> lastAt_;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <deque>
 #include <string>
 #include <system_error>
@@ -22,6 +23,7 @@
 #include "platform/terminal/size_notice.h"
 #include "platform/terminal/terminal_guard.h"
 #include "platform/terminal/terminal_modes.h"
+#include "platform/terminal/terminfo_flags.h"
 #include "platform/text/cp437_text.h"
 
 namespace bm {
@@ -188,9 +190,13 @@ struct TerminalBackend::State {
 bool TerminalBackend::available() { return ::isatty(kInput) == 1 && ::isatty(kOutput) == 1; }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    std::string typedMeanwhile;
-    state_->abilities = probeTerminal(kInput, kOutput, kProbePatience, typedMeanwhile);
-    state_->queue(state_->decoder.feed(typedMeanwhile, nowMs()), nowMs());
+    const ProbeAnswer answer = probeTerminal(kInput, kOutput, kProbePatience);
+    state_->abilities = answer.abilities;
+    // tmux erases in colour whatever its TERM (often "screen", whose entry has no bce) says.
+    state_->abilities.eraseInColour =
+        answer.emulator == Emulator::Tmux || erasesInCurrentBackground(std::getenv("TERM"));
+    if (answer.emulator != Emulator::Screen) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
+    state_->queue(state_->decoder.feed(answer.unread, nowMs()), nowMs());
     // Some terminals take the hint and grow to the page's size; the notice shows until one does.
     if (state_->tooSmall) writeAll(kOutput, kResizeRequest);
     state_->repaint();

@@ -131,6 +131,17 @@ TerminalGuard::TerminalGuard(const TerminalModeSet& modes) {
 
 TerminalGuard::~TerminalGuard() { release(); }
 
+void TerminalGuard::enterAlso(std::string_view enter, std::string_view added) {
+    // No handler may read the sequence while it changes.
+    sigset_t handled, before;
+    sigemptyset(&handled);
+    for (const int signalNumber : kSignals) sigaddset(&handled, signalNumber);
+    ::sigprocmask(SIG_BLOCK, &handled, &before);
+    link.modes.enter = enter;
+    writeAll(link.modes.outFd, added);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
 void TerminalGuard::release() noexcept {
     for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous_[i], nullptr);
     restoreTerminal(TCSADRAIN);

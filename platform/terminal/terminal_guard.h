@@ -35,6 +35,8 @@ public:
     explicit TerminalGuard(const TerminalModeSet& modes);
     // Removes the handlers, then writes `leave` and sets the saved modes.
     ~TerminalGuard();
+    // Writes `added` and makes `enter`, which ends in it, the sequence a continue writes.
+    void enterAlso(std::string_view enter, std::string_view added);
     TerminalGuard(const TerminalGuard&) = delete;
     TerminalGuard& operator=(const TerminalGuard&) = delete;
 

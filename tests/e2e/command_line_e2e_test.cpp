@@ -120,7 +120,7 @@ int runIntoClosedPipe(const TempDirectory& directory, std::vector<std::string> a
 // where SIGPIPE is ignored, with status 3 and the error once on stderr.
 TEST(CommandsBesideTheCalendar, OutputIntoAClosedPipeEndsTheCommand) {
     TempDirectory directory;
-    ASSERT_EQ(runIn(directory, binary() + " add 1995-01-05 Dentist").status, 0);
+    ASSERT_EQ(runIn(directory, quotedBinary() + " add 1995-01-05 Dentist").status, 0);
     const std::string file = directory.file("CAL.MSG");
     for (const char* command : {"list", "export"}) {
         const int killed = runIntoClosedPipe(directory, {brindlemarkBinary(), "-f", file, command}, false, "err1.txt");

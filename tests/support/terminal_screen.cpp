@@ -43,12 +43,12 @@ int paletteIndex(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 
-TerminalScreen::TerminalScreen(int rows, int columns)
+TerminalScreen::TerminalScreen(int rows, int columns, Emulation emulation)
     : vt_(vterm_new(rows, columns)), screen_(nullptr), rows_(rows), columns_(columns) {
     if (!vt_) throw std::runtime_error("vterm_new failed");
-    vterm_set_utf8(vt_, 1);
+    vterm_set_utf8(vt_, emulation.utf8 ? 1 : 0);
     screen_ = vterm_obtain_screen(vt_);
-    vterm_screen_enable_altscreen(screen_, 1);
+    vterm_screen_enable_altscreen(screen_, emulation.altScreen ? 1 : 0);
     vterm_screen_set_callbacks(screen_, &kCallbacks, this);
     vterm_screen_reset(screen_, 1);
 }

@@ -36,9 +36,16 @@ struct ScreenCursor {
     bool operator==(const ScreenCursor&) const = default;
 };
 
+// What the emulator does beyond the defaults of a modern terminal.
+struct Emulation {
+    bool altScreen = true;  // false: it refuses the alternate screen (xterm's titeInhibit)
+    bool utf8 = true;       // false: it reads each byte as a character of an 8-bit set
+};
+
 class TerminalScreen {
 public:
-    TerminalScreen(int rows, int columns);
+    TerminalScreen(int rows, int columns, Emulation emulation);
+    TerminalScreen(int rows, int columns) : TerminalScreen(rows, columns, Emulation{}) {}
     ~TerminalScreen();
     TerminalScreen(const TerminalScreen&) = delete;
     TerminalScreen& operator=(const TerminalScreen&) = delete;

@@ -61,7 +61,7 @@ TEST(RawModeTest, ReadReturnsAfterOneByte) {
 
 TEST(TerminalSequencesTest, EnterAndLeaveSetAndUndoEveryMode) {
     test::TerminalScreen screen(25, 80);
-    screen.write(kEnterSequence);
+    screen.write(kEnterWithMouse);
     EXPECT_TRUE(screen.altScreen());
     EXPECT_FALSE(screen.cursor().visible);
     const std::pair<int, int> entered[] = {{7, 0}, {25, 0}, {1002, 1}, {1006, 1}, {2004, 1}, {1049, 1}};
@@ -70,6 +70,34 @@ TEST(TerminalSequencesTest, EnterAndLeaveSetAndUndoEveryMode) {
     EXPECT_FALSE(screen.altScreen());
     EXPECT_TRUE(screen.cursor().visible);
     for (const auto& [mode, value] : entered) EXPECT_EQ(screen.decMode(mode), 1 - value) << mode;
+}
+
+TEST(TerminalSequencesTest, EnterWithoutMouseSetsNoMouseMode) {
+    test::TerminalScreen screen(25, 80);
+    screen.write(kEnterSequence);
+    EXPECT_EQ(screen.decMode(2004), 1);
+    for (const int mode : {9, 1000, 1002, 1003, 1006}) EXPECT_EQ(screen.decMode(mode), -1) << mode;
+}
+
+// On a terminal that refuses the alternate screen, leaving gives the shell a cleared screen
+// in the default colours with the cursor home.
+TEST(TerminalSequencesTest, LeavingWithoutAlternateScreenClearsToDefaultColours) {
+    test::TerminalScreen screen(25, 80, {.altScreen = false});
+    screen.write(kEnterWithMouse);
+    screen.write("\x1b[44;93m\x1b[2J\x1b[5;5HBlue all over\x1b[25;70H\x1b[41m  ");
+    screen.write(kLeaveSequence);
+    EXPECT_FALSE(screen.altScreen());
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            const test::ScreenCell cell = screen.cell(row, column);
+            ASSERT_EQ(cell, test::ScreenCell{}) << row << ", " << column;
+            ASSERT_EQ(cell.fg, test::ScreenCell::kDefaultColour) << row << ", " << column;
+        }
+    }
+    EXPECT_EQ(screen.cursor(), (test::ScreenCursor{1, 1, true}));
+    screen.write("$ ");
+    EXPECT_EQ(screen.cell(1, 1).bg, test::ScreenCell::kDefaultColour);
+    EXPECT_EQ(screen.cell(1, 1).fg, test::ScreenCell::kDefaultColour);
 }
 
 struct SizeCase {
