@@ -94,18 +94,19 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
 
 ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events) {
     std::string text = own.value_or("");
-    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> spans;  // file -> where its lines are
     for (const ShownEvent& event : events) {
+        if (event.text.empty()) continue;
         if (!text.empty()) text += kBreak;
-        spans.emplace_back(text.size(), text.size() + event.text.size());
+        spans.push_back({event.file, {text.size(), text.size() + event.text.size()}});
         text += event.text;
     }
     ComposedDay day;
     const std::string stored = storedForm(text);
     day.cut = text.size() > kTextLength ? text.size() - kTextLength : 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        const std::size_t end = std::min(spans[i].second, stored.size());
-        if (spans[i].first < end) day.shown[events[i].file] = blockOf(std::string_view(stored).substr(spans[i].first, end - spans[i].first));
+    for (const auto& [file, span] : spans) {
+        const std::size_t end = std::min(span.second, stored.size());
+        if (span.first < end) day.shown[file] = blockOf(std::string_view(stored).substr(span.first, end - span.first));
     }
     if (!stored.empty()) day.message = stored;
     return day;

@@ -62,6 +62,7 @@ TEST_P(FileAndCommand, AreTakenFromTheOptionTheVariableOrTheDefault) {
     EXPECT_EQ(result.command.nullItems, c.command.nullItems);
     EXPECT_EQ(result.command.expand, c.command.expand);
     EXPECT_EQ(result.command.replace, c.command.replace);
+    EXPECT_EQ(result.command.allowDeletions, c.command.allowDeletions);
 }
 
 using Action = CommandLine::Action;
@@ -78,6 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"list", {"2026-01-01"}, true, false, false}},
                       ChoiceCase{{"import", "--replace", "a.ics", "--expand"}, std::nullopt, Action::RunCommand,
                                  "CAL.MSG", {"import", {"a.ics"}, false, true, true}},
+                      ChoiceCase{{"sync", "--allow-deletions", "vdir"}, std::nullopt, Action::RunCommand, "CAL.MSG",
+                                 {"sync", {"vdir"}, false, false, false, true}},
                       ChoiceCase{{"add", "today", "-"}, std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"add", {"today", "-"}, false, false, false}},
                       ChoiceCase{{"add", "today", "--", "-5 degrees"}, std::nullopt, Action::RunCommand, "CAL.MSG",
@@ -106,6 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"show"}, "too few arguments for 'show DATE'"},
                       RefusedCase{{"list", "a", "b", "c"}, "too many arguments for 'list [FROM [TO]]'"},
                       RefusedCase{{"export", "--null"}, "'export' has no option '--null'"},
+                      RefusedCase{{"import", "--allow-deletions", "a.ics"}, "'import' has no option '--allow-deletions'"},
                       RefusedCase{{"-f", "x", "--help"}, "'--help' stands alone"},
                       RefusedCase{{"sing"}, "unknown command 'sing'"}));
 
