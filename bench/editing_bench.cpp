@@ -2,13 +2,17 @@
 // whole program in process, each event run through the toolkit or the month view and the
 // page then turned into terminal bytes by the terminal backend's writer, as a terminal would
 // get them (argument 1), or only copied as the headless backend does (argument 0), which
-// leaves the program's own share. Only the write to the terminal itself is left out.
+// leaves the program's own share. Only the write to the terminal itself is left out. The
+// arrow move is measured with the preview of the selected day off and on (second argument),
+// over a month whose every day has a message of two rows; "bytes" is what the writer made
+// of a move on average (a terminal without REP or line drawing).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +23,7 @@
 #include "shell/run.h"
 #include "shell/wiring.h"
 #include "store/file_system.h"
+#include "store/message_record.h"
 #include "store/message_store.h"
 
 namespace {
@@ -41,6 +46,10 @@ public:
         frames_.take(page, cursor, written);
         const std::string bytes = frames_.frameBytes(ScreenPlacement{}, TerminalAbilities{});
         benchmark::DoNotOptimize(bytes.data());
+        if (count_ > 0) bytesAfterOpening_ += static_cast<double>(bytes.size());
+    }
+    ~BenchBackend() override {
+        if (throughWriter_) state_.counters["bytes"] = benchmark::Counter(bytesAfterOpening_, benchmark::Counter::kAvgIterations);
     }
     InputEvent waitEvent() override {
         if (!opening_.empty()) {
@@ -63,6 +72,7 @@ private:
     FrameKeeper frames_;
     Page copy_{};
     long count_ = 0;
+    double bytesAfterOpening_ = 0;
 };
 
 // A fresh directory for CAL.MSG, removed at the end.
@@ -78,14 +88,30 @@ struct ScratchDirectory {
     std::string path;
 };
 
-void runProgram(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step) {
+void runProgram(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step,
+                const std::string& messages = {}, const ViewSettings& view = {}) {
     ScratchDirectory directory;
     if (directory.path.empty()) return state.SkipWithError("no temporary directory");
+    if (!messages.empty()) std::ofstream(directory.path + "/" + kMessageFileName, std::ios::binary) << messages;
     BenchBackend backend(state, std::move(opening), std::move(step));
     FixedClock clock("03-15-1995", "10:20:30");
     PosixFileSystem fs(directory.path);
     WiredProgram wired(backend, clock, fs);
+    wired.program.view = view;
     runCalendar(wired.program);
+}
+
+// A message of two rows on every day of March 1995, the month the clock shows.
+std::string everyDayOfMarch() {
+    std::string bytes;
+    for (int day = 1; day <= 31; ++day) {
+        const std::string text = "Day " + std::to_string(day) +
+                                 ": call the office about the report, then the garden centre about the "
+                                 "hedge, and write to Ann.";
+        const MessageRecord record = MessageRecord::make(dateKeyOf({1995, 3, day}), text);
+        bytes.append(record.bytes.data(), record.bytes.size());
+    }
+    return bytes;
 }
 
 // Typing in the message window: lines of twenty characters up to 200 keys, then as many
@@ -105,8 +131,21 @@ void arrowMove(benchmark::State& state) {
     runProgram(state, {charKey('n')}, [](long) { return InputEvent{extendedKey(scan::Right)}; });
 }
 
+// The same over a month of messages, with the preview off (0) or on (1).
+void arrowMoveOverMessages(benchmark::State& state) {
+    runProgram(state, {charKey('n')}, [](long) { return InputEvent{extendedKey(scan::Right)}; }, everyDayOfMarch(),
+               ViewSettings{state.range(1) != 0, false, false});
+}
+
 BENCHMARK(typedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arrowMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
+BENCHMARK(arrowMoveOverMessages)
+    ->ArgNames({"writer", "preview"})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -29,9 +29,9 @@ void warnIfTooLarge(Toolkit& toolkit, const TextBox& box) {
 
 void loadMessageWindow(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
     switchEditBox(editor, window);
-    if (store.messageFound == 1) {
+    if (store.messageFound) {
         editBox(window, editor).setText(store.messageText);
-        store.messageFound = 0;
+        store.messageFound = false;
     }
     toolkit.takeBackdrop();
 }
@@ -43,7 +43,7 @@ void resizeMessageWindow(Window& window) {
     for (int element = 0; element < 2; ++element) window.textBox(kEditBoxName, element).move(0, 0, width, height);
 }
 
-void unloadMessageWindow(MessageStore& store) { store.messageFound = 0; }
+void unloadMessageWindow(MessageStore& store) { store.messageFound = false; }
 
 void editBoxChanged(EditorState& editor, Toolkit& toolkit, Window& window) {
     warnIfTooLarge(toolkit, editBox(window, editor));

@@ -30,6 +30,7 @@ std::vector<MenuItemDefinition> messageWindowMenuBar() {
         entry(item::FileDelete, "&Delete\tCtrl+D", 'D'),
         entry("mnuFileSep2", "-"),
         entry(item::FileExit, "E&xit"),
+        // Kept because the window's fixed menu tree holds them; never shown, so the File menu shows four lines.
         hiddenEntry("mnuFileSep4", 0, "-"),
         hiddenEntry("mnuFileOpenList", 1, ""),
     };
@@ -46,7 +47,8 @@ std::vector<MenuItemDefinition> messageWindowMenuBar() {
 }
 
 // An element of the txtEdit array: 0 scrolls sideways and is shown in the definition,
-// 1 wraps words.
+// 1 wraps words. Element 0 is kept because the window's fixed definition holds both; the
+// load hides it, so the user only ever sees element 1.
 ControlDefinition editElement(int index, int left, int width, bool wraps) {
     ControlDefinition element;
     element.kind = ControlDefinition::Kind::TextBox;

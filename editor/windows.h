@@ -11,6 +11,8 @@ namespace bm {
 inline constexpr const char* kMessageWindow = "frmSDINotePad";
 inline constexpr const char* kDatesWindow = "Msgdate";
 inline constexpr const char* kDatesList = "List1";
+// The columns of text the message window's wrapping text box shows at the size it opens with.
+inline constexpr int kMessageTextWidth = 71;
 
 // The message window "Message Editor" with the handlers of its commands.
 WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& editor, Toolkit& toolkit);

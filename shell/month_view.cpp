@@ -10,7 +10,9 @@
 #include "shell/bottom_bar.h"
 #include "shell/calendar.h"
 #include "shell/compress_on_exit.h"
+#include "shell/day_preview.h"
 #include "shell/day_selection.h"
+#include "shell/month_keys.h"
 
 namespace bm {
 
@@ -114,7 +116,14 @@ bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
 }
 
-// Redraws the days and the help line; the rest of the screen stays as it is.
+// The message of the selected day (its date key built), "" for a day without one.
+std::string selectedDayText(Program& program, std::int16_t day) {
+    if (!hasMessage(program.store, day)) return {};
+    const std::optional<FoundMessage> found = findMessage(program.store);
+    return found ? found->text : std::string();
+}
+
+// Redraws the days, the preview when it is on, and the help line; the rest of the screen stays as it is.
 void gridPass(Program& program, const ShownMonth& layout) {
     Console& console = program.console;
     const std::int16_t selectedDay = program.shell.selectedDay;
@@ -128,6 +137,7 @@ void gridPass(Program& program, const ShownMonth& layout) {
         console.print(twoColumnNumber(day));
         if (console.cursorColumn() > kLastDayColumnOfWeek) console.printLine();
     }
+    if (program.view.preview) drawDayPreview(console, selectedDayText(program, selectedDay));
 
     drawBottomBar(console, std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
 }
@@ -157,6 +167,25 @@ void selectDay(Program& program, const ShownMonth& layout, std::int16_t day) {
     gridPass(program, layout);
 }
 
+// Ends the view to show another month, when there is one.
+std::optional<MonthViewEnd> showOtherMonth(Program& program, const std::optional<CalendarDate>& shown) {
+    if (!shown) return std::nullopt;
+    program.shell.shownYear = static_cast<std::int16_t>(shown->year);
+    program.shell.shownMonth = static_cast<std::int16_t>(shown->month);
+    return MonthViewEnd::OtherMonth;
+}
+
+// PgUp and PgDn: the month before or after; Home: today's month with today selected.
+std::optional<MonthViewEnd> handleMonthKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
+    if (sameKey(key, extendedKey(scan::Home))) {
+        const CalendarDate today = consoleToday(program.console);
+        program.shell.selectedDay = static_cast<std::int16_t>(today.day);
+        return showOtherMonth(program, today);
+    }
+    if (const int step = monthStepOf(key)) return showOtherMonth(program, monthBeside(layout.year, layout.month, step));
+    return std::nullopt;
+}
+
 // Keys in the order the month view tests them; the first that applies decides. Returns
 // how the view ends when the key ends it.
 std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
@@ -169,20 +198,26 @@ std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout
         openSelectedDay(program, layout);
     } else if (sameKey(key, keyEscape)) {
         return quit(program);
+    } else if (program.view.monthKeys) {
+        return handleMonthKey(program, layout, key);
     }
     return std::nullopt;
 }
 
 // A left click on a day selects it; a click on the day already selected opens it.
-void handleMouse(Program& program, const ShownMonth& layout, const MouseEvent& mouse) {
-    if (mouse.action != MouseEvent::Action::Press || mouse.button != 0) return;
+std::optional<MonthViewEnd> handleMouse(Program& program, const ShownMonth& layout, const MouseEvent& mouse) {
+    if (const int step = monthStepOf(mouse); step != 0 && program.view.monthKeys) {
+        return showOtherMonth(program, monthBeside(layout.year, layout.month, step));
+    }
+    if (mouse.action != MouseEvent::Action::Press || mouse.button != 0) return std::nullopt;
     const auto day = dayAtCell(layout, mouse.row, mouse.column);
-    if (!day) return;
+    if (!day) return std::nullopt;
     if (*day == program.shell.selectedDay) {
         openSelectedDay(program, layout);
     } else {
         selectDay(program, layout, *day);
     }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -200,7 +235,7 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
         if (const auto* key = std::get_if<KeyEvent>(&event)) {
             if (const auto end = handleKey(program, layout, *key)) return *end;
         } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
-            handleMouse(program, layout, *mouse);
+            if (const auto end = handleMouse(program, layout, *mouse)) return *end;
         }
     }
 }

@@ -14,7 +14,7 @@
 namespace bm {
 
 struct ShellState {
-    std::int16_t askForMonth = 0;
+    bool askForMonth = false;  // false only for the first month view, which shows today's month
     std::int16_t shownYear = 0;
     std::int16_t shownMonth = 0;
     std::int16_t selectedDay = 0;

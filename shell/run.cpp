@@ -1,12 +1,12 @@
 #include "shell/run.h"
 
-#include <cmath>
 #include <new>
 #include <string>
 
 #include "platform/errors/run_error.h"
 #include "shell/error_exit.h"
 #include "shell/list_all_dates.h"
+#include "shell/month_keys.h"
 #include "shell/month_view.h"
 #include "shell/opening_screens.h"
 #include "shell/prompt_number.h"
@@ -15,9 +15,6 @@ namespace bm {
 
 namespace {
 
-// Rounds half to even, as every conversion of a real number to a whole one does.
-std::int16_t wholeNumber(double value) { return static_cast<std::int16_t>(std::nearbyint(value)); }
-
 void startUp(Program& program) {
     program.shell.instructionsAnswer = showTitleScreen(program.console);
     if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
@@ -25,13 +22,15 @@ void startUp(Program& program) {
     program.console.setPages(0, 0);
 }
 
-// The first turn shows today's month; every later one offers the listing and asks.
+// The first turn shows today's month (with today selected when the settings say so); every
+// later one offers the listing and asks.
 void chooseMonth(Program& program) {
     ShellState& shell = program.shell;
-    if (shell.askForMonth == 0) {
-        const std::string today = program.console.dateText();  // mm-dd-yyyy
-        shell.shownYear = wholeNumber(textToNumber(today.substr(today.size() - 4)));
-        shell.shownMonth = wholeNumber(textToNumber(today.substr(0, 2)));
+    if (!shell.askForMonth) {
+        const CalendarDate today = consoleToday(program.console);
+        shell.shownYear = static_cast<std::int16_t>(today.year);
+        shell.shownMonth = static_cast<std::int16_t>(today.month);
+        if (program.view.startToday) shell.selectedDay = static_cast<std::int16_t>(today.day);
         return;
     }
     listAllDates(program);
@@ -42,8 +41,10 @@ void chooseMonth(Program& program) {
 void runMonthViews(Program& program) {
     for (;;) {
         chooseMonth(program);
-        if (showMonth(program, program.shell.shownYear, program.shell.shownMonth) == MonthViewEnd::Quit) return;
-        program.shell.askForMonth = 1;
+        MonthViewEnd end = MonthViewEnd::OtherMonth;
+        while (end == MonthViewEnd::OtherMonth) end = showMonth(program, program.shell.shownYear, program.shell.shownMonth);
+        if (end == MonthViewEnd::Quit) return;
+        program.shell.askForMonth = true;
     }
 }
 

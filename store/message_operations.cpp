@@ -22,7 +22,7 @@ std::optional<FoundMessage> findMessage(MessageStore& store) {
 }
 
 void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found) {
-    store.messageFound = found ? 1 : 0;
+    store.messageFound = found.has_value();
     if (!found) return;
     store.currentRecord = found->record;
     store.messageText = found->text;

@@ -46,7 +46,7 @@ struct MessageStore {
     std::int16_t recordCount = 0;
     std::int16_t messageCount = 0;
     std::string currentDateKey;
-    int messageFound = 0;
+    bool messageFound = false;
     std::int16_t currentRecord = 0;
     std::string messageText;
     std::array<std::int16_t, 33> dayMarks{};

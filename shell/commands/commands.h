@@ -1,6 +1,7 @@
 #pragma once
 // The procedures of the commands; each returns the exit status.
 
+#include <functional>
 #include <optional>
 
 #include "shell/commands/command_line.h"
@@ -20,9 +21,12 @@ int runImport(CommandRun& run, const Command& command);
 int runSync(CommandRun& run, const Command& command);
 int runConfig(CommandRun& run, const Command& command);
 
-// The command, with the command line's error trap: a run-time error prints "Error: " and
-// its text on stderr and gives status 3.
+// The command, with the command line's error trap.
 int runCommand(CommandRun& run, const Command& command);
+// The command line's error trap around `command`: a run-time error prints "Error: ", its
+// text and the file it is about on stderr; any other failure prints "Error: " and what it
+// says; both give status 3, after what was printed before it.
+int trapErrors(CommandRun& run, const std::function<int()>& command);
 
 // Sets currentDateKey to the day's key and looks it up (findMessage).
 std::optional<FoundMessage> findDayMessage(MessageStore& store, const CalendarDate& date);

@@ -3,6 +3,8 @@
 // resized under an open box or menu (everything is drawn again, nothing is lost).
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <sys/wait.h>
 
 #include <csignal>
@@ -104,6 +106,8 @@ struct OpenThing {
     const char* shows;    // a text of it on the screen
     const char* closing;  // the keys that close it without changing anything
 };
+
+void PrintTo(const OpenThing& c, std::ostream* os) { *os << c.name; }
 
 class ResizedUnder : public OpenWindow, public ::testing::WithParamInterface<OpenThing> {};
 

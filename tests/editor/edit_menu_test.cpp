@@ -137,6 +137,25 @@ struct CommandCase {
     int expectedStart, expectedLength;
 };
 
+// The screen cell of the character at `offset` of a text of short lines: each CR LF starts
+// the next row.
+struct CellPlace {
+    int row, column;
+};
+
+CellPlace placeOf(const std::string& text, int offset) {
+    CellPlace place{at::kFirstTextRow, at::kFirstTextColumn};
+    for (int i = 0; i < offset; ++i) {
+        if (text[static_cast<std::size_t>(i)] == '\n') {
+            ++place.row;
+            place.column = at::kFirstTextColumn;
+        } else if (text[static_cast<std::size_t>(i)] != '\r') {
+            ++place.column;
+        }
+    }
+    return place;
+}
+
 class EditCommandTest : public EditMenuTest, public ::testing::WithParamInterface<CommandCase> {
 protected:
     void run(Command command) {
@@ -159,17 +178,20 @@ TEST_P(EditCommandTest, CommandChangesTextClipboardAndSelectionAsTheUserSeesIt) 
         EXPECT_EQ(toolkit.clipboardText(), c.expectedClipboard);
         EXPECT_EQ(box().selStart(), c.expectedStart);
         EXPECT_EQ(box().selLength(), c.expectedLength);
-        if (c.expectedText.find('\r') != std::string::npos) return;
-        // One line of text: every cell shows its character, the selected ones reversed.
-        EXPECT_EQ(textAt(screen(), at::kFirstTextRow, at::kFirstTextColumn, static_cast<int>(c.expectedText.size())),
-                  c.expectedText);
-        for (int i = 0; i < static_cast<int>(c.expectedText.size()); ++i) {
+        // Every character shows in its cell on its line, the selected ones reversed.
+        const std::string& text = c.expectedText;
+        for (int i = 0; i < static_cast<int>(text.size()); ++i) {
+            const char ch = text[static_cast<std::size_t>(i)];
+            if (ch == '\r' || ch == '\n') continue;
+            const CellPlace place = placeOf(text, i);
+            const Cell& shown = cellAt(screen(), place.row, place.column);
+            EXPECT_EQ(shown.ch, static_cast<std::uint8_t>(ch)) << "character " << i;
             const bool selected = i >= c.expectedStart && i < c.expectedStart + c.expectedLength;
-            EXPECT_EQ(cellAt(screen(), at::kFirstTextRow, at::kFirstTextColumn + i).bg, selected ? 0 : 15) << "cell " << i;
+            EXPECT_EQ(shown.bg, selected ? 0 : 15) << "character " << i;
         }
         if (c.expectedLength == 0) {
-            EXPECT_EQ(backend.presentedCursor(),
-                      (CursorState{at::kFirstTextRow, at::kFirstTextColumn + c.expectedStart, true}));
+            const CellPlace caret = placeOf(text, c.expectedStart);
+            EXPECT_EQ(backend.presentedCursor(), (CursorState{caret.row, caret.column, true}));
         }
     });
     press(kEscape);

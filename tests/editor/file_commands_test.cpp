@@ -40,8 +40,10 @@ TEST_P(FileCommandTest, CommandWritesTheFileAndCountsAsTheUserAsked) {
     EXPECT_EQ(store.recordCount, c.recordCount);
     EXPECT_EQ(store.messageCount, c.messageCount);
     EXPECT_EQ(messageFileBytes(), c.fileBytes);
-    EXPECT_EQ(store.messageFound, 0);
+    // What the month view finds once the window has closed: nothing found, no text.
+    EXPECT_FALSE(store.messageFound);
     EXPECT_EQ(store.messageText, "");
+    expectAnEmptyBoxOnADayWithoutMessage();
 }
 
 const std::string kFirst = storedRecord(kFirstDay, "First message");
@@ -123,7 +125,7 @@ TEST_F(FileMenuTest, EscapeAndExitDiscardUnsavedText) {
     type(kEscape);
     runWindow();
     EXPECT_EQ(store.messageText, "");
-    EXPECT_EQ(store.messageFound, 0);
+    expectAnEmptyBoxOnADayWithoutMessage();
 
     selectDay(kFirstDay);
     check([&] { EXPECT_EQ(textRow(0), "First message"); });
@@ -132,7 +134,7 @@ TEST_F(FileMenuTest, EscapeAndExitDiscardUnsavedText) {
     type("x");
     runWindow();
     EXPECT_EQ(store.messageText, "");
-    EXPECT_EQ(store.messageFound, 0);
+    expectAnEmptyBoxOnADayWithoutMessage();
 
     selectDay(kFirstDay);
     check([&] { EXPECT_EQ(textRow(0), "First message"); });

@@ -23,10 +23,10 @@ TEST_F(MessageEditingTest, StoredMessageShowsWithTheCaretAtItsStart) {
         EXPECT_EQ(box().selStart(), 0);
         EXPECT_EQ(box().selLength(), 0);
         EXPECT_EQ(backend.presentedCursor(), (CursorState{at::kFirstTextRow, at::kFirstTextColumn, true}));
-        EXPECT_EQ(store.messageFound, 0);
     });
     press(kEscape);
     runWindow();
+    expectAnEmptyBoxOnADayWithoutMessage();
 }
 
 TEST_F(MessageEditingTest, DayWithoutMessageShowsAnEmptyBox) {

@@ -35,6 +35,16 @@ void MessageWindowTest::runWindow() {
     EXPECT_FALSE(toolkit.isLoaded(kMessageWindow));
 }
 
+void MessageWindowTest::expectAnEmptyBoxOnADayWithoutMessage() {
+    selectUnmarkedDay(kEmptyDay);
+    check([&] {
+        EXPECT_EQ(box().text(), "");
+        EXPECT_EQ(textRow(0), "");
+    });
+    press(27);
+    runWindow();
+}
+
 void MessageWindowTest::pressAlt(char letter) { pressExtended(scan::altLetter(letter), mod::Alt); }
 
 std::string MessageWindowTest::textRow(int line) const {

@@ -47,6 +47,13 @@ protected:
     std::string messageFileBytes() const { return directory.read(kMessageFileName); }
     // What the month view does before it shows the window on a day.
     void selectDay(std::string_view dateKey);
+    // The same for a day the month view shows without a mark: it names the day and looks
+    // nothing up, so the window shows what the last window left found (none, if it left
+    // nothing behind).
+    void selectUnmarkedDay(std::string_view dateKey) { store.currentDateKey = std::string(dateKey); }
+    // Opens the window on a day without a message and expects an empty box, as a user sees
+    // it after any earlier window has closed.
+    void expectAnEmptyBoxOnADayWithoutMessage();
     // Runs the window until the script closes it; fails the test if the script ran dry first.
     void runWindow();
 

@@ -82,11 +82,11 @@ void checkFind(bm::MessageStore& store, const std::vector<RawRecord>& records) {
     const std::optional<bm::FoundMessage> found = bm::findMessage(store);
     bm::keepFoundMessage(store, found);
     if (expected == 0) {
-        require(!found && store.messageFound == 0, "a key no record carries is not found");
+        require(!found && !store.messageFound, "a key no record carries is not found");
         require(store.messageText == "left as it was", "a failed find leaves the message text alone");
         return;
     }
-    require(found && store.messageFound == 1, "a key some record carries is found");
+    require(found && store.messageFound, "a key some record carries is found");
     require(found->record == static_cast<std::int16_t>(expected) && store.currentRecord == found->record,
             "the first record with the key wins");
     require(found->text == trimmed(records[expected - 1].text()) && store.messageText == found->text,

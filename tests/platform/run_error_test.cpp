@@ -1,4 +1,5 @@
-// The runtime error table and the error that carries its number.
+// The error that carries a run-time error number. That every number the store can raise has
+// its text, and that the error traps show it, is tested with the store and with each trap.
 
 #include <gtest/gtest.h>
 
@@ -9,31 +10,20 @@
 namespace bm {
 namespace {
 
-struct ErrorCase {
-    int number;
-    const char* text;
-};
-
-class ErrorTable : public ::testing::TestWithParam<ErrorCase> {};
-
-TEST_P(ErrorTable, GivesTheTextOfEachNumber) {
-    const auto [number, text] = GetParam();
-    EXPECT_EQ(errorText(number), text);
-    const RunError error(number);
-    EXPECT_EQ(error.number(), number);
-    EXPECT_NE(std::string(error.what()).find(text), std::string::npos) << error.what();
+TEST(RunError, ANumberWithoutATextIsUnprintable) {
+    for (const int number : {0, 8, 99, -1}) {
+        EXPECT_EQ(errorText(number), "Unprintable error") << number;
+        EXPECT_STREQ(RunError(number).what(), ("Error " + std::to_string(number) + ": Unprintable error").c_str());
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    RunError, ErrorTable,
-    ::testing::Values(ErrorCase{5, "Illegal function call"}, ErrorCase{6, "Overflow"}, ErrorCase{7, "Out of memory"},
-                      ErrorCase{14, "Out of string space"}, ErrorCase{52, "Bad file name or number"},
-                      ErrorCase{53, "File not found"}, ErrorCase{57, "Device I/O error"},
-                      ErrorCase{61, "Disk full"}, ErrorCase{62, "Input past end of file"},
-                      ErrorCase{70, "Permission denied"}, ErrorCase{72, "Disk-media error"},
-                      ErrorCase{75, "Path/File access error"}, ErrorCase{76, "Path not found"},
-                      ErrorCase{0, "Unprintable error"}, ErrorCase{8, "Unprintable error"},
-                      ErrorCase{99, "Unprintable error"}, ErrorCase{-1, "Unprintable error"}));
+TEST(RunError, CarriesItsNumberAndTheFileItIsAbout) {
+    const RunError error(err::DiskFull, "notes/CAL.MSG");
+    EXPECT_EQ(error.number(), err::DiskFull);
+    EXPECT_EQ(error.file(), "notes/CAL.MSG");
+    EXPECT_STREQ(error.what(), "Error 61: Disk full: notes/CAL.MSG");
+    EXPECT_EQ(RunError(err::DiskFull).file(), "");
+}
 
 }  // namespace
 }  // namespace bm

@@ -4,10 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "calendar_rig.h"
 #include "shell/run.h"
 #include "store/message_store.h"
+#include "support/store_errors.h"
 
 namespace bm {
 namespace {
@@ -69,8 +71,10 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<StartUpFailure>& info) { return std::string(info.param.name); });
 
 TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
-    const std::pair<int, std::string> errors[] = {
+    std::vector<std::pair<int, std::string>> errors = {
         {err::DiskFull, "Error: Disk full"}, {err::PermissionDenied, "Error: Permission denied"}, {99, "Error: Unprintable error"}};
+    // Every error the store can raise, in its own words.
+    for (const int number : test::storeErrorNumbers()) errors.emplace_back(number, "Error: " + std::string(errorText(number)));
     for (const auto& [number, message] : errors) {
         CalendarRig rig;
         rig.console.setColor(14, 1);

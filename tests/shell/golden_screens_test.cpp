@@ -30,6 +30,21 @@ Records marchMessages() {
             {"April 2, 1995", "Taxes"}};
 }
 
+// March 1995 as above, and on the 2nd a message of more rows than the preview shows.
+Records marchWithALongDay() {
+    Records records = marchMessages();
+    std::string text = "Packing list for the trip to the lake, everything the car can take and a few things it "
+                       "cannot:";
+    for (const char* item : {"tent", "two sleeping bags", "stove and gas", "pans", "water can", "maps", "torch",
+                             "rain coats", "boots", "books", "the fishing rods"}) {
+        text += std::string("\r\n- ") + item;
+    }
+    records.push_back({"March 2, 1995", text});
+    return records;
+}
+
+constexpr ViewSettings kPreview{true, false, false};
+
 Records manyMessages(int count) {
     Records records;
     for (int i = 0; i < count; ++i) records.push_back({"January " + std::to_string(i % 28 + 1) + ", 1990", "x"});
@@ -60,6 +75,7 @@ struct GoldenCase {
     const char* title;
     Records records;
     std::function<void(const Script&)> keysBefore;  // up to the screen; the run ends after it
+    ViewSettings view{};                             // what the settings turn on
 };
 
 // A failing case names itself by its golden file.
@@ -153,6 +169,40 @@ const GoldenCase kCases[] = {
          s.fault({.failAt = 2, .errorNumber = err::DiskNotReady});
          s.key(kEsc);
      }},
+    {"month_view_preview", "The preview of the 1st, wrapped as the message window wraps it", marchMessages(),
+     [](const Script& s) { s.keys("n"); }, kPreview},
+    {"month_view_preview_short", "The preview of the 24th, a short message", marchMessages(),
+     [](const Script& s) {
+         s.keys("n");
+         for (int i = 0; i < 3; ++i) s.extended(scan::Down);
+         s.extended(scan::Right);
+         s.extended(scan::Right);
+     },
+     kPreview},
+    {"month_view_preview_long", "The preview of the 2nd: more rows than fit, the last cut with three dots",
+     marchWithALongDay(),
+     [](const Script& s) {
+         s.keys("n");
+         s.extended(scan::Right);
+     },
+     kPreview},
+    {"month_view_preview_none", "The preview after a move from the long 2nd to the 3rd, which has no message",
+     marchWithALongDay(),
+     [](const Script& s) {
+         s.keys("n");
+         s.extended(scan::Right);
+         s.extended(scan::Right);
+     },
+     kPreview},
+    {"month_view_preview_after_window", "The preview of the 1st after its text was changed and saved in the window",
+     marchMessages(),
+     [](const Script& s) {
+         s.openSelectedDay();
+         s.keys("Moved: ");
+         s.ctrl('S');
+         s.key(kEsc);
+     },
+     kPreview},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
      [](const Script& s) {
          s.openSelectedDay();
@@ -168,6 +218,7 @@ TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
     const GoldenCase& c = GetParam();
     CalendarRig rig;
     rig.fs.nameDrive("C:");
+    rig.program.view = c.view;
     if (!c.records.empty()) rig.directory.write(kMessageFileName, messageFile(c.records));
     c.keysBefore(Script{rig});
     std::string screen;

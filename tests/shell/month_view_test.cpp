@@ -252,7 +252,8 @@ TEST(MonthView, EnterOpensTheMessageWindowAndRewritesTheCountAfterwards) {
     rig.backend.pushCheckpoint([&] {
         EXPECT_TRUE(rig.toolkit.isLoaded(kMessageWindow));
         EXPECT_EQ(rig.program.store.currentDateKey, "March 1, 1995");
-        EXPECT_EQ(rig.program.store.messageFound, 0);
+        // A day without a message: the text box is empty.
+        for (int c = 5; c <= 75; ++c) EXPECT_EQ(cellAt(rig.shown(), 16, c).ch, ' ') << c;
         // The help line is hidden under a plain grey bar while the window is open.
         for (int c = 1; c <= 80; ++c) {
             EXPECT_EQ(cellAt(rig.shown(), 25, c).ch, 219) << c;

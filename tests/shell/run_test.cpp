@@ -132,7 +132,7 @@ TEST(MainLoop, AfterNOffersTheListingThenAsksForAYearAndAMonth) {
     rig.backend.pushKey(27);
     EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(rig.program.shell.askForMonth, 1);
+    EXPECT_TRUE(rig.program.shell.askForMonth);
     EXPECT_EQ(rig.program.shell.shownYear, 1995);
     EXPECT_EQ(rig.program.shell.shownMonth, 9);
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "open_store.h"
 #include "platform/errors/run_error.h"
 #include "store/file_system.h"
@@ -28,6 +30,8 @@ struct FailingOpen {
     bool oneDescriptorLeft;      // the process may open one more descriptor, no second
     std::function<void(FileSystem&)> open;
 };
+
+void PrintTo(const FailingOpen& c, std::ostream* os) { *os << c.what; }
 
 class DescriptorLeakTest : public testing::TestWithParam<FailingOpen> {};
 

@@ -51,7 +51,7 @@ protected:
 TEST_F(MessageOperationsTest, EmptyFileFindsNothingAndFirstSaveIsRecordOne) {
     start("");
     EXPECT_EQ(findKey("May 1, 1995"), std::nullopt);
-    EXPECT_EQ(store.messageFound, 0);
+    EXPECT_FALSE(store.messageFound);
     saveKey("May 1, 1995", "hello");
     EXPECT_EQ(store.recordCount, 1);
     EXPECT_EQ(store.messageCount, 1);
@@ -66,11 +66,11 @@ TEST_F(MessageOperationsTest, FindTakesTheLowestRecordAndLeavesStateWhenMissing)
     ASSERT_TRUE(found);
     EXPECT_EQ(found->record, 2);
     EXPECT_EQ(found->text, "first");
-    EXPECT_EQ(store.messageFound, 1);
+    EXPECT_TRUE(store.messageFound);
     EXPECT_EQ(store.currentRecord, 2);
     EXPECT_EQ(store.messageText, "first");
     EXPECT_EQ(findKey("May 1, 1996"), std::nullopt);
-    EXPECT_EQ(store.messageFound, 0);
+    EXPECT_FALSE(store.messageFound);
     EXPECT_EQ(store.currentRecord, 2);
     EXPECT_EQ(store.messageText, "first");
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "message_files.h"
 #include "open_store.h"
 #include "support/faulty_file_system.h"
@@ -58,6 +60,8 @@ struct LeftoverCase {
     const char* opened;   // what CAL.MSG holds afterwards: "old", "complete" or "short"
     bool oldStays;
 };
+
+void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.name; }
 
 class LeftoverTest : public test::OpenStoreTest, public testing::WithParamInterface<LeftoverCase> {
 protected:

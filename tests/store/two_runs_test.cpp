@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "message_files.h"
 #include "open_store.h"
 #include "support/faulty_file_system.h"
@@ -93,6 +95,8 @@ struct Layout {
     const char* name;
     bool messageFile;  // the file is there (else only a backup an interrupted compression left)
 };
+
+void PrintTo(const Layout& c, std::ostream* os) { *os << c.name; }
 
 class TwoRunsTest : public testing::TestWithParam<Layout> {
 protected:

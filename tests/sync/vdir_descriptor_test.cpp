@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/errors/run_error.h"
 #include "shell/sync/vdir_files.h"
 #include "support/open_descriptors.h"
@@ -24,6 +26,8 @@ struct VdirUse {
     int error;  // the RunError the use ends in, 0 when it succeeds
     std::function<void(const std::string& vdirPath)> use;
 };
+
+void PrintTo(const VdirUse& c, std::ostream* os) { *os << c.what; }
 
 class VdirDescriptorTest : public testing::TestWithParam<VdirUse> {};
 
