@@ -47,17 +47,20 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc, libical, libinih and libtinfo (Unicode
-# normalisation, iCalendar, the settings file and the terminfo entries, which the program
-# itself needs), libvterm (a real terminal emulator), tmux, GNU screen, groff for checking the
+# What the tests need beyond a fresh machine: utf8proc, libical, libinih, libtinfo and libxml2
+# (Unicode normalisation, iCalendar, the settings file, the terminfo entries and the HTML of
+# event descriptions, which the program itself needs), libvterm (a real terminal emulator),
+# tmux, GNU screen, groff for checking the
 # manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
-# each of them), and for the sync through a real CalDAV server: Radicale, vdirsyncer, khal.
+# each of them), for the sync through a real CalDAV server Radicale, vdirsyncer and khal, and
+# calcurse, the other calendar the export and the import are tried with.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
 pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
+pkg-config --exists libxml-2.0 2>/dev/null || needed+=(libxml2-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v screen >/dev/null || needed+=(screen)
@@ -68,6 +71,7 @@ command -v pkg-config >/dev/null || needed+=(pkg-config)
 command -v radicale >/dev/null || needed+=(radicale)
 command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
 command -v khal >/dev/null || needed+=(khal)
+command -v calcurse >/dev/null || needed+=(calcurse)
 ((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
 "$root/scripts/install-needed.sh" "${needed[@]}"
 

@@ -45,6 +45,7 @@ void appendCp437(char32_t c, Cp437Text& result) {
         result.bytes += static_cast<char>(*byte);
     } else {
         result.dropped += c;
+        result.droppedAt.push_back(result.bytes.size());
     }
 }
 
@@ -53,7 +54,7 @@ void appendCp437(char32_t c, Cp437Text& result) {
 Cp437Text utf8ToCp437(std::string_view utf8) {
     // ASCII text is already in NFC, and each of its characters is its own CP437 byte.
     if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return isAsciiText(static_cast<unsigned char>(c)); })) {
-        return {std::string(utf8), {}};
+        return {std::string(utf8), {}, {}};
     }
     const std::string normal = nfc(wellFormed(utf8));
     Cp437Text result;

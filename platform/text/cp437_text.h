@@ -11,12 +11,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace bm {
 
 struct Cp437Text {
     std::string bytes;      // the text in CP437
     std::u32string dropped;  // the characters left out, in order; U+FFFD for each byte that was not UTF-8
+    std::vector<std::size_t> droppedAt;  // where in `bytes` each of them stood
 };
 
 Cp437Text utf8ToCp437(std::string_view utf8);

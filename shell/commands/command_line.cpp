@@ -30,6 +30,7 @@ std::string helpText() {
         "  -f, --file FILE   the message file (overrides BRINDLEMARK_FILE)\n"
         "  --null            list, search: one NUL-terminated record per date\n"
         "  --expand          import: every occurrence of a repeating event\n"
+        "  --from, --to DATE import --expand: only the occurrences from, to this day\n"
         "  --replace         import: the events replace a day's message\n"
         "  --allow-deletions sync: delete more than half of the days synced last time\n"
         "  --help            print this text and exit\n"
@@ -92,6 +93,11 @@ struct Reader {
         }
         if (entry == nullptr) return takeCommandName(word);
         if (!optionsEnded && word == "--") return optionsEnded = true, std::string{};
+        if (!optionsEnded && (word == "--from" || word == "--to") && (entry->options & kWindowOption)) {
+            if (next == words.size()) return concat({"'", word, "' needs a date"});
+            (word == "--from" ? line.command.from : line.command.to) = std::string(words[next++]);
+            return {};
+        }
         if (!optionsEnded && word.size() > 1 && word.starts_with('-')) {
             if (takeCommandOption(*entry, word, line.command)) return {};
             return concat({"'", entry->name, "' has no option '", word, "'"});
@@ -133,6 +139,8 @@ CommandLine readCommandLine(std::span<const std::string_view> arguments, std::op
     if (reader.entry != nullptr) {
         const std::string problem = operandProblem(*reader.entry, reader.line.command.operands.size());
         if (!problem.empty()) return usageError(problem);
+        const Command& command = reader.line.command;
+        if ((command.from || command.to) && !command.expand) return usageError("'--from' and '--to' go with '--expand'");
     }
     return reader.line;
 }

@@ -22,6 +22,7 @@ struct Command {
     bool nullItems = false;  // --null: NUL-terminated records for scripts
     bool expand = false;     // --expand: every occurrence of a repeating event
     bool replace = false;    // --replace: imported text replaces a day's message
+    std::optional<std::string> from = {}, to = {};  // --from DATE, --to DATE: the days --expand takes
     bool allowDeletions = false;  // --allow-deletions: a sync may delete most of the days synced
 };
 

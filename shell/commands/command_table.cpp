@@ -18,7 +18,7 @@ constexpr std::array kCommands{
     CommandEntry{"add", "DATE [TEXT|-]", 1, 2, 0, "set the message of DATE; - or no TEXT reads stdin", runAdd},
     CommandEntry{"delete", "DATE", 1, 1, 0, "delete the message of DATE", runDelete},
     CommandEntry{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
-    CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption, "every event of FILE.ics into the file",
+    CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption | kWindowOption, "every event of FILE.ics into the file",
                 runImport},
     CommandEntry{"sync", "DIR", 1, 1, kAllowDeletionsOption, "two-way sync between the message file and the vdir DIR", runSync},
     CommandEntry{"config", "", 0, 0, 0, "the settings file read and each setting's value and source", runConfig},

@@ -11,7 +11,8 @@
 namespace bm {
 
 // The options a command takes after its name.
-enum CommandOption : unsigned { kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kAllowDeletionsOption = 8 };
+enum CommandOption : unsigned { kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8,
+                                kAllowDeletionsOption = 16 };
 
 struct CommandEntry {
     std::string_view name;

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "shell/commands/commands.h"
+#include "shell/commands/date_operand.h"
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
 #include "store/whole_file.h"
@@ -38,6 +39,7 @@ std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Tex
         reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
     }
     if (const std::string dropped = droppedReport(text); !dropped.empty()) reports.push_back(dropped);
+    reports.insert(reports.end(), event.notKept.begin(), event.notKept.end());
     return reports;
 }
 
@@ -72,7 +74,9 @@ bool reportLosses(std::ostream& err, const std::vector<IcsEvent>& events, std::v
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (const std::string cut = cutReport(losses[i].cut); !cut.empty()) losses[i].reports.push_back(cut);
         for (const std::string& report : losses[i].reports) {
-            err << "brindlemark: event " << i + 1 << " \"" << events[i].summary << "\": " << report << "\n";
+            err << "brindlemark: event " << i + 1;
+            if (events[i].start) err << " on " << isoDateText(*events[i].start);
+            err << " \"" << events[i].summary << "\": " << report << "\n";
             lost = true;
         }
     }
@@ -85,9 +89,13 @@ bool importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool
     std::vector<EventLosses> losses(events.size());
     std::map<CalendarDate, std::vector<Piece>> days;
     for (std::size_t i = 0; i < events.size(); ++i) {
-        const Cp437Text text = storedText(events[i].text);
+        Cp437Text text = storedText(events[i].text);
         losses[i].reports = conversionReports(events[i], text);
-        for (const CalendarDate& day : events[i].days) days[day].push_back({i, text.bytes});
+        std::string converted = events[i].text;  // the text `text` holds in CP437
+        for (const EventDay& day : events[i].days) {
+            if (day.text != converted) text = storedText(converted = day.text);
+            days[day.date].push_back({i, text.bytes});
+        }
     }
     const MessageDays messages = readMessageDays(store);
     writeMessageDays(store, messages, newTexts(messages, replace, days, losses));
@@ -95,8 +103,14 @@ bool importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool
 }
 
 int runImport(CommandRun& run, const Command& command) {
+    Expansion expansion{command.expand, std::nullopt, std::nullopt};
+    for (const auto& [word, day] : {std::pair{&command.from, &expansion.from}, std::pair{&command.to, &expansion.to}}) {
+        if (!*word) continue;
+        *day = dateOperand(run, **word);
+        if (!*day) return status::kUsage;
+    }
     const std::string& path = command.operands[0];
-    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), command.expand);
+    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), expansion);
     if (events.empty()) {
         run.err << "brindlemark: " << path << " holds no events\n";
         return status::kNothing;

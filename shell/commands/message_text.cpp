@@ -39,9 +39,33 @@ std::size_t printableAsciiRun(std::string_view text, std::size_t at) {
     return at;
 }
 
+// Takes out the blank that a dropped character leaves doubled, or at the start or end of a
+// line: "a \u2603 b" becomes "a b", "\u2603 a" "a".
+void closeGaps(Cp437Text& text) {
+    std::string& bytes = text.bytes;
+    std::size_t previous = std::string::npos;
+    for (auto at = text.droppedAt.rbegin(); at != text.droppedAt.rend(); ++at) {
+        const std::size_t p = *at;
+        if (p == previous) continue;
+        previous = p;
+        const bool lineStarts = p == 0 || bytes[p - 1] == '\n';
+        const bool lineEnds = p == bytes.size() || bytes[p] == '\r';
+        const bool blankAfter = p < bytes.size() && bytes[p] == ' ';
+        if (!lineStarts && bytes[p - 1] == ' ' && (blankAfter || lineEnds)) {
+            bytes.erase(p - 1, 1);
+        } else if (lineStarts && blankAfter) {
+            bytes.erase(p, 1);
+        }
+    }
+}
+
 }  // namespace
 
-Cp437Text storedText(std::string_view utf8) { return utf8ToCp437(withLineBreaks(utf8, "\r\n")); }
+Cp437Text storedText(std::string_view utf8) {
+    Cp437Text text = utf8ToCp437(withLineBreaks(utf8, "\r\n"));
+    closeGaps(text);
+    return text;
+}
 
 std::string shownText(std::string_view cp437, std::string_view lineBreak) {
     std::string utf8;

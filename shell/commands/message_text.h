@@ -10,7 +10,8 @@
 namespace bm {
 
 // UTF-8 with LF, CR LF or CR line breaks as a message text (CR LF breaks), through the same
-// mapping typed text takes; `dropped` names what has no form in CP437.
+// mapping typed text takes; `dropped` names what has no form in CP437, and a blank it leaves
+// doubled or at a line's start or end goes with it (`droppedAt` then no longer applies).
 Cp437Text storedText(std::string_view utf8);
 // A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF, or
 // `lineBreak` where given.

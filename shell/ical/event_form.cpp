@@ -2,8 +2,11 @@
 
 #include <cinttypes>
 #include <cstdio>
+#include <optional>
+#include <string_view>
 
 #include "platform/text/stable_hash.h"
+#include "shell/ical/event_text.h"
 #include "shell/version.h"
 
 namespace bm {
@@ -21,6 +24,26 @@ icaltimetype allDay(const CalendarDate& date) {
 }
 
 std::string firstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+// A property's value as libical reads it back: without the blanks around it, and none at
+// all when nothing is left.
+std::optional<std::string> asReadBack(std::string_view value) {
+    const std::size_t first = value.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return std::nullopt;
+    return std::string(value.substr(first, value.find_last_not_of(" \t") - first + 1));
+}
+
+// The DESCRIPTION of a message: the lines after the first, none for a one-line text. When
+// those would not read back as the text (a first line in blanks or empty, a second line
+// repeating the first, a text ending in its first line break), the whole text, which the
+// reader knows by its first line being the SUMMARY.
+std::optional<std::string> descriptionOf(const std::string& text) {
+    const std::size_t lineBreak = text.find('\n');
+    if (lineBreak == std::string::npos) return std::nullopt;
+    const std::optional<std::string> rest = asReadBack(std::string_view(text).substr(lineBreak + 1));
+    if (rest && eventText({asReadBack(firstLine(text)).value_or(""), "", rest}) == text) return rest;
+    return text;
+}
 
 }  // namespace
 
@@ -42,7 +65,9 @@ IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time
     icalcomponent_add_property(event.get(), icalproperty_new_dtstart(allDay(message.date)));
     icalcomponent_add_property(event.get(), icalproperty_new_dtend(allDay(nextDay(message.date))));
     icalcomponent_add_property(event.get(), icalproperty_new_summary(firstLine(message.text).c_str()));
-    icalcomponent_add_property(event.get(), icalproperty_new_description(message.text.c_str()));
+    if (const std::optional<std::string> description = descriptionOf(message.text)) {
+        icalcomponent_add_property(event.get(), icalproperty_new_description(description->c_str()));
+    }
     return event;
 }
 

@@ -25,7 +25,8 @@ enum class UidRule { DateAndText, DateOnly };
 std::string eventUid(const DayMessage& message, UidRule rule);
 
 // DTSTART;VALUE=DATE the day, DTEND the next day, SUMMARY the first line, DESCRIPTION the
-// whole text, UID by the rule, DTSTAMP the given moment.
+// lines after it (none for a one-line text; the whole text where the lines after the first
+// would not read back as the text), UID by the rule, DTSTAMP the given moment.
 IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time_t stamp);
 
 // One VCALENDAR (VERSION 2.0, PRODID naming the program) with one event per message.

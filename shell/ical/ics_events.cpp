@@ -1,61 +1,108 @@
 #include "shell/ical/ics_events.h"
 
 #include <algorithm>
-#include <ctime>
-#include <optional>
+#include <map>
 #include <set>
 
+#include "shell/ical/event_text.h"
+#include "shell/ical/event_time.h"
+#include "shell/ical/html_text.h"
 #include "shell/ical/ical_handle.h"
 
 namespace bm {
 
 namespace {
 
-std::string lineBreaksAsLf(std::string text) {
+std::string lineBreaksAsLf(const char* value) {
     std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r') {
+    if (value == nullptr) return out;
+    for (const char* at = value; *at != '\0'; ++at) {
+        if (*at == '\r') {
             out += '\n';
-            if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            if (at[1] == '\n') ++at;
         } else {
-            out += text[i];
+            out += *at;
         }
     }
     return out;
 }
 
-// The zone a DTSTART's time is in: the one libical resolved from the text's VTIMEZONE,
-// else the system's zone of that TZID; none for a floating time.
-const icaltimezone* startZone(icalproperty* start, icaltimetype time) {
-    if (time.zone != nullptr) return time.zone;
-    icalparameter* tzid = icalproperty_get_first_parameter(start, ICAL_TZID_PARAMETER);
-    if (tzid == nullptr) return nullptr;
-    return icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+EventWords wordsOf(icalcomponent* component) {
+    EventWords words{lineBreaksAsLf(icalcomponent_get_summary(component)),
+                     lineBreaksAsLf(icalcomponent_get_location(component)), std::nullopt};
+    if (icalcomponent_get_first_property(component, ICAL_DESCRIPTION_PROPERTY) != nullptr) {
+        std::string description = lineBreaksAsLf(icalcomponent_get_description(component));
+        words.description = htmlAsText(description).value_or(std::move(description));
+    }
+    return words;
 }
 
-// The local calendar day of a start time.
-CalendarDate localDay(icaltimetype time, const icaltimezone* zone) {
-    if (time.is_date || zone == nullptr) return {time.year, time.month, time.day};
-    const std::time_t moment = icaltime_as_timet_with_zone(time, zone);
-    std::tm local{};
-    localtime_r(&moment, &local);
-    return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+bool repeats(icalcomponent* component) {
+    return icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY) != nullptr ||
+           icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
+}
+
+// The local day of an override's RECURRENCE-ID: the day of the occurrence it replaces.
+std::optional<CalendarDate> replacedDay(icalcomponent* component) {
+    icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+    if (id == nullptr) return std::nullopt;
+    return dayOf(momentOf(id, icalproperty_get_recurrenceid(id)));
+}
+
+// The days that overrides (events with a RECURRENCE-ID) replace, by their UID.
+using ReplacedDays = std::map<std::string, std::set<CalendarDate>>;
+
+std::string uidOf(icalcomponent* component) {
+    const char* uid = icalcomponent_get_uid(component);
+    return uid ? uid : "";
 }
 
 struct DayCollector {
     IcsEvent& event;
-    std::set<CalendarDate> seen;
-    std::set<CalendarDate> excluded;  // the days of the event's EXDATEs
+    std::set<CalendarDate> excluded;  // starts of occurrences that do not land
+    std::optional<CalendarDate> from, to;
+    int taken = 0;
 
     // False once the day is past 2099 and the caller may stop looking further.
-    bool add(const CalendarDate& day) {
+    bool add(const CalendarDate& day, const std::string& text) {
         if (day.year > kLastCalendarYear) return false;
-        if (excluded.contains(day)) return true;
+        if ((from && day < *from) || (to && day > *to)) return true;
         if (!isCalendarDate(day)) {
             ++event.daysOutOfRange;
-        } else if (seen.insert(day).second) {
-            event.days.push_back(day);
+        } else if (std::ranges::none_of(event.days, [&](const EventDay& d) { return d.date == day; })) {
+            event.days.push_back({day, text});
+        }
+        return true;
+    }
+    bool cut() {
+        if (++taken <= kMaxOccurrences) return false;
+        event.occurrencesCut = true;
+        return true;
+    }
+};
+
+struct Occurrences {
+    const EventWords& words;
+    const EventSpan& span;
+    DayCollector& days;
+
+    std::string textAt(const Moment& start) const {
+        if (span.allDay) return eventText(words);
+        const std::optional<std::string> end =
+            span.length ? std::optional(clockOf({start.seconds + *span.length, start.floating})) : std::nullopt;
+        return eventText(words, ClockTimes{clockOf(start), end});
+    }
+
+    // Lands the occurrence that starts at `start` on each day it covers; false when it
+    // starts after 2099.
+    bool land(const Moment& start) {
+        const CalendarDate first = dayOf(start);
+        if (first.year > kLastCalendarYear) return false;
+        if (days.excluded.contains(first)) return true;
+        const std::string text = textAt(start);
+        const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
+        for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
+            if (!days.add(day, text)) break;
         }
         return true;
     }
@@ -63,87 +110,177 @@ struct DayCollector {
 
 bool ruleEnds(const icalrecurrencetype& rule) { return rule.count > 0 || !icaltime_is_null_time(rule.until); }
 
-void expandRule(const icalrecurrencetype& rule, icaltimetype start, const icaltimezone* zone,
-                DayCollector& days) {
-    icalrecur_iterator* occurrences = icalrecur_iterator_new(rule, start);
-    if (occurrences == nullptr) return;
-    int taken = 0;
-    for (icaltimetype next = icalrecur_iterator_next(occurrences); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(occurrences)) {
+void expandRule(const icalrecurrencetype& rule, Occurrences& occurrences) {
+    const icaltimetype start = occurrences.span.start;
+    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+    if (iterator == nullptr) return;
+    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(iterator)) {
         if (icaltime_compare(next, start) == 0) continue;  // the start is taken already
-        if (++taken > kMaxOccurrences) {
-            days.event.occurrencesCut = true;
-            break;
-        }
-        const CalendarDate day = localDay(next, zone);
-        if (!days.add(day)) {
+        if (occurrences.days.event.occurrencesCut) break;
+        if (!occurrences.land(momentOf(next, occurrences.span.zone))) {
             if (!ruleEnds(rule)) break;
-            ++days.event.daysOutOfRange;
+            ++occurrences.days.event.daysOutOfRange;
         }
     }
-    icalrecur_iterator_free(occurrences);
+    icalrecur_iterator_free(iterator);
 }
 
-void takeDays(icalcomponent* component, bool expandRules, IcsEvent& event) {
-    icalproperty* startProperty = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
-    const icaltimetype start = icalcomponent_get_dtstart(component);
-    if (startProperty == nullptr || icaltime_is_null_time(start)) {
+void expandOccurrences(icalcomponent* component, Occurrences& occurrences) {
+    for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
+         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+        expandRule(icalproperty_get_rrule(rule), occurrences);
+    }
+    for (icalproperty* date = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); date != nullptr;
+         date = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
+        const icaltimetype time = icalproperty_get_rdate(date).time;
+        if (icaltime_is_null_time(time) || occurrences.days.event.occurrencesCut) continue;
+        if (!occurrences.land(momentOf(date, time))) ++occurrences.days.event.daysOutOfRange;
+    }
+}
+
+std::set<CalendarDate> exdateDays(icalcomponent* component) {
+    std::set<CalendarDate> days;
+    for (icalproperty* exdate = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); exdate != nullptr;
+         exdate = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
+        days.insert(dayOf(momentOf(exdate, icalproperty_get_exdate(exdate))));
+    }
+    return days;
+}
+
+// Lands the event on its days; for a repeating one expanded, within the window.
+void takeDays(icalcomponent* component, const Expansion& expansion, const ReplacedDays& replacedDays, IcsEvent& event) {
+    const std::optional<EventSpan> span = spanOf(component);
+    if (!span) {
         event.hasStart = false;
         return;
     }
-    const icaltimezone* zone = startZone(startProperty, start);
-    DayCollector days{event, {}, {}};
-    if (!days.add(localDay(start, zone))) ++event.daysOutOfRange;
-    if (!expandRules) return;
-    for (icalproperty* exdate = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); exdate != nullptr;
-         exdate = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
-        days.excluded.insert(localDay(icalproperty_get_exdate(exdate), startZone(exdate, icaltime_null_time())));
+    const Moment start = momentOf(span->start, span->zone);
+    event.start = dayOf(start);
+    const EventWords words = wordsOf(component);
+    DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0};
+    if (const auto replaced = replacedDays.find(uidOf(component)); replaced != replacedDays.end()) {
+        days.excluded.insert(replaced->second.begin(), replaced->second.end());
     }
-    for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
-         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
-        expandRule(icalproperty_get_rrule(rule), start, zone, days);
-    }
+    const bool expanding = expansion.expand && repeats(component);
+    if (expanding) days.from = expansion.from, days.to = expansion.to;
+    Occurrences occurrences{words, *span, days};
+    event.text = occurrences.textAt(start);
+    if (!occurrences.land(start)) ++event.daysOutOfRange;
+    if (expanding) expandOccurrences(component, occurrences);
+    std::ranges::sort(event.days, {}, &EventDay::date);
 }
 
-IcsEvent readEvent(icalcomponent* component, bool expandRules) {
-    IcsEvent event;
-    const char* summary = icalcomponent_get_summary(component);
-    const char* description = icalcomponent_get_description(component);
-    event.summary = lineBreaksAsLf(summary ? summary : "");
-    if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
-    event.text = eventText(event.summary, lineBreaksAsLf(description ? description : ""));
-    takeDays(component, expandRules, event);
-    return event;
+std::optional<CalendarDate> startDay(icalcomponent* component) {
+    const std::optional<EventSpan> span = spanOf(component);
+    if (!span) return std::nullopt;
+    return dayOf(momentOf(span->start, span->zone));
 }
 
-void collectEvents(icalcomponent* component, bool expandRules, std::vector<IcsEvent>& events) {
-    if (icalcomponent_isa(component) == ICAL_VEVENT_COMPONENT) {
-        events.push_back(readEvent(component, expandRules));
+int countOf(icalcomponent* component, icalproperty_kind kind) {
+    int count = 0;
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p != nullptr;
+         p = icalcomponent_get_next_property(component, kind)) {
+        ++count;
+    }
+    return count;
+}
+
+std::string counted(int count, std::string_view one, std::string_view many, std::string_view property) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many) + " (" + std::string(property) + ")";
+}
+
+// What the text of the event leaves out: alarms, attendees, attachments, later occurrences.
+std::vector<std::string> notKeptOf(icalcomponent* component, const Expansion& expansion) {
+    std::vector<std::string> parts;
+    if (const int alarms = icalcomponent_count_components(component, ICAL_VALARM_COMPONENT)) {
+        parts.push_back(counted(alarms, "alarm", "alarms", "VALARM"));
+    }
+    if (const int attendees = countOf(component, ICAL_ATTENDEE_PROPERTY)) {
+        parts.push_back(counted(attendees, "attendee", "attendees", "ATTENDEE"));
+    }
+    if (const int attachments = countOf(component, ICAL_ATTACH_PROPERTY)) {
+        parts.push_back(counted(attachments, "attachment", "attachments", "ATTACH"));
+    }
+    std::vector<std::string> notKept;
+    if (!parts.empty()) {
+        std::string joined = "not kept: " + parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) joined += ", " + parts[i];
+        notKept.push_back(joined);
+    }
+    if (!expansion.expand && repeats(component)) {
+        notKept.push_back("its later days were not taken: 'import --expand' takes every occurrence");
+    }
+    return notKept;
+}
+
+struct Components {
+    std::vector<icalcomponent*> items;  // VEVENTs and VTODOs in the order of the text
+    ReplacedDays replaced;
+    std::map<std::string, CalendarDate> repeatingStart;  // the start day of each repeating event
+};
+
+void gather(icalcomponent* component, Components& found) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        found.items.push_back(component);
+        if (kind == ICAL_VTODO_COMPONENT) return;
+        if (const std::optional<CalendarDate> replaced = replacedDay(component)) {
+            found.replaced[uidOf(component)].insert(*replaced);
+        } else if (repeats(component)) {
+            if (const auto start = startDay(component)) found.repeatingStart[uidOf(component)] = *start;
+        }
         return;
     }
     for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        collectEvents(inner, expandRules, events);
+        gather(inner, found);
     }
+}
+
+// Why the component lands on no day, when it does not: a to-do, a cancelled event, or an
+// override of a later occurrence that is not expanded.
+std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const Components& found) {
+    if (icalcomponent_isa(component) == ICAL_VTODO_COMPONENT) return "skipped: a to-do (VTODO)";
+    if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED) return "skipped: cancelled (STATUS:CANCELLED)";
+    const std::optional<CalendarDate> replaced = replacedDay(component);
+    const auto master = found.repeatingStart.find(uidOf(component));
+    if (expansion.expand || !replaced || master == found.repeatingStart.end() || *replaced == master->second) {
+        return std::nullopt;
+    }
+    return "skipped: a changed later occurrence of a repeating event; 'import --expand' takes it";
+}
+
+std::optional<CalendarDate> dueDay(icalcomponent* component) {
+    icalproperty* due = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY);
+    if (due == nullptr) return startDay(component);
+    return dayOf(momentOf(due, icalproperty_get_due(due)));
+}
+
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const Components& found) {
+    IcsEvent event;
+    event.summary = lineBreaksAsLf(icalcomponent_get_summary(component));
+    if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
+    if (const std::optional<std::string> reason = skipped(component, expansion, found)) {
+        event.start = dueDay(component);
+        event.notKept.push_back(*reason);
+        return event;
+    }
+    takeDays(component, expansion, found.replaced, event);
+    event.notKept = notKeptOf(component, expansion);
+    return event;
 }
 
 }  // namespace
 
-std::string eventText(std::string_view summary, std::string_view description) {
-    if (description.empty()) return std::string(summary);
-    // libical drops the blanks around a whole value, so the SUMMARY may have lost blanks
-    // that end the DESCRIPTION's first line.
-    std::string_view firstLine = description.substr(0, description.find('\n'));
-    firstLine = firstLine.substr(0, firstLine.find_last_not_of(' ') + 1);
-    if (summary.empty() || firstLine == summary) return std::string(description);
-    return std::string(summary) + "\n" + std::string(description);
-}
-
-std::vector<IcsEvent> readIcsEvents(std::string_view icsText, bool expandRules) {
+std::vector<IcsEvent> readIcsEvents(std::string_view icsText, const Expansion& expansion) {
     const std::string text(icsText);
     IcalComponentPtr root(icalparser_parse_string(text.c_str()));
     std::vector<IcsEvent> events;
-    if (root) collectEvents(root.get(), expandRules, events);
+    if (!root) return events;
+    Components found;
+    gather(root.get(), found);
+    for (icalcomponent* component : found.items) events.push_back(readComponent(component, expansion, found));
     return events;
 }
 

@@ -25,10 +25,10 @@ struct FirstEvent {
 // master one. It is this program's own when its UID is the one this program gives its day,
 // whatever name the file has (vdirsyncer names the files it fetches itself).
 std::optional<FirstEvent> firstEvent(std::string_view ics) {
-    for (const IcsEvent& event : readIcsEvents(ics, false)) {
+    for (const IcsEvent& event : readIcsEvents(ics, {})) {
         if (event.days.empty()) continue;
-        const Day day = event.days.front();
-        return FirstEvent{day, event.text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
+        const Day day = event.days.front().date;
+        return FirstEvent{day, event.days.front().text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
     }
     return std::nullopt;
 }

@@ -60,9 +60,11 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 
 }  // namespace
 
-RadicaleServer::RadicaleServer(std::string folder) : folder_(std::move(folder)) {
+RadicaleServer::RadicaleServer(std::string folder, RadicaleSetUp setUp)
+    : folder_(std::move(folder)), setUp_(std::move(setUp)) {
     // The collection exists before the server starts: a folder with Radicale's properties.
-    writeText(collectionFolder() + "/.Radicale.props", R"({"tag": "VCALENDAR"})");
+    if (setUp_.withCollection) writeText(collectionFolder() + "/.Radicale.props", R"({"tag": "VCALENDAR"})");
+    if (!setUp_.users.empty()) writeText(folder_ + "/users", setUp_.users);
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (startOn(freePort())) return;
     }
@@ -74,6 +76,8 @@ std::string RadicaleServer::calendarUrl() const {
     return "http://127.0.0.1:" + std::to_string(port_) + "/" + kCalendarPath + "/";
 }
 
+std::string RadicaleServer::rootUrl() const { return "http://127.0.0.1:" + std::to_string(port_) + "/"; }
+
 std::string RadicaleServer::collectionFolder() const {
     return folder_ + "/storage/collection-root/" + kCalendarPath;
 }
@@ -81,9 +85,11 @@ std::string RadicaleServer::collectionFolder() const {
 bool RadicaleServer::startOn(int port) {
     port_ = port;
     const std::string config = folder_ + "/radicale.conf";
-    writeText(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port) +
-                          "\n[auth]\ntype = none\n[storage]\nfilesystem_folder = " + folder_ +
-                          "/storage\n[logging]\nlevel = warning\n");
+    const std::string auth = setUp_.users.empty() ? "type = none\n"
+                                                  : "type = htpasswd\nhtpasswd_filename = " + folder_ +
+                                                        "/users\nhtpasswd_encryption = plain\n";
+    writeText(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port) + "\n[auth]\n" + auth +
+                          "[storage]\nfilesystem_folder = " + folder_ + "/storage\n[logging]\nlevel = warning\n");
     const std::string log = folder_ + "/radicale.log";
     const pid_t parent = ::getpid();
     pid_ = ::fork();

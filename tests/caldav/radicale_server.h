@@ -1,6 +1,7 @@
 #pragma once
 // A Radicale CalDAV server for one test: on 127.0.0.1 on a free port, its storage and
-// configuration in the test's own folder, one empty calendar collection. It is stopped by
+// configuration in the test's own folder, one empty calendar collection unless it is to start
+// as a fresh server without any, anyone let in unless users are given. It is stopped by
 // its process id when the object goes, whatever the test's outcome, and dies with the
 // test program should that end first.
 
@@ -9,9 +10,14 @@
 
 namespace bm::test {
 
+struct RadicaleSetUp {
+    bool withCollection = true;
+    std::string users;  // "name:password" lines (htpasswd, plain); none: no authentication
+};
+
 class RadicaleServer {
 public:
-    explicit RadicaleServer(std::string folder);
+    explicit RadicaleServer(std::string folder, RadicaleSetUp setUp = {});
     ~RadicaleServer();
     RadicaleServer(const RadicaleServer&) = delete;
     RadicaleServer& operator=(const RadicaleServer&) = delete;
@@ -20,6 +26,8 @@ public:
     const std::string& failure() const { return failure_; }
     // The calendar collection, http://127.0.0.1:PORT/brindlemark/calendar/.
     std::string calendarUrl() const;
+    // The server's address, http://127.0.0.1:PORT/.
+    std::string rootUrl() const;
     // The folder holding the collection's items, one .ics file each.
     std::string collectionFolder() const;
 
@@ -28,6 +36,7 @@ private:
     void stop();
 
     std::string folder_;
+    RadicaleSetUp setUp_;
     std::string failure_;
     int port_ = 0;
     pid_t pid_ = -1;

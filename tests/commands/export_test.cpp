@@ -46,9 +46,11 @@ bool secondReaderAvailable() { return std::system("/usr/bin/python3 -c 'import i
 const std::string kLongText = "Long: " + std::string(120, 'x') + "\r\n" + std::string(260, '\x82');
 
 // Out of date order, with a deleted record, a day stored twice, a foreign key, the
-// characters iCalendar escapes, CP437 beyond ASCII, an empty text and a full 400.
+// characters iCalendar escapes, CP437 beyond ASCII, an empty text, a full 400 and a text
+// whose second line repeats its first.
 std::string exportFixture() {
     return recordBytes("December 31, 2026", "Cake, candles; a knife\\fork\r\nCall Ann") +
+           recordBytes("June 1, 2050", "Same\r\nSame\r\nthird") +
            recordBytes("January 5, 1995", "Caf\x82 \xAB\xC4\xAB") + deletedRecordBytes() +
            recordBytes("December 31, 2026", "a later twin") + recordBytes("Someday", "foreign") +
            recordBytes("March 1, 2099", kLongText) + recordBytes("June 30, 1899", "");
@@ -64,18 +66,18 @@ TEST(Export, IsReadByASecondReaderAsOneAllDayEventPerDay) {
     harness.dir.write("out.ics", outcome.out);
 
     const std::vector<Fields> read = secondReading(harness.dir, "out.ics");
-    ASSERT_EQ(read.size(), 5u);
+    ASSERT_EQ(read.size(), 6u);
     EXPECT_EQ(read[0], (Fields{"2.0", "-//Brindlemark//Brindlemark 1.0//EN"}));
-    const std::string longShown = "Long: " + std::string(120, 'x') + "\n" + [] {
-        std::string e;
-        for (int i = 0; i < 260; ++i) e += "\u00e9";
-        return e;
-    }();
+    std::string longSecondLine;
+    for (int i = 0; i < 260; ++i) longSecondLine += "\u00e9";
+    // SUMMARY the first line, DESCRIPTION the lines after it and none for a one-line text.
     const std::vector<Fields> expected{
-        {"1899-06-30", "1899-07-01", "", ""},
-        {"1995-01-05", "1995-01-06", "Caf\u00e9 \u00bd\u2500\u00bd", "Caf\u00e9 \u00bd\u2500\u00bd"},
-        {"2026-12-31", "2027-01-01", "Cake, candles; a knife\\fork", "Cake, candles; a knife\\fork\nCall Ann"},
-        {"2099-03-01", "2099-03-02", "Long: " + std::string(120, 'x'), longShown}};
+        {"1899-06-30", "1899-07-01", "", "<none>"},
+        {"1995-01-05", "1995-01-06", "Caf\u00e9 \u00bd\u2500\u00bd", "<none>"},
+        {"2026-12-31", "2027-01-01", "Cake, candles; a knife\\fork", "Call Ann"},
+        // "Same" then "third" alone would read back as a text of two lines: the whole text.
+        {"2050-06-01", "2050-06-02", "Same", "Same\nSame\nthird"},
+        {"2099-03-01", "2099-03-02", "Long: " + std::string(120, 'x'), longSecondLine}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const Fields& event = read[i + 1];
         ASSERT_EQ(event.size(), 8u);
@@ -153,7 +155,8 @@ TEST(RoundTrip, ExportThenImportReplaceGivesBackTheLiveRecordsInDateOrder) {
                      recordBytes("February 29, 2000", texts[1]) + recordBytes("December 31, 2099", texts[2]) +
                      recordBytes("January 1, 1899", "") + recordBytes("July 4, 1976", kLongText.substr(0, 400)) +
                      recordBytes("March 3, 1903", "\r\nfirst line empty") +
-                     recordBytes("April 1, 1950", "first line ends in blanks  \r\nsecond"));
+                     recordBytes("April 1, 1950", "first line ends in blanks  \r\nsecond") +
+                     recordBytes("June 2, 1960", "twice\r\ntwice") + recordBytes("June 3, 1960", "one\r\n"));
     const Outcome exported = source.run({"export"});
     ASSERT_EQ(exported.status, 0);
 
@@ -165,6 +168,8 @@ TEST(RoundTrip, ExportThenImportReplaceGivesBackTheLiveRecordsInDateOrder) {
     EXPECT_EQ(target.fileBytes(), recordBytes("January 1, 1899", "") +
                                       recordBytes("March 3, 1903", "\r\nfirst line empty") +
                                       recordBytes("April 1, 1950", "first line ends in blanks  \r\nsecond") +
+                                      recordBytes("June 2, 1960", "twice\r\ntwice") +
+                                      recordBytes("June 3, 1960", "one\r\n") +
                                       recordBytes("July 4, 1976", kLongText.substr(0, 400)) +
                                       recordBytes("February 29, 2000", texts[1]) +
                                       recordBytes("May 17, 2030", texts[0]) +

@@ -90,10 +90,10 @@ Days SyncRig::events() const {
     Days days;
     for (const std::string& name : vdirFiles()) {
         if (!name.ends_with(".ics")) continue;
-        for (const IcsEvent& event : readIcsEvents(vdirFile(name), false)) {
+        for (const IcsEvent& event : readIcsEvents(vdirFile(name), {})) {
             if (event.days.empty()) continue;
-            std::string& text = days[isoDateText(event.days.front())];
-            text += (text.empty() ? "" : "\n") + event.text;
+            std::string& text = days[isoDateText(event.days.front().date)];
+            text += (text.empty() ? "" : "\n") + event.days.front().text;
         }
     }
     return days;

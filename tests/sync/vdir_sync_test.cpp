@@ -162,7 +162,7 @@ TEST_F(VdirSyncTest, SeveralEventsOfADayAreOneMessageAndAnEditGoesIntoTheOwnEven
     EXPECT_EQ(vdirFiles(), (std::vector<std::string>{"20270105@brindlemark.ics", "a-dentist.ics", "b-lunch.ics"}));
     EXPECT_EQ(vdirFile("a-dentist.ics"), dentist);
     EXPECT_EQ(vdirFile("b-lunch.ics"), lunch);
-    EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), false).at(0).text, "Lunch with Ann and Bo");
+    EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), {}).at(0).text, "Lunch with Ann and Bo");
     EXPECT_EQ(messages(), (Days{{"2027-01-05", "Lunch with Ann and Bo\r\nDentist\r\nLunch with Ann"}}));
     EXPECT_EQ(notes, "brindlemark: 2027-01-05: vdir/b-lunch.ics is another program's event and stays as it is; "
                      "the edited text goes into this program's own event of the day\n");
@@ -176,7 +176,7 @@ TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
         std::string note;       // what the sync tells, after the day
     };
     const Case cases[] = {
-        {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow  day",
+        {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow day",
          "1 character without a form in code page 437 dropped (\xE2\x98\x83)"},
         {"a text beyond 400 characters", std::string(450, 'x'), std::string(400, 'x'), "50 characters beyond 400 cut"},
     };
