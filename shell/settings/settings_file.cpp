@@ -32,15 +32,23 @@ std::optional<bool> switchValue(std::string_view value) {
     return std::nullopt;
 }
 
+// "'VALUE' is neither ...", built by appending: GCC 12 in Release misreads the chained
+// operator+ of a one-character literal as an overlapping copy (-Wrestrict).
+std::string neitherOf(std::string_view value, std::string_view choices) {
+    std::string text = "'";
+    text.append(value).append("' is neither ").append(choices);
+    return text;
+}
+
 std::string setSwitch(Setting<bool>& setting, std::string_view value, int line) {
     const std::optional<bool> on = switchValue(value);
-    if (!on) return "'" + std::string(value) + "' is neither on nor off";
+    if (!on) return neitherOf(value, "on nor off");
     setting = {*on, SettingSource::File, line};
     return {};
 }
 
 std::string setStart(Setting<bool>& setting, std::string_view value, int line) {
-    if (value != "today" && value != "first") return "'" + std::string(value) + "' is neither today nor first";
+    if (value != "today" && value != "first") return neitherOf(value, "today nor first");
     setting = {value == "today", SettingSource::File, line};
     return {};
 }
