@@ -64,7 +64,8 @@ bool compressMessageFile(Program& program) {
         showStatus(program.console);
         const Compaction result = compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
-        if (result != Compaction::Done) tellFilesLeftAlone(program, result);
+        // Another file under the backup's name was told of at start-up.
+        if (result != Compaction::Done && result != Compaction::BackupNameTaken) tellFilesLeftAlone(program, result);
     } catch (const RunError& error) {
         return reportFailure(program, error);
     }

@@ -22,6 +22,7 @@
 #include "shell/commands/block_output.h"
 #include "shell/commands/command_line.h"
 #include "shell/commands/commands.h"
+#include "shell/commands/external_editor.h"
 #include "shell/settings/settings.h"
 #include "store/system_error.h"
 
@@ -40,10 +41,16 @@ bm::CalendarDate localToday(std::time_t now) {
     return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
 }
 
+std::optional<std::string_view> variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr) return std::nullopt;
+    return value;
+}
+
 int runCommandLine(const bm::CommandLine& commandLine, const bm::Settings& settings) {
     const std::time_t now = std::time(nullptr);
     bm::CommandRun run{std::cin, std::cout, std::cerr, settings.file.value, localToday(now), now,
-                       settings, isatty(STDOUT_FILENO) == 1};
+                       settings, isatty(STDOUT_FILENO) == 1, bm::chosenEditor(variable("VISUAL"), variable("EDITOR"))};
     const int status = bm::runCommand(run, commandLine.command);
     errno = 0;
     std::cout.flush();
@@ -55,12 +62,6 @@ int runCommandLine(const bm::CommandLine& commandLine, const bm::Settings& setti
         return bm::status::kFileError;
     }
     return status;
-}
-
-std::optional<std::string_view> variable(const char* name) {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return value;
 }
 
 }  // namespace

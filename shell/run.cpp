@@ -15,10 +15,20 @@ namespace bm {
 
 namespace {
 
+// Another file under the backup's name stays as it is; the user hears of it once.
+void tellBackupNameTaken(Program& program, const StartUpFindings& found) {
+    const MessageFileNames& names = program.store.names;
+    std::string text = names.old + " is no backup of Brindlemark's; it was left as it is";
+    text += found.messageFileCreated ? " and " + names.message + " was made new." : ".";
+    program.toolkit.takeBackdrop();
+    program.toolkit.messageBox(text, 0, "Brindlemark");
+}
+
 void startUp(Program& program) {
     program.shell.instructionsAnswer = showTitleScreen(program.console);
     if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
-    openMessageFile(program.store, program.fs);
+    const StartUpFindings found = openMessageFile(program.store, program.fs);
+    if (found.backupNameTaken) tellBackupNameTaken(program, found);
     program.console.setPages(0, 0);
 }
 

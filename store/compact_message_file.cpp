@@ -7,20 +7,29 @@
 #include "store/compact_in_place.h"
 #include "store/message_store.h"
 #include "store/new_copy.h"
+#include "store/own_backup.h"
 #include "store/record_copy.h"
 
 namespace bm {
 
 namespace {
 
+// True when a file of this program's stands under the backup's name.
+bool ownBackupStands(FileSystem& fs, const MessageFileNames& names) {
+    const std::optional<FileStatus> backup = fs.statusOf(names.old);
+    return backup && backup->regular && holdsOnlyMessageRecords(*fs.open(names.old, OpenMode::ReadOnly));
+}
+
 Compaction compact(FileSystem& fs, const MessageFileNames& names, RecordFile& old) {
     // A backup may hold messages the file lacks (start-up removed every one that did not):
-    // the user decides about it. A link or anything else under the name is no backup.
-    const std::optional<FileStatus> backup = fs.statusOf(names.old);
-    if (backup && backup->regular) return Compaction::OldFileKept;
+    // the user decides about it. A link or any other file under the name is no backup.
+    if (ownBackupStands(fs, names)) return Compaction::OldFileKept;
     const FileStatus status = old.status();
     if (!namesFile(fs, names.message, status.identity)) return Compaction::FileReplaced;
-    if (status.links > 1) return compactInPlace(fs, names, old, status);
+    if (status.links > 1) {
+        if (fs.exists(names.old)) return Compaction::BackupNameTaken;
+        return compactInPlace(fs, names, old, status);
+    }
     const std::int64_t count = recordsInLength(old.length());
     NewCopy fresh(fs, names.message);
     fresh.file().lock();

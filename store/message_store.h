@@ -52,12 +52,20 @@ struct MessageStore {
     std::array<std::int16_t, 33> dayMarks{};
 };
 
+// What start-up found, for the user to be told.
+struct StartUpFindings {
+    // Under the backup's name stands something this program cannot have left there (no
+    // whole message records, or something other than a file): it was left as it is.
+    bool backupNameTaken = false;
+    bool messageFileCreated = false;  // there was no message file; an empty one was made
+};
+
 // Start-up of the calendar and of every command that writes: settles what an interrupted
 // compression left behind, opens (creating when missing) and locks the message file
 // without waiting (RunError 55 "File already open" while another run holds it), and sets
 // both counters from its length. Anything but a regular file under the name is refused
 // (RunError 75) before anything is created or removed.
-void openMessageFile(MessageStore& store, FileSystem& fs);
+StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs);
 // For commands that only read: opens the message file as it is, creating nothing, taking
 // and waiting for no lock and repairing nothing (RunError 53 when it is missing). Every
 // record it reads is whole: a compression replaces the file by one rename, and a save
@@ -95,6 +103,7 @@ enum class Compaction {
     Done,
     FileReplaced,  // the name no longer leads to the file this run holds: nothing was touched
     OldFileKept,   // a backup that may hold messages stands beside the file: nothing was touched
+    BackupNameTaken,  // an in-place compression needs the backup's name, which another file has
 };
 
 // Exit: writes the live records into a fresh copy and puts it in place of the message

@@ -4,6 +4,7 @@
 #include "platform/errors/run_error.h"
 #include "store/compact_in_place.h"
 #include "store/message_store.h"
+#include "store/own_backup.h"
 #include "store/record_reader.h"
 
 namespace bm {
@@ -44,31 +45,37 @@ std::unique_ptr<RecordFile> openBackup(FileSystem& fs, const MessageFileNames& n
 
 // A backup whose messages are all in the message file is the leftover of a finished
 // compression, and one the file is an unfinished in-place rewrite of goes back over the
-// file first. Any other one may hold messages and stays.
-void removeFinishedLeftover(FileSystem& fs, const MessageFileNames& names, RecordFile& current) {
+// file first. Any other one may hold messages and stays. True when the file under the
+// name is none of this program's.
+bool removeFinishedLeftover(FileSystem& fs, const MessageFileNames& names, RecordFile& current) {
     const auto old = openBackup(fs, names);
-    if (!old) return;
+    if (!old) return false;
     // An in-place compression that stopped part way: the backup holds the file as it was.
-    const bool unfinished = rewriteUnfinished(current, *old);
-    if (!unfinished && !holdsLiveRecordsOf(current, *old)) return;
+    const bool unfinished = holdsWholeRecords(*old) && rewriteUnfinished(current, *old);
+    if (!unfinished && !holdsOnlyMessageRecords(*old)) return true;
+    if (!unfinished && !holdsLiveRecordsOf(current, *old)) return false;
     // Checked last, just before the name is removed: a file put under it meanwhile stays.
-    if (!stillNamed(fs, names.old, *old)) return;
+    if (!stillNamed(fs, names.old, *old)) return false;
     if (unfinished) putBackFrom(*old, current);
     fs.remove(names.old);
     fs.syncDirectory();
     old->close();
+    return false;
 }
 
 // A compression that stopped between its two renames left the complete file as the
-// backup; it goes back under its name.
-void putOldFileBack(FileSystem& fs, const MessageFileNames& names) {
+// backup; it goes back under its name. False when the file under the name is none of
+// this program's.
+bool putOldFileBack(FileSystem& fs, const MessageFileNames& names) {
     const auto old = openBackup(fs, names);
-    if (!old) return;
+    if (!old) return true;
+    if (!holdsOnlyMessageRecords(*old)) return false;
     if (stillNamed(fs, names.old, *old)) {
         fs.rename(names.old, names.message);
         fs.syncDirectory();
     }
     old->close();
+    return true;
 }
 
 // Only a regular file is a backup of this program's; a link or anything else under that
@@ -76,6 +83,11 @@ void putOldFileBack(FileSystem& fs, const MessageFileNames& names) {
 bool backupStands(FileSystem& fs, const MessageFileNames& names) {
     const std::optional<FileStatus> old = fs.statusOf(names.old);
     return old && old->regular;
+}
+
+bool somethingElseStands(FileSystem& fs, const MessageFileNames& names) {
+    const std::optional<FileStatus> old = fs.statusOf(names.old);
+    return old && !old->regular;
 }
 
 std::int64_t countedRecords(RecordFile& file) {
@@ -93,15 +105,19 @@ void setCounters(MessageStore& store, std::unique_ptr<RecordFile> file) {
 
 }  // namespace
 
-void openMessageFile(MessageStore& store, FileSystem& fs) {
+StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs) {
     const MessageFileNames& names = store.names;
     const DirectoryLock lock(fs);
-    if (!fs.exists(names.message) && backupStands(fs, names)) putOldFileBack(fs, names);
+    StartUpFindings found;
+    if (!fs.exists(names.message) && backupStands(fs, names)) found.backupNameTaken = !putOldFileBack(fs, names);
+    found.messageFileCreated = !fs.exists(names.message);
     auto file = fs.open(names.message, OpenMode::CreateIfMissing);
     file->lock();
     countedRecords(*file);
-    if (backupStands(fs, names)) removeFinishedLeftover(fs, names, *file);
+    if (backupStands(fs, names) && removeFinishedLeftover(fs, names, *file)) found.backupNameTaken = true;
+    if (somethingElseStands(fs, names)) found.backupNameTaken = true;
     setCounters(store, std::move(file));
+    return found;
 }
 
 void openMessageFileForReading(MessageStore& store, FileSystem& fs) {

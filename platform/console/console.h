@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console/clock.h"
 #include "platform/console/console_backend.h"
@@ -84,7 +85,16 @@ private:
     void newLine();
     void scrollUp();
     Cell blankCell() const;
+    // The line readLine is reading: its text and the cell each character was echoed in.
+    struct EchoedLine {
+        std::string text;
+        std::vector<CursorState> cells;
+    };
     std::string readLine();
+    void echoIntoLine(EchoedLine& line, std::uint8_t ch);
+    void eraseFromLine(EchoedLine& line);
+    // Ctrl+C at the line: "*Break*" on the screen and after the program, which it ends.
+    [[noreturn]] void breakAtLine();
     void presentIfChanged();
     void markWritten(int page, int row);
     void markWritten(int page, const RowSet& rows);

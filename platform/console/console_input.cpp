@@ -44,61 +44,62 @@ std::string Console::readItem() {
 // Reads one line at the cursor with echo. Each echoed character remembers its cell, so
 // Backspace can blank it again even after the line wrapped and rows moved up.
 std::string Console::readLine() {
-    std::string line;
-    std::vector<CursorState> echoed;
-
-    const auto type = [&](std::uint8_t ch) {
-        if (!isTypeable(ch)) return;
-        if (line.size() == kLongestLine) {
-            backend_.tone(800, 1);
-            return;
-        }
-        const long scrollsBefore = scrollCount_;
-        const char echo = static_cast<char>(ch);
-        print({&echo, 1});
-        if (scrollCount_ != scrollsBefore) {
-            for (auto& at : echoed) {
-                if (at.row <= kRows - 1) --at.row;
-            }
-        }
-        echoed.push_back(CursorState{cursor_.row, cursor_.column - 1, false});
-        line += static_cast<char>(ch);
-    };
-    const auto erase = [&] {
-        if (line.empty()) return;
-        const CursorState at = echoed.back();
-        echoed.pop_back();
-        line.pop_back();
-        if (at.row < 1) return;  // its row has scrolled off the top
-        locate(at.row, at.column);
-        print(" ");
-        locate(at.row, at.column);
-    };
-
+    EchoedLine line;
     flush();
     for (;;) {
         const InputEvent event = backend_.waitEvent();
         if (const auto* paste = std::get_if<PasteEvent>(&event)) {
-            for (char c : paste->text) type(static_cast<std::uint8_t>(c));
+            for (char c : paste->text) echoIntoLine(line, static_cast<std::uint8_t>(c));
         }
         if (const auto* key = std::get_if<KeyEvent>(&event); key && key->ch != 0) {
             if (key->ch == kEnter) break;
-            if (key->ch == kCtrlC) {
-                printLine("*Break*");
-                flush();
-                backend_.printAfterEnd("*Break*");
-                throw ProgramEnd{EndReason::Break};
-            }
+            if (key->ch == kCtrlC) breakAtLine();
             if (key->ch == kBackspace || key->ch == kDelete) {
-                erase();
+                eraseFromLine(line);
             } else {
-                type(key->ch);
+                echoIntoLine(line, key->ch);
             }
         }
         presentIfChanged();
     }
     newLine();
-    return line;
+    return line.text;
+}
+
+void Console::echoIntoLine(EchoedLine& line, std::uint8_t ch) {
+    if (!isTypeable(ch)) return;
+    if (line.text.size() == kLongestLine) {
+        backend_.tone(800, 1);
+        return;
+    }
+    const long scrollsBefore = scrollCount_;
+    const char echo = static_cast<char>(ch);
+    print({&echo, 1});
+    if (scrollCount_ != scrollsBefore) {
+        for (auto& at : line.cells) {
+            if (at.row <= kRows - 1) --at.row;
+        }
+    }
+    line.cells.push_back(CursorState{cursor_.row, cursor_.column - 1, false});
+    line.text += echo;
+}
+
+void Console::eraseFromLine(EchoedLine& line) {
+    if (line.text.empty()) return;
+    const CursorState at = line.cells.back();
+    line.cells.pop_back();
+    line.text.pop_back();
+    if (at.row < 1) return;  // its row has scrolled off the top
+    locate(at.row, at.column);
+    print(" ");
+    locate(at.row, at.column);
+}
+
+void Console::breakAtLine() {
+    printLine("*Break*");
+    flush();
+    backend_.printAfterEnd("*Break*");
+    throw ProgramEnd{EndReason::Break};
 }
 
 }  // namespace bm

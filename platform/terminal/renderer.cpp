@@ -14,7 +14,7 @@ constexpr std::size_t kReservedBytes = 512;
 constexpr std::size_t kReservedPieces = 32;
 
 // Marks the cells of a page row the terminal does not show yet, compared with what the same
-// terminal row showed (another page row where the row left out has moved); false when none.
+// terminal row showed (another page row where the rows left out have moved); false when none.
 bool findChangedCells(const ShownFrame* last, const ShownFrame& next, const RowSet& mayDiffer, int row,
                       ChangedCells& changed) {
     if (!last) {
@@ -41,7 +41,7 @@ bool findChangedCells(const ShownFrame* last, const ShownFrame& next, const RowS
     return any;
 }
 
-// The terminal row of a visible cursor; 0 when it is hidden or on the row left out.
+// The terminal row of a visible cursor; 0 when it is hidden or on a row left out.
 int cursorRowOf(const ShownFrame& frame) {
     return frame.cursor.visible ? frame.placement.terminalRow(frame.cursor.row) : 0;
 }
@@ -112,7 +112,7 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
     const ScreenPlacement& at = next.placement;
     ChangedCells changed{};
     for (int row = 1; row <= kRows; ++row) {
-        if (row == at.omittedRow) continue;
+        if (at.omitted[static_cast<std::size_t>(row - 1)]) continue;
         if (!findChangedCells(last, next, mayDiffer, row, changed)) continue;
         if (!cursorHidden) {
             // Only one path exists before the first changed row.

@@ -15,15 +15,26 @@ bool isBlankRow(const PageRow& row) {
 
 }  // namespace
 
+RowSet pageRows(std::initializer_list<int> rows) {
+    RowSet set;
+    for (const int row : rows) set.set(static_cast<std::size_t>(row - 1));
+    return set;
+}
+
 int ScreenPlacement::terminalRow(int pageRow) const {
-    if (pageRow == omittedRow) return 0;
-    return rowOffset + (omittedRow != 0 && pageRow > omittedRow ? pageRow - 1 : pageRow);
+    if (pageRow < 1 || pageRow > kRows || omitted[static_cast<std::size_t>(pageRow - 1)]) return 0;
+    int above = 0;  // rows left out above this one
+    for (int row = 1; row < pageRow; ++row) above += omitted[static_cast<std::size_t>(row - 1)] ? 1 : 0;
+    return rowOffset + pageRow - above;
 }
 
 int ScreenPlacement::pageRow(int terminalRow) const {
-    int row = terminalRow - rowOffset;
-    if (omittedRow != 0 && row >= omittedRow) ++row;
-    return row >= 1 && row <= kRows ? row : 0;
+    int shown = terminalRow - rowOffset;
+    if (shown < 1) return 0;
+    for (int row = 1; row <= kRows; ++row) {
+        if (!omitted[static_cast<std::size_t>(row - 1)] && --shown == 0) return row;
+    }
+    return 0;
 }
 
 int ScreenPlacement::pageColumn(int terminalColumn) const {
@@ -33,21 +44,46 @@ int ScreenPlacement::pageColumn(int terminalColumn) const {
 
 bool pageFits(int rows, int columns) { return rows >= kFewestRows && columns >= kColumns; }
 
-int omittedRowOf(const Page& page) {
+int rowCarryingNothing(const Page& page, const RowSet& leftOut) {
+    const auto shown = [&](int row) { return !leftOut[static_cast<std::size_t>(row - 1)]; };
     for (int row = 1; row <= kRows; ++row) {
-        if (isBlankRow(page[row - 1])) return row;
+        if (shown(row) && isBlankRow(page[row - 1])) return row;
     }
-    for (int row = 2; row <= kRows; ++row) {
-        if (page[row - 1] == page[row - 2]) return row;
+    int above = 0;  // the row shown above
+    for (int row = 1; row <= kRows; ++row) {
+        if (!shown(row)) continue;
+        if (above != 0 && page[row - 1] == page[above - 1]) return row;
+        above = row;
     }
-    return 1;
+    return 0;
+}
+
+RowSet omittedRowsOf(const Page& page, int count) {
+    RowSet leftOut;
+    for (int left = count; left > 0; --left) {
+        int row = rowCarryingNothing(page, leftOut);
+        for (int top = 1; row == 0 && top <= kRows; ++top) {
+            if (!leftOut[static_cast<std::size_t>(top - 1)]) row = top;
+        }
+        if (row == 0) break;
+        leftOut.set(static_cast<std::size_t>(row - 1));
+    }
+    return leftOut;
+}
+
+int fewestRowsShowing(const Page& page) {
+    RowSet leftOut;
+    for (int row = rowCarryingNothing(page, leftOut); row != 0; row = rowCarryingNothing(page, leftOut)) {
+        leftOut.set(static_cast<std::size_t>(row - 1));
+    }
+    return kRows - static_cast<int>(leftOut.count());
 }
 
 ScreenPlacement placementOf(int rows, int columns, const Page& page) {
     ScreenPlacement placement;
     placement.columnOffset = (columns - kColumns) / 2;
     if (rows < kRows) {
-        placement.omittedRow = omittedRowOf(page);
+        placement.omitted = omittedRowsOf(page, kRows - rows);
     } else {
         placement.rowOffset = (rows - kRows) / 2;
     }
@@ -67,7 +103,7 @@ std::optional<MouseEvent> mouseOnPage(MouseEvent event, const ScreenPlacement& p
         return std::nullopt;
     }
     const int pageTop = placement.rowOffset + 1;
-    const int lastRow = placement.omittedRow != 0 ? kFewestRows : kRows;
+    const int lastRow = kRows - static_cast<int>(placement.omitted.count());
     event.row = placement.pageRow(std::clamp(event.row, pageTop, placement.rowOffset + lastRow));
     event.column = std::clamp(event.column - placement.columnOffset, 1, kColumns);
     return event;

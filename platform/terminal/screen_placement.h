@@ -1,8 +1,10 @@
 #pragma once
-// Where the 80 x 25 page stands on the terminal it is shown on. A terminal of 24 rows shows
-// the page with one row left out, chosen afresh for every frame; a larger terminal shows it
-// centred (rounded towards the top left). Output, cursor and mouse all map through this.
+// Where the 80 x 25 page stands on the terminal it is shown on. A terminal of fewer rows
+// shows the page with as many rows left out as it lacks, chosen afresh for every frame; a
+// larger terminal shows it centred (rounded towards the top left). Output, cursor and mouse
+// all map through this.
 
+#include <initializer_list>
 #include <optional>
 
 #include "platform/console/input_event.h"
@@ -10,14 +12,19 @@
 
 namespace bm {
 
-inline constexpr int kFewestRows = kRows - 1;
+// The fewest rows a terminal may have: every screen of the program shows with only rows that
+// carry nothing left out (blank, or repeating the row above) down to this height.
+inline constexpr int kFewestRows = kRows - 2;
+
+// Page rows as a set, row r at bit r - 1.
+RowSet pageRows(std::initializer_list<int> rows);
 
 struct ScreenPlacement {
     int rowOffset = 0;     // terminal rows above the page
     int columnOffset = 0;  // terminal columns left of the page
-    int omittedRow = 0;    // the page row left out; 0 when every row shows
+    RowSet omitted{};      // the page rows left out; none when every row shows
 
-    // The terminal row that shows a page row; 0 for the row left out.
+    // The terminal row that shows a page row; 0 for a row left out.
     int terminalRow(int pageRow) const;
     int terminalColumn(int pageColumn) const { return pageColumn + columnOffset; }
     // The page row or column a terminal row or column shows; 0 outside the page.
@@ -26,13 +33,21 @@ struct ScreenPlacement {
     bool operator==(const ScreenPlacement&) const = default;
 };
 
-// True when a terminal of this size can show the page (at 24 rows, with one row left out).
+// True when a terminal of this size can show the page (with kRows - rows rows left out).
 bool pageFits(int rows, int columns);
 
-// The row a 24-row terminal leaves out of this page: the first row, from the top, whose 80
-// cells are all blanks of one background colour; else the first row that repeats the row
-// above it cell for cell; else row 1.
-int omittedRowOf(const Page& page);
+// The next row to leave out of this page, besides those in `leftOut`: the first row, from
+// the top, whose 80 cells are all blanks of one background colour; else the first row that
+// repeats the row shown above it cell for cell; 0 when there is none (each row left carries
+// something).
+int rowCarryingNothing(const Page& page, const RowSet& leftOut);
+
+// The `count` rows left out of this page, each chosen by the rule above in turn; where the
+// rule finds none, the first rows still shown, from the top.
+RowSet omittedRowsOf(const Page& page, int count);
+
+// The fewest terminal rows that show this page losing only rows that carry nothing.
+int fewestRowsShowing(const Page& page);
 
 // Where this page stands on a terminal of this size (one that fits).
 ScreenPlacement placementOf(int rows, int columns, const Page& page);

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <deque>
@@ -33,6 +34,7 @@ namespace {
 constexpr int kInput = STDIN_FILENO;
 constexpr int kOutput = STDOUT_FILENO;
 constexpr std::string_view kBell = "\a";
+constexpr std::uint8_t kCtrlC = 3;
 
 std::int64_t nowMs() {
     using namespace std::chrono;
@@ -102,12 +104,17 @@ struct TerminalBackend::State {
     TerminalAbilities abilities;       // what the start-up probe found the terminal to honour
     winsize size = terminalSize();
     bool tooSmall = !pageFits(size.ws_row, size.ws_col);
+    bool broken = false;  // Ctrl+C came while the notice showed
 
-    // Input while the notice shows was typed blind: it is dropped, and so is a mouse event
-    // outside the page. Mouse positions become page positions.
+    // Input while the notice shows was typed blind: it is dropped, but for Ctrl+C, which
+    // ends the program there as at a line input. A mouse event outside the page is dropped
+    // too. Mouse positions become page positions.
     void queue(std::vector<InputEvent> decoded, std::int64_t atMs) {
         const std::size_t losses = decoder.takeLosses();
-        if (tooSmall) return;
+        if (tooSmall) {
+            broken = broken || std::find(decoded.begin(), decoded.end(), InputEvent{KeyEvent{kCtrlC}}) != decoded.end();
+            return;
+        }
         for (auto& event : decoded) {
             if (auto* mouse = std::get_if<MouseEvent>(&event)) {
                 const auto onPage = frames.shown ? mouseOnPage(*mouse, frames.shown->placement) : std::nullopt;
@@ -212,6 +219,10 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor, const
 
 InputEvent TerminalBackend::waitEvent() {
     while (state_->events.empty()) {
+        if (state_->broken) {
+            state_->afterEnd.utf8 += "*Break*\r\n";
+            throw ProgramEnd{EndReason::Break};
+        }
         const auto deadline = state_->decoder.deadline();
         const int timeoutMs = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - nowMs())) : -1;
         state_->waitForInput(timeoutMs);

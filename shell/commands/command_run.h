@@ -28,6 +28,7 @@ struct CommandRun {
     std::time_t now = 0;
     Settings settings{};             // as read, with the message file chosen (chooseMessageFile)
     bool outIsTerminal = false;      // standard output is a terminal: cal marks days in reverse video
+    std::string editor = "vi";       // edit's editor, a shell command line (chosenEditor)
 };
 
 }  // namespace bm

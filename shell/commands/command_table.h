@@ -11,8 +11,10 @@
 namespace bm {
 
 // The options a command takes after its name.
-enum CommandOption : unsigned { kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8,
-                                kAllowDeletionsOption = 16 };
+enum CommandOption : unsigned {
+    kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8, kPlainOption = 16,
+    kAllowDeletionsOption = 32
+};
 
 struct CommandEntry {
     std::string_view name;

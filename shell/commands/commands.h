@@ -20,6 +20,8 @@ int runExport(CommandRun& run, const Command& command);
 int runImport(CommandRun& run, const Command& command);
 int runSync(CommandRun& run, const Command& command);
 int runConfig(CommandRun& run, const Command& command);
+int runCal(CommandRun& run, const Command& command);
+int runEdit(CommandRun& run, const Command& command);
 
 // The command, with the command line's error trap.
 int runCommand(CommandRun& run, const Command& command);

@@ -116,7 +116,7 @@ int runImport(CommandRun& run, const Command& command) {
         return status::kNothing;
     }
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     return importEvents(store, events, command.replace, run.err) ? status::kNothing : status::kDone;
 }
 

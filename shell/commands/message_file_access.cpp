@@ -1,6 +1,16 @@
 #include "shell/commands/message_file_access.h"
 
+#include <ostream>
+
 namespace bm {
+
+namespace {
+
+std::string pathIn(const std::string& directory, const std::string& name) {
+    return directory == "." ? name : directory + "/" + name;
+}
+
+}  // namespace
 
 bool openForReading(MessageStore& store, const std::string& path) {
     const MessageFilePlace place = placeOfMessageFile(path);
@@ -11,11 +21,19 @@ bool openForReading(MessageStore& store, const std::string& path) {
     return true;
 }
 
-void openForWriting(MessageStore& store, const std::string& path) {
+StartUpFindings openForWriting(MessageStore& store, const std::string& path, std::ostream& notes) {
     const MessageFilePlace place = placeOfMessageFile(path);
     PosixFileSystem fs(place.directory);
     store.names = place.names;
-    openMessageFile(store, fs);
+    const StartUpFindings found = openMessageFile(store, fs);
+    if (found.backupNameTaken) {
+        notes << "brindlemark: " << pathIn(place.directory, place.names.old)
+              << " is no backup of Brindlemark's; it was left as it is"
+              << (found.messageFileCreated ? " and " + pathIn(place.directory, place.names.message) + " was made new"
+                                           : "")
+              << "\n";
+    }
+    return found;
 }
 
 }  // namespace bm

@@ -2,6 +2,7 @@
 // The message file as the commands open it: reading commands without creating it and
 // without the lock, writing commands with the calendar's lock, taken without waiting.
 
+#include <iosfwd>
 #include <string>
 
 #include "store/message_store.h"
@@ -11,6 +12,7 @@ namespace bm {
 // False (and nothing opened) when the file does not exist.
 bool openForReading(MessageStore& store, const std::string& path);
 // Creates a missing file; RunError 55 "File already open" while another run holds the lock.
-void openForWriting(MessageStore& store, const std::string& path);
+// Another file under the backup's name is left as it is and told in `notes`.
+StartUpFindings openForWriting(MessageStore& store, const std::string& path, std::ostream& notes);
 
 }  // namespace bm

@@ -35,7 +35,7 @@ int runSync(CommandRun& run, const Command& command) {
     settings.allowDeletions = command.allowDeletions;
     settings.modifiedNow = [&] { return modificationTime(settings.file.path); };
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     const auto files = sync::openVdir(vdir);
     const sync::SyncOutcome outcome = sync::syncWithVdir(store, *files, settings, vdir, run.now, run.err);
     return outcome.somethingToLookAt ? status::kNothing : status::kDone;

@@ -1,11 +1,12 @@
 // The commands that write one day: add and delete. Both take the calendar's lock without
-// waiting and write through the store's putDay and removeDay.
+// waiting and write through the store's putDay and removeDay; edit puts its text as add does.
 #include <iterator>
 #include <istream>
 #include <ostream>
 
 #include "shell/commands/commands.h"
 #include "shell/commands/date_operand.h"
+#include "shell/commands/day_writes.h"
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
 #include "store/message_days.h"
@@ -28,16 +29,25 @@ void warn(CommandRun& run, const std::string& report) {
 
 }  // namespace
 
+DayText dayTextOf(std::string_view utf8) {
+    DayText day{storedText(utf8)};
+    day.cut = cutToTextField(day.text.bytes);
+    return day;
+}
+
+void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
+    putDay(store, day, text.text.bytes);
+    warn(run, droppedReport(text.text));
+    warn(run, cutReport(text.cut));
+}
+
 int runAdd(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
-    Cp437Text text = storedText(textToAdd(run, command));
-    const std::size_t cut = cutToTextField(text.bytes);
+    const DayText text = dayTextOf(textToAdd(run, command));
     MessageStore store;
-    openForWriting(store, run.messageFile);
-    putDay(store, *date, text.bytes);
-    warn(run, droppedReport(text));
-    warn(run, cutReport(cut));
+    openForWriting(store, run.messageFile, run.err);
+    putDayText(run, store, *date, text);
     return status::kDone;
 }
 
@@ -45,7 +55,7 @@ int runDelete(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile);
+    openForWriting(store, run.messageFile, run.err);
     return removeDay(store, *date) ? status::kDone : status::kNothing;
 }
 

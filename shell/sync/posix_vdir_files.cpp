@@ -31,7 +31,9 @@ FileStamp identityOf(const struct stat& info) {
 
 std::string pathText(std::string_view path) { return path.empty() ? std::string(".") : std::string(path); }
 
-void writeAll(int fd, std::string_view bytes) {
+// Writes every byte or raises the failure as a RunError (a write that makes no progress is
+// a full disk). The terminal's writer, which must not fail, gives up quietly instead.
+void writeAllOrRaise(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t put = ::write(fd, bytes.data(), bytes.size());
         if (put < 0 && errno == EINTR) continue;
@@ -80,7 +82,7 @@ public:
         const FileDescriptor file(::openat(folder_.get(), std::string(path).c_str(),
                                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!file.isOpen()) throwSystemError(errno);
-        writeAll(file.get(), bytes);
+        writeAllOrRaise(file.get(), bytes);
     }
 
     void syncFile(std::string_view path) override {

@@ -32,6 +32,8 @@ public:
     TempDirectory dir;
     std::string messageFile = dir.file("CAL.MSG");  // what -f names
     std::time_t now = kNow;
+    bool outIsTerminal = false;  // as if standard output were a terminal
+    std::string editor = "false";  // what edit runs
 };
 
 }  // namespace bm::test

@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"import", {"a.ics"}, false, true, false, "today", "2027-12-31"}},
                       ChoiceCase{{"sync", "--allow-deletions", "vdir"}, std::nullopt, Action::RunCommand, "CAL.MSG",
-                                 {"sync", {"vdir"}, false, false, false, {}, {}, true}},
+                                 {"sync", {"vdir"}, false, false, false, {}, {}, false, true}},
                       ChoiceCase{{"add", "today", "-"}, std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"add", {"today", "-"}, false, false, false}},
                       ChoiceCase{{"add", "today", "--", "-5 degrees"}, std::nullopt, Action::RunCommand, "CAL.MSG",
@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HelpText, NamesEveryCommand) {
     const CommandLine help = readCommandLine(std::vector<std::string_view>{"--help"});
     for (const char* name : {"today", "show DATE", "list [FROM [TO]]", "search PATTERN", "add DATE [TEXT|-]",
-                             "delete DATE", "export", "import FILE.ics"}) {
+                             "delete DATE", "export", "import FILE.ics", "cal [YYYY-MM]", "edit [DATE]", "config"}) {
         EXPECT_NE(help.text.find(std::string("  ") + name + " "), std::string::npos) << name << "\n" << help.text;
     }
 }

@@ -163,6 +163,25 @@ TEST(CommandsOnAFile, ReadingCommandsOnAMissingFileSaySoAndNeverCreateIt) {
     }
 }
 
+// A file of the user's under the backup's name is neither put in place of a missing message
+// file nor removed; each writing command says the name is taken and works on its own file.
+TEST(CommandsOnAFile, WritingCommandsLeaveAnotherFileUnderTheBackupNameAndSaySo) {
+    const std::string report(680, 'r');
+    for (const std::vector<std::string_view>& arguments :
+         std::vector<std::vector<std::string_view>>{{"add", "2026-12-31", "First"}, {"delete", "2026-12-31"}}) {
+        CommandHarness harness;
+        harness.messageFile = harness.dir.file("report");
+        harness.dir.write("report.OLD", report);
+        const Outcome outcome = harness.run(arguments);
+        EXPECT_EQ(outcome.err, "brindlemark: " + harness.dir.file("report.OLD") +
+                                   " is no backup of Brindlemark's; it was left as it is and " +
+                                   harness.dir.file("report") + " was made new\n")
+            << arguments[0];
+        EXPECT_EQ(harness.dir.read("report.OLD"), report) << arguments[0];
+        EXPECT_TRUE(harness.dir.exists("report")) << arguments[0];
+    }
+}
+
 TEST(CommandsOnAFile, WritingCommandsCreateAMissingFile) {
     CommandHarness harness;
     EXPECT_EQ(harness.run({"add", "2026-12-31", "First"}).status, 0);

@@ -1,11 +1,13 @@
 // Every screen of the calendar compared whole with its golden file in tests/golden/: the
 // real program driven by scripted keys up to the screen, which is then captured as the user
-// sees it. Regenerate with BRINDLEMARK_UPDATE_GOLDEN=1 ctest -R GoldenScreens and review
+// sees it; and each as a terminal of 80 x 23 shows it. Regenerate with BRINDLEMARK_UPDATE_GOLDEN=1 ctest -R GoldenScreens and review
 // each changed file as a change of behaviour.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +15,10 @@
 #include "calendar_rig.h"
 #include "platform/errors/run_error.h"
 #include "shell/run.h"
+#include "platform/terminal/renderer.h"
+#include "platform/text/cp437.h"
 #include "support/golden_screen.h"
+#include "support/terminal_screen.h"
 
 namespace bm::test {
 namespace {
@@ -76,6 +81,7 @@ struct GoldenCase {
     Records records;
     std::function<void(const Script&)> keysBefore;  // up to the screen; the run ends after it
     ViewSettings view{};                             // what the settings turn on
+    const char* backupBytes = nullptr;               // a file under the backup's name, when given
 };
 
 // A failing case names itself by its golden file.
@@ -203,6 +209,8 @@ const GoldenCase kCases[] = {
          s.key(kEsc);
      },
      kPreview},
+    {"backup_name_taken", "A text of the user's under the backup's name, CAL.MSG missing", {},
+     [](const Script& s) { s.keys("n"); }, {}, "Minutes of the meeting\r\n"},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
      [](const Script& s) {
          s.openSelectedDay();
@@ -214,18 +222,68 @@ const GoldenCase kCases[] = {
 
 class GoldenScreens : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
-    const GoldenCase& c = GetParam();
+// The real program run with the case's file and keys: the page and cursor of its screen.
+std::optional<ShownFrame> screenOf(const GoldenCase& c) {
     CalendarRig rig;
     rig.fs.nameDrive("C:");
     rig.program.view = c.view;
     if (!c.records.empty()) rig.directory.write(kMessageFileName, messageFile(c.records));
+    if (c.backupBytes != nullptr) rig.directory.write(kOldMessageFileName, c.backupBytes);
     c.keysBefore(Script{rig});
-    std::string screen;
-    rig.backend.pushCheckpoint([&] { screen = screenText(c.title, rig.shown(), rig.backend.presentedCursor()); });
+    std::optional<ShownFrame> frame;
+    rig.backend.pushCheckpoint([&] { frame = ShownFrame{rig.shown(), rig.backend.presentedCursor()}; });
     EXPECT_EQ(runCalendar(rig.program).exitCode, 0);
-    ASSERT_FALSE(screen.empty()) << "the program ended before the screen showed";
-    EXPECT_TRUE(matchesGolden(c.name, screen));
+    return frame;
+}
+
+TEST_P(GoldenScreens, MatchTheirGoldenFiles) {
+    const GoldenCase& c = GetParam();
+    const auto frame = screenOf(c);
+    ASSERT_TRUE(frame) << "the program ended before the screen showed";
+    EXPECT_TRUE(matchesGolden(c.name, screenText(c.title, frame->page, frame->cursor)));
+}
+
+// A cell of the page as the terminal shows it.
+ScreenCell shownCell(const Cell& cell) {
+    return ScreenCell{cell.ch == 0 ? U' ' : cp437Glyph(cell.ch), ansiColour(cell.fg), ansiColour(cell.bg), cell.blink};
+}
+
+bool carriesNothing(const PageRow& row, const PageRow* shownAbove) {
+    const bool blank = std::all_of(row.begin(), row.end(), [&](const Cell& cell) {
+        return (cell.ch == ' ' || cell.ch == 0 || cell.ch == 255) && cell.bg == row[0].bg;
+    });
+    return blank || (shownAbove != nullptr && row == *shownAbove);
+}
+
+// At 80 x 23 (tmux's status line in an 80 x 24 terminal) the terminal shows the screen
+// without two of its rows, each blank or a repeat of the row shown above it, and every
+// other row in order, cell for cell.
+TEST_P(GoldenScreens, ShowAtEightyByTwentyThreeLosingNothing) {
+    auto frame = screenOf(GetParam());
+    ASSERT_TRUE(frame) << "the program ended before the screen showed";
+    const int fewest = fewestRowsShowing(frame->page);
+    RecordProperty("fewest_rows", fewest);
+    EXPECT_LE(fewest, kFewestRows);
+    frame->placement = placementOf(kFewestRows, kColumns, frame->page);
+    TerminalScreen screen(kFewestRows, kColumns);
+    screen.write(renderFrame(nullptr, *frame, TerminalAbilities{true, true, false, true}));
+    int terminalRow = 0;
+    const PageRow* shownAbove = nullptr;
+    for (int row = 1; row <= kRows; ++row) {
+        const PageRow& cells = frame->page[row - 1];
+        if (frame->placement.terminalRow(row) == 0) {
+            EXPECT_TRUE(carriesNothing(cells, shownAbove)) << "row " << row << " was left out";
+            continue;
+        }
+        ++terminalRow;
+        shownAbove = &cells;
+        for (int column = 1; column <= kColumns; ++column) {
+            ASSERT_EQ(screen.cell(terminalRow, column), shownCell(cells[column - 1]))
+                << "page row " << row << " column " << column << " on terminal row " << terminalRow << "\n"
+                << screen.text();
+        }
+    }
+    EXPECT_EQ(terminalRow, kFewestRows);
 }
 
 // A golden screen is only as good as its text: whatever a user can tell apart in one cell

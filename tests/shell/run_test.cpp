@@ -51,6 +51,27 @@ TEST(StartUp, CreatesAMissingMessageFileEmpty) {
     EXPECT_EQ(rig.directory.read(kMessageFileName), "");
 }
 
+// A text of the user's under the backup's name: one box at start-up, then the calendar runs
+// on a new file, compresses it at exit without another word and never touches the text.
+TEST(StartUp, TellsOnceOfAnotherFileUnderTheBackupName) {
+    CalendarRig rig;
+    rig.directory.write(kOldMessageFileName, "Minutes of the meeting\r\n");
+    rig.backend.pushKey('n');
+    int boxes = 0;
+    rig.backend.pushCheckpoint([&] { boxes += test::findText(rig.shown(), "is no backup of Brindlemark's").has_value(); });
+    rig.backend.pushKey('\r');
+    rig.backend.pushCheckpoint([&] {
+        boxes += test::findText(rig.shown(), "is no backup of Brindlemark's").has_value();
+        EXPECT_TRUE(test::findText(rig.shown(), "[ENTER]=Open Selection").has_value()) << test::pageText(rig.shown());
+    });
+    rig.backend.pushKey(27);
+    const RunEnd end = runCalendar(rig.program);
+    EXPECT_EQ(end.reason, EndReason::Quit);
+    EXPECT_EQ(boxes, 1);
+    EXPECT_EQ(rig.directory.read(kOldMessageFileName), "Minutes of the meeting\r\n");
+    EXPECT_EQ(rig.directory.read(kMessageFileName), "");
+}
+
 struct TodayCase {
     std::string date;
     std::string title;

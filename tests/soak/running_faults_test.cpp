@@ -99,7 +99,8 @@ void expectEarlierMessagesAtNextStart(const TempDirectory& directory) {
 
 // ---- a full disk in the middle of a Save ----
 
-// Opens day 5 (no message), types, arms the plan and saves; the screen after the Save.
+// Opens day 5 (no message), types, arms the plan and saves; the screen after the Save. A
+// run whose Save failed ends in the error exit, and its exit code says so.
 std::optional<Page> saveWithPlan(const TempDirectory& directory, FaultPlan plan, int* operations = nullptr) {
     Calendar calendar(directory);
     for (int i = 0; i < 4; ++i) calendar.backend.pushExtended(scan::Right);
@@ -113,7 +114,7 @@ std::optional<Page> saveWithPlan(const TempDirectory& directory, FaultPlan plan,
     calendar.backend.pushKey(kEnter);  // closes the error box, if there is one
     calendar.backend.pushKey(kEscape);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, plan.failAt > 0 ? kErrorExitCode : 0);
     return after;
 }
 
@@ -149,6 +150,7 @@ struct LostFileCase {
     FaultPlan plan;
     const char* box;
     bool windowOpen;
+    int exitCode = kErrorExitCode;  // the error exit; the compression's own handler ends the run as a quit
 };
 
 void nothing(HeadlessBackend&) {}
@@ -186,7 +188,7 @@ TEST_P(LostFile, EndsInABoxAndTheEarlierMessagesAreThereAtTheNextStart) {
         std::optional<Page> shown;
         calendar.snapshot(shown);
         calendar.backend.pushKey(kEnter);
-        EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
+        EXPECT_EQ(runCalendar(calendar.program).exitCode, c.exitCode);
         ASSERT_TRUE(shown.has_value());
         expectBoxText(*shown, c.box);
         // The box stands over the screen as it was: with the window's menu bar when it was open.
@@ -207,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostFileCase{"Delete confirmed", askToDeleteMarkedDay, confirm, permissionGone, " Error: Permission denied ", true},
                       LostFileCase{"the dates listing", askForNewMonth, listAllDates, driveGone, " Error: Device I/O error ", false},
                       LostFileCase{"the compression on ESC", nothing, quit, FaultPlan{1, false, err::DeviceIoError},
-                                   " Error accessing Drive ", false}),
+                                   " Error accessing Drive ", false, 0}),
     [](const ::testing::TestParamInfo<LostFileCase>& info) {
         std::string name;
         for (const char* c = info.param.moment; *c; ++c) {
@@ -229,7 +231,7 @@ TEST(RemovedFile, ASaveAfterTheFileWasRemovedIsReportedNotLostInSilence) {
     calendar.snapshot(shown);
     calendar.backend.pushKey(kEnter);
     calendar.backend.pushKey(kEscape);
-    EXPECT_EQ(runCalendar(calendar.program).exitCode, 0);
+    EXPECT_EQ(runCalendar(calendar.program).exitCode, kErrorExitCode);
     ASSERT_TRUE(shown.has_value());
     EXPECT_TRUE(find(*shown, " Error: ").has_value()) << "the Save went nowhere without a word\n" << pageText(*shown);
 }

@@ -171,5 +171,74 @@ TEST_F(ForeignFilesTest, ABackupWithMessagesTheFileLacksIsKept) {
     EXPECT_EQ(dir.read(kOldMessageFileName), backup);
 }
 
+// Files of the user's under the backup's name that this program cannot have left there:
+// text, a file shorter than a record, an empty file, whole records of which one is no
+// message record. None is renamed, written or removed, with the message file there or
+// not, and start-up says the name was taken.
+struct TakenBackupName {
+    const char* name;
+    std::string bytes;
+};
+
+void PrintTo(const TakenBackupName& c, std::ostream* out) { *out << c.name; }
+
+class BackupNameTaken : public test::OpenStoreTest, public testing::WithParamInterface<TakenBackupName> {};
+
+std::string textOf(std::size_t length) {
+    std::string text;
+    while (text.size() < length) text += "Quarterly report, draft " + std::to_string(text.size()) + "\n";
+    return text.substr(0, length);
+}
+
+TEST_P(BackupNameTaken, WithTheMessageFileMissingANewOneIsMadeBesideIt) {
+    dir.write(kOldMessageFileName, GetParam().bytes);
+    const StartUpFindings found = openMessageFile(store, fs);
+    EXPECT_TRUE(found.backupNameTaken);
+    EXPECT_TRUE(found.messageFileCreated);
+    EXPECT_EQ(fileBytes(), "");
+    EXPECT_EQ(dir.read(kOldMessageFileName), GetParam().bytes);
+    store.currentDateKey = "May 5, 2000";
+    saveMessage(store, "saved");
+    EXPECT_EQ(dir.read(kOldMessageFileName), GetParam().bytes);
+    // The exit compresses the file by a rename and leaves the other file alone.
+    EXPECT_EQ(compactMessageFile(store, fs), Compaction::Done);
+    EXPECT_EQ(fileBytes(), recordBytes("May 5, 2000", "saved"));
+    EXPECT_EQ(dir.read(kOldMessageFileName), GetParam().bytes);
+}
+
+TEST_P(BackupNameTaken, BesideTheMessageFileItStays) {
+    const std::string messages = test::sampleFile(4, 0);
+    dir.write(kMessageFileName, messages);
+    dir.write(kOldMessageFileName, GetParam().bytes);
+    const StartUpFindings found = openMessageFile(store, fs);
+    EXPECT_TRUE(found.backupNameTaken);
+    EXPECT_FALSE(found.messageFileCreated);
+    EXPECT_EQ(fileBytes(), messages);
+    EXPECT_EQ(dir.read(kOldMessageFileName), GetParam().bytes);
+}
+
+// A message file with a second name is compressed in place through the backup's name; with
+// that name taken it is left uncompressed.
+TEST_P(BackupNameTaken, AnInPlaceCompressionLeavesBothAlone) {
+    const std::string messages = test::sampleFile(6, 2);
+    dir.write(kMessageFileName, messages);
+    ASSERT_EQ(::link(dir.file(kMessageFileName).c_str(), dir.file("second name").c_str()), 0);
+    dir.write(kOldMessageFileName, GetParam().bytes);
+    openMessageFile(store, fs);
+    EXPECT_EQ(compactMessageFile(store, fs), Compaction::BackupNameTaken);
+    EXPECT_EQ(fileBytes(), messages);
+    EXPECT_EQ(dir.read(kOldMessageFileName), GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BackupNameTaken,
+    testing::Values(TakenBackupName{"text680Bytes", textOf(680)}, TakenBackupName{"shorterThanARecord", "todo: milk\n"},
+                    TakenBackupName{"empty", ""}, TakenBackupName{"textOfTwoRecordsLength", textOf(840)},
+                    TakenBackupName{"aRecordWithoutADateKey",
+                                    test::sampleFile(3, 0) + recordBytes("Not a date", "foreign")},
+                    TakenBackupName{"aRecordWithAnImpossibleDay", recordBytes("February 30, 2001", "no such day")},
+                    TakenBackupName{"recordsAndABitMore", test::sampleFile(2, 0) + "x"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace bm

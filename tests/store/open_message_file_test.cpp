@@ -99,7 +99,9 @@ protected:
 
 TEST_P(LeftoverTest, StartUpSettlesWhatACompressionLeft) {
     layOut();
-    openMessageFile(store, fs);
+    const StartUpFindings found = openMessageFile(store, fs);
+    EXPECT_FALSE(found.backupNameTaken) << "a backup of this program's taken for another file";
+    EXPECT_EQ(found.messageFileCreated, false);
     expectSettled(store);
     // The file the run keeps open is the one named CAL.MSG, whichever name it was found under.
     store.currentDateKey = "December 31, 2099";

@@ -26,7 +26,8 @@ protected:
 TEST_F(SyncCommandTest, RefusesWhileTheCalendarHoldsTheFile) {
     writeMessages({{"2026-12-24", "Pick up the cake"}});
     MessageStore calendar;
-    openForWriting(calendar, dir.file(kMessageFileName));
+    std::ostringstream calendarNotes;
+    openForWriting(calendar, dir.file(kMessageFileName), calendarNotes);
     EXPECT_EQ(runSyncCommand(), 3);
     EXPECT_EQ(told, "Error: File already open: " + dir.file(kMessageFileName) + "\n");
     EXPECT_FALSE(dir.exists("vdir"));

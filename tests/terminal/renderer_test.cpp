@@ -361,24 +361,24 @@ int cursorMoves(const std::string& bytes) {
 TEST(RendererTest, PlacementsAddNoMovesToAChange) {
     Page page = colourfulPage();
     page[1].fill(Cell{' ', 7, 1, false});  // row 2 blank: the one 24 rows leave out
-    const ScreenPlacement placements[] = {{0, 0, 0}, {0, 0, 2}, {2, 10, 0}};
+    const ScreenPlacement placements[] = {{0, 0, {}}, {0, 0, pageRows({2})}, {2, 10, {}}};
     for (const ScreenPlacement& at : placements) {
         ShownFrame last{page, {}, at};
         ShownFrame next = last;
         for (int column = 20; column < 25; ++column) next.page[9][column] = Cell{'x', 15, 1, false};
         for (int column = 60; column < 63; ++column) next.page[19][column] = Cell{'y', 15, 1, false};
-        EXPECT_EQ(cursorMoves(renderFrame(&last, next)), 2) << at.rowOffset << " " << at.columnOffset << " " << at.omittedRow;
+        EXPECT_EQ(cursorMoves(renderFrame(&last, next)), 2) << at.rowOffset << " " << at.columnOffset << " " << at.omitted;
     }
 }
 
 TEST(RendererTest, RowsBetweenTwoOmittedRowsAreRewrittenWhenTheOmittedRowMoves) {
     Page page = colourfulPage();
     page[1].fill(Cell{' ', 7, 1, false});
-    ShownFrame last{page, {}, {0, 0, 2}};
+    ShownFrame last{page, {}, {0, 0, pageRows({2})}};
     ShownFrame next = last;
     next.page[1] = colourfulPage()[1];
     next.page[5].fill(Cell{' ', 7, 3, false});
-    next.placement.omittedRow = 6;
+    next.placement.omitted = pageRows({6});
     // Where the page moved on the terminal, rows the console did not write change place too.
     for (const RowSet& written : {allRows(), RowSet{}.set(1)}) {
         TerminalScreen screen(24, kColumns);

@@ -29,7 +29,7 @@ class OmittedRowTest : public ::testing::TestWithParam<OmittedCase> {};
 TEST_P(OmittedRowTest, IsTheFirstBlankRowElseTheFirstRepeatElseRowOne) {
     Page page = busyPage();
     GetParam().change(page);
-    EXPECT_EQ(omittedRowOf(page), GetParam().omitted);
+    EXPECT_EQ(omittedRowsOf(page, 1), pageRows({GetParam().omitted}));
 }
 
 void blank(Page& page, int row, std::uint8_t bg) { page[row - 1].fill(Cell{' ', 7, bg, false}); }
@@ -53,6 +53,42 @@ INSTANTIATE_TEST_SUITE_P(
         OmittedCase{"BottomRowBlank", [](Page& p) { blank(p, 25, 7); }, 25}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Several rows left out, each by the rule in turn among the rows still shown.
+struct OmittedRowsCase {
+    const char* name;
+    std::function<void(Page&)> change;  // applied to busyPage()
+    int count;
+    RowSet omitted;
+    int fewestRows;  // the fewest rows that lose nothing
+};
+
+void PrintTo(const OmittedRowsCase& c, std::ostream* out) { *out << c.name; }
+
+class OmittedRowsTest : public ::testing::TestWithParam<OmittedRowsCase> {};
+
+TEST_P(OmittedRowsTest, AreChosenByTheRuleInTurn) {
+    Page page = busyPage();
+    GetParam().change(page);
+    EXPECT_EQ(omittedRowsOf(page, GetParam().count), GetParam().omitted);
+    EXPECT_EQ(fewestRowsShowing(page), GetParam().fewestRows);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, OmittedRowsTest,
+    ::testing::Values(
+        OmittedRowsCase{"TwoBlankRows", [](Page& p) { blank(p, 20, 0); blank(p, 4, 3); }, 2, pageRows({4, 20}), 23},
+        OmittedRowsCase{"BlankRowsBeforeRepeats", [](Page& p) { p[6] = p[5]; blank(p, 12, 0); }, 2, pageRows({7, 12}),
+                        23},
+        OmittedRowsCase{"ThreeAlikeLoseTwo", [](Page& p) { p[9] = p[8]; p[10] = p[8]; }, 2, pageRows({10, 11}), 23},
+        OmittedRowsCase{"ARepeatOfARowLeftOutIsComparedWithTheRowShownAbove",
+                        [](Page& p) { blank(p, 5, 2); p[5] = p[3]; }, 2, pageRows({5, 6}), 23},
+        OmittedRowsCase{"TheTopRowsWhereTheRuleFindsNoMore", [](Page& p) { blank(p, 9, 1); }, 3, pageRows({1, 2, 9}),
+                        24},
+        OmittedRowsCase{"NothingToLose", [](Page&) {}, 1, pageRows({1}), 25},
+        OmittedRowsCase{"OnlyWhatIsLacking", [](Page& p) { blank(p, 3, 1); blank(p, 4, 1); blank(p, 5, 1); }, 2,
+                        pageRows({3, 4}), 22}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct PlacementCase {
     int rows;
     int columns;
@@ -63,8 +99,9 @@ TEST(ScreenPlacementTest, CentresOnLargerTerminalsAndLeavesARowOutAtTwentyFour) 
     Page page = busyPage();
     blank(page, 2, 1);
     const PlacementCase cases[] = {
-        {25, 80, {0, 0, 0}},  {24, 80, {0, 0, 2}},  {24, 81, {0, 0, 2}},  {24, 82, {0, 1, 2}},
-        {26, 80, {0, 0, 0}},  {27, 80, {1, 0, 0}},  {30, 100, {2, 10, 0}}, {31, 101, {3, 10, 0}},
+        {25, 80, {0, 0, {}}},  {24, 80, {0, 0, pageRows({2})}},  {24, 81, {0, 0, pageRows({2})}},
+        {24, 82, {0, 1, pageRows({2})}},  {23, 80, {0, 0, pageRows({1, 2})}},  {26, 80, {0, 0, {}}},
+        {27, 80, {1, 0, {}}},  {30, 100, {2, 10, {}}}, {31, 101, {3, 10, {}}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(placementOf(c.rows, c.columns, page), c.placement) << c.columns << " x " << c.rows;
@@ -72,13 +109,23 @@ TEST(ScreenPlacementTest, CentresOnLargerTerminalsAndLeavesARowOutAtTwentyFour) 
 }
 
 TEST(ScreenPlacementTest, MapsRowsAroundTheOneLeftOut) {
-    const ScreenPlacement leftOut{0, 0, 2};
+    const ScreenPlacement leftOut{0, 0, pageRows({2})};
     const std::pair<int, int> pageToTerminal[] = {{1, 1}, {2, 0}, {3, 2}, {25, 24}};
     for (const auto& [pageRow, terminalRow] : pageToTerminal) EXPECT_EQ(leftOut.terminalRow(pageRow), terminalRow) << pageRow;
     const std::pair<int, int> terminalToPage[] = {{1, 1}, {2, 3}, {24, 25}, {25, 0}};
     for (const auto& [terminalRow, pageRow] : terminalToPage) EXPECT_EQ(leftOut.pageRow(terminalRow), pageRow) << terminalRow;
 
-    const ScreenPlacement centred{2, 10, 0};
+    const ScreenPlacement twoLeftOut{0, 0, pageRows({3, 7})};
+    const std::pair<int, int> aroundTwo[] = {{1, 1}, {2, 2}, {3, 0}, {4, 3}, {6, 5}, {7, 0}, {8, 6}, {25, 23}};
+    for (const auto& [pageRow, terminalRow] : aroundTwo) {
+        EXPECT_EQ(twoLeftOut.terminalRow(pageRow), terminalRow) << pageRow;
+        if (terminalRow != 0) {
+            EXPECT_EQ(twoLeftOut.pageRow(terminalRow), pageRow) << terminalRow;
+        }
+    }
+    EXPECT_EQ(twoLeftOut.pageRow(24), 0);
+
+    const ScreenPlacement centred{2, 10, {}};
     EXPECT_EQ(centred.terminalRow(1), 3);
     EXPECT_EQ(centred.terminalColumn(80), 90);
     const std::pair<int, int> rows[] = {{2, 0}, {3, 1}, {27, 25}, {28, 0}};
@@ -102,7 +149,7 @@ class MouseOnPageTest : public ::testing::TestWithParam<MouseCase> {};
 
 TEST_P(MouseOnPageTest, MapsBackOrDropsOutsideThePage) {
     const MouseCase& c = GetParam();
-    const ScreenPlacement centred{2, 10, 0};
+    const ScreenPlacement centred{2, 10, {}};
     const auto mapped = mouseOnPage(MouseEvent{c.action, 0, c.row, c.column}, centred);
     ASSERT_EQ(mapped.has_value(), c.onPage.has_value());
     if (!mapped) return;
@@ -126,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(MouseOnPageTest, SkipsTheRowLeftOut) {
-    const ScreenPlacement leftOut{0, 0, 2};
+    const ScreenPlacement leftOut{0, 0, pageRows({2})};
     const auto below = mouseOnPage(MouseEvent{A::Press, 0, 7, 12}, leftOut);
     ASSERT_TRUE(below.has_value());
     EXPECT_EQ(below->row, 8);

@@ -110,12 +110,13 @@ void PrintTo(const SizeCase& c, std::ostream* out) { *out << c.columns << " x " 
 
 class SizeCheckTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(SizeCheckTest, PageNeedsEightyByTwentyFour) {
+TEST_P(SizeCheckTest, PageNeedsEightyByTwentyThree) {
     EXPECT_EQ(pageFits(GetParam().rows, GetParam().columns), GetParam().fits);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, SizeCheckTest,
-                         ::testing::Values(SizeCase{25, 80, true}, SizeCase{24, 80, true}, SizeCase{23, 80, false},
+                         ::testing::Values(SizeCase{25, 80, true}, SizeCase{24, 80, true}, SizeCase{23, 80, true},
+                                           SizeCase{22, 80, false}, SizeCase{23, 79, false},
                                            SizeCase{24, 79, false}, SizeCase{25, 79, false}, SizeCase{50, 200, true},
                                            SizeCase{1, 1, false}, SizeCase{60, 40, false}));
 
@@ -125,7 +126,7 @@ TEST(SizeNoticeTest, AsksForALargerWindowAndNamesTheSize) {
     screen.write("old content");
     screen.write(sizeNotice(20, 60));
     EXPECT_EQ(screen.rowText(1).substr(0, 24), "Please make this window ");
-    EXPECT_EQ(screen.rowText(2).substr(0, 18), "at least 80 x 24. ");
+    EXPECT_EQ(screen.rowText(2).substr(0, 18), "at least 80 x 23. ");
     EXPECT_EQ(screen.rowText(3).substr(0, 19), "It is now 60 x 20. ");
     EXPECT_EQ(screen.cell(1, 1).fg, test::ScreenCell::kDefaultColour);
     for (int row = 4; row <= 20; ++row) EXPECT_EQ(screen.rowText(row), std::string(60, ' ')) << row;
