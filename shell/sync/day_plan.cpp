@@ -22,8 +22,8 @@ std::map<std::string, std::string> otherTexts(const VdirDay& found) {
     return texts;
 }
 
-// Every other program's event of the day either changed or was shown by the last sync, so
-// what the message shows of it is known without reading it.
+// No other program's event of the day appeared, changed or went since the last sync, and
+// that sync showed each of them, so what the message shows of them is known unread.
 bool othersKnown(const VdirDay& found, const std::map<std::string, ShownBlock>& shown) {
     if (found.othersChanged) return false;
     const std::vector<std::string> others = otherEventFiles(found);
