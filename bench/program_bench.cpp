@@ -65,6 +65,8 @@ public:
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(127);
             ::setenv("TERM", "xterm-256color", 1);
+            // Settings from the scratch folder, which holds none: the program as it is by default.
+            ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
             ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -149,7 +151,8 @@ public:
     TmuxChild(const std::string& path, const std::string& directory, int rows)
         : screen_(rows, 80), socket_("brindlemark-bench-" + std::to_string(::getpid())), output_(directory + "/pane.out") {
         tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(directory) + " " +
-             shellQuoted("read go; exec " + shellQuoted(path)) + " \\; set-option -g status off");
+             shellQuoted("read go; export XDG_CONFIG_HOME=" + shellQuoted(directory) + "; exec " + shellQuoted(path)) +
+             " \\; set-option -g status off");
         tmux("pipe-pane -O " + shellQuoted("cat >> " + shellQuoted(output_)));
         tmux("send-keys Enter");  // its echo goes to the emulator too, before the program clears the screen
     }
