@@ -94,13 +94,13 @@ struct Occurrences {
         return eventText(words, ClockTimes{clockOf(start), end});
     }
 
-    // Lands the occurrence that starts at `start` on each day it covers; false when it
-    // starts after 2099.
-    bool land(const Moment& start) {
+    // Lands the occurrence that starts at `start` on each day it covers, with `text` when
+    // given (else its own); false when it starts after 2099.
+    bool land(const Moment& start, const std::string* given = nullptr) {
         const CalendarDate first = dayOf(start);
         if (first.year > kLastCalendarYear) return false;
         if (days.excluded.contains(first)) return true;
-        const std::string text = textAt(start);
+        const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
         for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
             if (!days.add(day, text)) break;
@@ -172,7 +172,7 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     }
     Occurrences occurrences{words, *span, days};
     event.text = occurrences.textAt(start);
-    if (!occurrences.land(start)) ++event.daysOutOfRange;
+    if (!occurrences.land(start, &event.text)) ++event.daysOutOfRange;
     if (expanding) expandOccurrences(component, occurrences);
     std::ranges::sort(event.days, {}, &EventDay::date);
 }

@@ -253,6 +253,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "map</a><ul><li>one</li><li>two</li></ul>"}),
                    {}, "", 0, "2027-01-05  Meetup\n            Join us\n            Room 4 & more\n            the "
                    "map (https://x.org/m)\n            - one\n            - two\n", ""},
+        ImportCase{"htmlParagraphsWithoutScript",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Notes",
+                             "DESCRIPTION:<P>one   two</P><script>alert(1)</script><p>three&nbsp\\;&lt\\;4&gt\\;</p>"}),
+                   {}, "", 0, "2027-01-05  Notes\n            one two\n            three <4>\n", ""},
+        ImportCase{"entitiesWithoutTagsArePlain",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Show", "DESCRIPTION:Tom &amp\\; Jerry"}), {}, "",
+                   0, "2027-01-05  Show\n            Tom &amp; Jerry\n", ""},
         ImportCase{"plainDescriptionWithAngles",
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Sizes",
                              "DESCRIPTION:a < 5 &amp b > 3\\n<tbd> stays"}),
