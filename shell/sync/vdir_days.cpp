@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/ical/ics_events.h"
+#include "platform/text/visible_text.h"
 
 namespace bm::sync {
 
@@ -14,18 +15,41 @@ bool isEventFileName(std::string_view name) {
 }
 
 // The first event of the file that has a day: a vdir file is one item, its first event the
-// master one.
-std::optional<std::pair<Day, std::string>> firstEvent(std::string_view ics) {
-    for (const IcsEvent& event : readIcsEvents(ics, {})) {
+// master one. `refused` says why the file was not read, when it was not.
+std::optional<std::pair<Day, std::string>> firstEvent(std::string_view ics, std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, {});
+    refused = std::move(read.refused);
+    for (const IcsEvent& event : read.events) {
         if (!event.days.empty()) return std::pair{event.days.front().date, event.days.front().text};
     }
     return std::nullopt;
 }
 
+// Why a listed file is not read at all, when it is not: it is no regular file, or too large.
+std::string unreadable(const VdirFiles::Entry& entry) {
+    if (!entry.regular) return "a link or other special file, never followed or read";
+    if (entry.identity.size > kMaxVdirFileBytes) {
+        return "larger than " + std::to_string(kMaxVdirFileBytes >> 20) + " MiB, not read";
+    }
+    return {};
+}
+
 struct Listing {
     std::map<Day, VdirDay> days;
     std::map<std::string, std::string> read;  // the text of each file read already
+    bool skipped = false;
 };
+
+// A file left out: named in the notes. One the last sync placed keeps its day as it was,
+// so that its day's message is not taken for deleted.
+void skipFile(Listing& listing, const SyncState& state, const std::string& name, const std::string& why,
+              std::ostream& notes) {
+    notes << "brindlemark: " << visibleText(name) << ": " << why << "; skipped\n";
+    listing.skipped = true;
+    if (const auto known = state.files.find(name); known != state.files.end()) {
+        listing.days[known->second.day].files.push_back({name, known->second.identity});
+    }
+}
 
 // Places every event file under its day: unchanged known files by the state, the others by
 // reading them.
@@ -34,14 +58,23 @@ Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes
     for (const VdirFiles::Entry& entry : files.list("")) {
         if (!isEventFileName(entry.name)) continue;
         const auto known = state.files.find(entry.name);
-        if (known != state.files.end() && known->second.identity == entry.identity) {
+        if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
             listing.days[known->second.day].files.push_back({entry.name, entry.identity});
             continue;
         }
+        if (const std::string why = unreadable(entry); !why.empty()) {
+            skipFile(listing, state, entry.name, why, notes);
+            continue;
+        }
         const std::optional<std::string> bytes = files.read(entry.name);
-        const auto event = bytes ? firstEvent(*bytes) : std::nullopt;
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        if (!refused.empty()) {
+            skipFile(listing, state, entry.name, refused, notes);
+            continue;
+        }
         if (!event) {
-            if (bytes) notes << "brindlemark: " << entry.name << ": no event with a day of 1899-2099; left as it is\n";
+            if (bytes) notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
             continue;
         }
         listing.days[event->first].files.push_back({entry.name, entry.identity});
@@ -63,7 +96,8 @@ void joinTexts(VdirFiles& files, VdirDay& day, const std::map<std::string, std::
         if (const auto was = read.find(file.name); was != read.end()) {
             text = was->second;
         } else if (const auto bytes = files.read(file.name)) {
-            if (const auto event = firstEvent(*bytes)) text = event->second;
+            std::string refused;
+            if (const auto event = firstEvent(*bytes, refused)) text = event->second;
         }
         if (!day.utf8.empty()) day.utf8 += '\n';
         day.utf8 += text;
@@ -74,7 +108,7 @@ void joinTexts(VdirFiles& files, VdirDay& day, const std::map<std::string, std::
 
 }  // namespace
 
-std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
     Listing listing = placeFiles(files, state, notes);
     std::map<Day, std::size_t> syncedFiles;
     for (const auto& [name, file] : state.files) {
@@ -86,7 +120,7 @@ std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, st
         found.asSynced = sameFilesAsSynced(found, syncedFiles[day], listing.read);
         if (!found.asSynced) joinTexts(files, found, listing.read);
     }
-    return listing.days;
+    return {std::move(listing.days), listing.skipped};
 }
 
 }  // namespace bm::sync

@@ -28,8 +28,15 @@ struct VdirDay {
     Cp437Text conversion;          // what the text lost on its way to CP437 (its bytes are in `text`)
 };
 
+struct VdirSide {
+    std::map<Day, VdirDay> days;
+    bool filesSkipped = false;  // some event file could not be read safely, and is named
+};
+
 // A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,
-// belongs to no day and is left as it is; such a file is named in `notes`.
-std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes);
+// belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
+// a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
+// and one the last sync placed keeps its day unchanged.
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes);
 
 }  // namespace bm::sync

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "shell/commands/text_report.h"
+#include "platform/text/visible_text.h"
 #include "store/message_days.h"
 #include "shell/sync/day_decision.h"
 #include "shell/sync/vdir_days.h"
@@ -69,7 +70,7 @@ bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, co
         if (!plan.outcome.eventsKeptAside) continue;
         const std::string path = keepAside(vdir, day, sides.events.at(day).utf8);
         notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the message file's text is kept, the other is in "
-              << vdirName << "/" << path << "\n";
+              << visibleText(vdirName) << "/" << path << "\n";
         kept = true;
     }
     if (kept) vdir.syncFolder(kConflictsFolder);
@@ -164,13 +165,14 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const std::string
     if (const auto text = vdir.read(kStatePath)) sides.state = parseState(*text);
     removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
-    sides.events = readVdirDays(vdir, sides.state, notes);
+    VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
+    sides.events = std::move(vdirSide.days);
     std::map<Day, DayPlan> plans = planDays(sides);
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
     SyncOutcome outcome;
-    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes);
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
