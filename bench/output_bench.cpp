@@ -2,7 +2,9 @@
 // characters (one a day from 1 January 1899 on, a 13.8 MB file), their output into
 // /dev/null: wall time and peak memory (the child's maximum resident set) of list, search
 // and export, beside a plain read of the same file in 64 KiB blocks by dd in the same run.
-// BRINDLEMARK_BEFORE names another build of the program to run beside it (an earlier one).
+// Also calcurse -xical on the same messages in its own format (an event a day, the first
+// line its description, the rest its note). BRINDLEMARK_BEFORE names another build of the
+// program to run beside it (an earlier one).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "dated_file.h"
+#include "shell/commands/message_text.h"
 
 extern char** environ;
 
@@ -26,14 +29,40 @@ namespace {
 
 constexpr int kRecords = 32767;
 
+// Record r's text: 400 characters on two lines.
+std::string messageText(int r) {
+    std::string text = "Message number " + std::to_string(r) + "\r\nwith a second line, caf\x82 and \xAB cup ";
+    while (text.size() < bm::kTextLength) text += "and more words ";
+    text.resize(bm::kTextLength);
+    return text;
+}
+
 const bm::bench::DatedFile& fullFile() {
-    static const bm::bench::DatedFile file(kRecords, [](int r) {
-        std::string text = "Message number " + std::to_string(r) + "\r\nwith a second line, caf\x82 and \xAB cup ";
-        while (text.size() < bm::kTextLength) text += "and more words ";
-        text.resize(bm::kTextLength);
-        return text;
-    });
+    static const bm::bench::DatedFile file(kRecords, messageText);
     return file;
+}
+
+// The messages of the full file as calcurse keeps them, in a data folder of its own.
+const std::string& calcurseFolder() {
+    static const std::string folder = [] {
+        const std::string dir = fullFile().dir + "/calcurse";
+        std::filesystem::create_directories(dir + "/notes");
+        std::ofstream apts(dir + "/apts");
+        std::ofstream(dir + "/todo");
+        bm::CalendarDate day{1899, 1, 1};
+        for (int r = 1; r <= kRecords; ++r, day = bm::nextDay(day)) {
+            const std::string text = bm::shownText(messageText(r));
+            const std::size_t lineBreak = text.find('\n');
+            char note[41];
+            std::snprintf(note, sizeof note, "%040x", r);
+            std::ofstream(dir + "/notes/" + note) << text.substr(lineBreak + 1) << '\n';
+            char date[11];
+            std::snprintf(date, sizeof date, "%02d/%02d/%04d", day.month, day.day, day.year);
+            apts << date << " [1] >" << note << ' ' << text.substr(0, lineBreak) << '\n';
+        }
+        return dir;
+    }();
+    return folder;
 }
 
 struct Ran {
@@ -107,6 +136,15 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->Iterations(20);
     registerCommands("", BRINDLEMARK_PROGRAM);
+    if (::access("/usr/bin/calcurse", X_OK) == 0) {
+        benchmark::RegisterBenchmark("calcurseExport",
+                                     [](benchmark::State& state) {
+                                         measure(state, {"/usr/bin/calcurse", "-D", calcurseFolder(), "-xical"});
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5);
+    }
     if (const char* before = std::getenv("BRINDLEMARK_BEFORE")) registerCommands("before/", before);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -65,6 +65,8 @@ public:
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(127);
             ::setenv("TERM", "xterm-256color", 1);
+            // Settings from the scratch folder, which holds none: the program as it is by default.
+            ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
             ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -149,7 +151,8 @@ public:
     TmuxChild(const std::string& path, const std::string& directory, int rows)
         : screen_(rows, 80), socket_("brindlemark-bench-" + std::to_string(::getpid())), output_(directory + "/pane.out") {
         tmux("-f /dev/null new-session -d -x 80 -y " + std::to_string(rows) + " -c " + shellQuoted(directory) + " " +
-             shellQuoted("read go; exec " + shellQuoted(path)) + " \\; set-option -g status off");
+             shellQuoted("read go; export XDG_CONFIG_HOME=" + shellQuoted(directory) + "; exec " + shellQuoted(path)) +
+             " \\; set-option -g status off");
         tmux("pipe-pane -O " + shellQuoted("cat >> " + shellQuoted(output_)));
         tmux("send-keys Enter");  // its echo goes to the emulator too, before the program clears the screen
     }
@@ -396,6 +399,31 @@ void startToTitle(benchmark::State& state) {
     }
 }
 
+// From the start of the process (forkpty) to its first byte on the terminal, the median of
+// 15 starts, beside echo started the same way in turn; "difference" is the calendar's
+// median less echo's.
+void startToFirstByte(benchmark::State& state) {
+    const auto firstByteAfterStart = [](const std::string& path) {
+        bm::test::TempDirectory directory;
+        Child child(path, directory.path());
+        child.waitFor([&](const TerminalScreen&) { return child.bytes() > 0; });
+        return seconds(child.firstByte() - child.started());
+    };
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    for (auto _ : state) {
+        std::vector<double> program, echo;
+        for (int start = 0; start < 15; ++start) {
+            echo.push_back(firstByteAfterStart("/bin/echo"));
+            program.push_back(firstByteAfterStart(programPath()));
+        }
+        report(state, median(program), median(echo));
+        state.counters["difference"] = median(program) - median(echo);
+    }
+}
+
 // Peak resident memory in kB (VmHWM) of the process.
 double peakKilobytes(pid_t pid) {
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
@@ -486,6 +514,7 @@ BENCHMARK_TEMPLATE(closeMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg
 BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(startToFirstByte)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(enterOnMarkedDayOfFullFile)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -1,5 +1,7 @@
 #include "store/message_days.h"
 
+#include <string_view>
+
 #include "store/day_changes.h"
 #include "store/message_file.h"
 #include "store/record_reader.h"
@@ -15,7 +17,7 @@ MessageDays readDays(MessageStore& store, Wanted wanted) {
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
         if (!record->live()) continue;
-        const std::string key = record->dateKey();
+        const std::string_view key = trimBlanks(record->rawDateKey());
         if (!wanted(key)) continue;
         const std::optional<CalendarDate> day = parseDateKey(key);
         if (!day) continue;
@@ -28,7 +30,7 @@ MessageDays readDays(MessageStore& store, Wanted wanted) {
 
 MessageDays readMessageDay(MessageStore& store, const CalendarDate& day) {
     const std::string key = dateKeyOf(day);
-    return readDays(store, [&](const std::string& found) { return found == key; });
+    return readDays(store, [&](std::string_view found) { return found == key; });
 }
 
 std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& changes) {
@@ -46,7 +48,7 @@ std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& change
 }  // namespace
 
 MessageDays readMessageDays(MessageStore& store) {
-    return readDays(store, [](const std::string&) { return true; });
+    return readDays(store, [](std::string_view) { return true; });
 }
 
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {

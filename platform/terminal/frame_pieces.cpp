@@ -1,5 +1,6 @@
 #include "platform/terminal/frame_pieces.h"
 
+#include "platform/terminal/local_glyphs.h"
 #include "platform/text/cp437.h"
 
 namespace bm {
@@ -47,6 +48,7 @@ GlyphForms glyphForms(std::uint8_t ch, const TerminalAbilities& abilities) {
 }
 
 const std::array<GlyphForms, 256>& glyphFormTable(const TerminalAbilities& abilities) {
+    if (abilities.localGlyphs != nullptr) return abilities.localGlyphs->forms();
     using Table = std::array<GlyphForms, 256>;
     // One table for each of the eight combinations of the three abilities.
     static const std::array<Table, 8> tables = [] {

@@ -128,9 +128,15 @@ Pen appendPen(Out& out, const Pen& current, const Pen& need) {
     return result;
 }
 
+// From one character set to the other: SO and SI, or the designations of G0 (`inG0`).
 template <typename Out>
-void appendShift(Out& out, CharacterSet from, CharacterSet to) {
-    if (from != to) out += to == CharacterSet::Lines ? '\x0e' : '\x0f';
+void appendShift(Out& out, CharacterSet from, CharacterSet to, bool inG0) {
+    if (from == to) return;
+    if (inG0) {
+        out += std::string_view(to == CharacterSet::Lines ? "\x1b(0" : "\x1b(B");
+    } else {
+        out += to == CharacterSet::Lines ? '\x0e' : '\x0f';
+    }
 }
 
 // REP of the glyph just written, `count` more times.
@@ -147,7 +153,8 @@ void appendErase(Out& out, int count) {
 
 // The forms the glyph of a CP437 byte can be written in on a terminal with these abilities.
 GlyphForms glyphForms(std::uint8_t ch, const TerminalAbilities& abilities);
-// The same for every byte at once, made once per set of abilities and kept: index it by byte.
+// The same for every byte at once, made once per set of abilities and kept (or the local
+// glyphs the abilities name): index it by byte.
 const std::array<GlyphForms, 256>& glyphFormTable(const TerminalAbilities& abilities);
 
 // DEC special graphics: G1 designated as line drawing (sent once at the start of a full frame).

@@ -53,10 +53,10 @@ void endPiece(FramePath& path, FrameBytes& frame, std::size_t begin) {
 }
 
 // Back to G0, the cursor where the console has it, shown or hidden.
-void finish(FramePath& path, FrameBytes& frame, const ShownFrame& next, bool cursorHidden) {
+void finish(FramePath& path, FrameBytes& frame, const ShownFrame& next, bool cursorHidden, bool linesInG0) {
     const std::size_t begin = frame.bytes.size();
     std::string& out = frame.bytes;
-    appendShift(out, path.state.set, CharacterSet::Text);
+    appendShift(out, path.state.set, CharacterSet::Text, linesInG0);
     path.state.set = CharacterSet::Text;
     const int row = cursorRowOf(next);
     if (row != 0) {
@@ -79,7 +79,7 @@ FramePath startOf(const ShownFrame* last, const TerminalAbilities& abilities, Fr
     if (!last) {
         // Unknown content: default colours (so blink is off), clear, then every cell.
         frame.bytes = "\x1b[?25l\x1b[0m\x1b[2J";
-        if (abilities.lineDrawing) frame.bytes += kDesignateLineDrawing;
+        if (abilities.lineDrawing && !abilities.linesInG0) frame.bytes += kDesignateLineDrawing;
         start.state.pen.blink = 0;
         endPiece(start, frame, 0);
         return start;
@@ -124,7 +124,7 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
         const RowPlace place{at.terminalRow(row), at.columnOffset};
         paths = writeRow(paths, place, next.page[row - 1], changed, abilities, frame);
     }
-    for (FramePath& path : paths) finish(path, frame, next, cursorHidden);
+    for (FramePath& path : paths) finish(path, frame, next, cursorHidden, abilities.linesInG0);
     const FramePath& best = *std::min_element(paths.begin(), paths.end(), [](const FramePath& a, const FramePath& b) {
         return a.cost < b.cost;
     });

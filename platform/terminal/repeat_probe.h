@@ -21,6 +21,9 @@ namespace bm {
 // Written on row 2 of the alternate screen, so that the answer (CSI 2 ; column R) cannot be
 // a key: modified F3 comes as CSI 1 ; modifiers R. The first frame clears what it drew.
 inline constexpr std::string_view kRepeatProbe = "\x1b[2H\xe2\x94\x80\x1b[bx\x1b[2b\x1b[6n\x1b[>c\x1b[c";
+// The same on a terminal whose character set is not UTF-8, with an ASCII glyph first: the
+// column is 6 where REP repeats ASCII glyphs, 3 where it does nothing.
+inline constexpr std::string_view kRepeatProbeAscii = "\x1b[2H-\x1b[bx\x1b[2b\x1b[6n\x1b[>c\x1b[c";
 // How long the start waits for a terminal that answers nothing; it is then taken to have no
 // REP.
 inline constexpr std::chrono::milliseconds kProbePatience{300};

@@ -53,7 +53,8 @@ public:
           cells_(cells),
           changed_(changed),
           forms_(glyphFormTable(abilities)),
-          erase_(abilities.eraseInColour) {
+          erase_(abilities.eraseInColour),
+          linesInG0_(abilities.linesInG0) {
         firstAt_.fill(-1);
         lastAt_.fill(-1);
         nodes_.reserve(kReservedNodes);
@@ -174,7 +175,7 @@ private:
             case Step::Kind::Glyph: {
                 const GlyphForm& form = formsAt(step.column).forms[step.form];
                 after.pen = appendPen(out, before.pen, needOf(step));
-                appendShift(out, before.set, form.set);
+                appendShift(out, before.set, form.set, linesInG0_);
                 after.set = form.set;
                 out += form.bytes;
                 if (step.count > 0) appendRepeat(out, step.count);
@@ -267,6 +268,7 @@ private:
     const ChangedCells& changed_;
     const std::array<GlyphForms, 256>& forms_;  // how each glyph can be written, by its byte
     const bool erase_;                          // blanks may be erased with ECH
+    const bool linesInG0_;                      // line drawing is designated, not shifted in
     std::vector<Node> nodes_;
     std::array<int, kNone + 1> firstAt_;  // the first and last node offered for each next column
     std::array<int, kNone + 1> lastAt_;

@@ -18,6 +18,7 @@
 #include "platform/terminal/click_counter.h"
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
+#include "platform/terminal/local_glyphs.h"
 #include "platform/terminal/frame_keeper.h"
 #include "platform/terminal/repeat_probe.h"
 #include "platform/terminal/screen_placement.h"
@@ -82,13 +83,14 @@ TerminalModeSet modeSet(const termios& saved, int wakeFd) {
     return {kInput, kOutput, wakeFd, saved, rawModeOf(saved), kEnterSequence, kLeaveSequence};
 }
 
-// Lines for the user's own screen, written once the terminal has been given back.
+// Lines for the user's own screen, in its character set, written once the terminal has been
+// given back.
 struct LinesAfterEnd {
-    std::string utf8;
+    std::string text;
     LinesAfterEnd() = default;
     LinesAfterEnd(const LinesAfterEnd&) = delete;
     LinesAfterEnd& operator=(const LinesAfterEnd&) = delete;
-    ~LinesAfterEnd() { writeAll(kOutput, utf8); }
+    ~LinesAfterEnd() { writeAll(kOutput, text); }
 };
 
 }  // namespace
@@ -102,6 +104,9 @@ struct TerminalBackend::State {
     std::deque<InputEvent> events;
     FrameKeeper frames;
     TerminalAbilities abilities;       // what the start-up probe found the terminal to honour
+    const std::string charset = localeCharset();
+    InputCharset input{charset};
+    std::unique_ptr<LocalGlyphs> localGlyphs;  // where the charset is not UTF-8
     winsize size = terminalSize();
     bool tooSmall = !pageFits(size.ws_row, size.ws_col);
     bool broken = false;  // Ctrl+C came while the notice showed
@@ -160,7 +165,7 @@ struct TerminalBackend::State {
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
         if (n <= 0) throw ProgramEnd{EndReason::HangUp};
         const std::int64_t atMs = nowMs();
-        queue(decoder.feed({bytes, static_cast<std::size_t>(n)}, atMs), atMs);
+        queue(decoder.feed(input.toUtf8({bytes, static_cast<std::size_t>(n)}), atMs), atMs);
     }
 
     // Waits up to timeoutMs (-1: no limit) for input or a resize and handles what came.
@@ -197,13 +202,22 @@ struct TerminalBackend::State {
 bool TerminalBackend::available() { return ::isatty(kInput) == 1 && ::isatty(kOutput) == 1; }
 
 TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
-    const ProbeAnswer answer = probeTerminal(kInput, kOutput, kProbePatience);
-    state_->abilities = answer.abilities;
+    const bool utf8 = isUtf8Charset(state_->charset);
+    const ProbeAnswer answer = probeTerminal(kInput, kOutput, kProbePatience, utf8 ? kRepeatProbe : kRepeatProbeAscii);
+    TerminalAbilities& abilities = state_->abilities;
+    abilities = answer.abilities;
     // tmux erases in colour whatever its TERM (often "screen", whose entry has no bce) says.
-    state_->abilities.eraseInColour =
-        answer.emulator == Emulator::Tmux || erasesInCurrentBackground(std::getenv("TERM"));
+    abilities.eraseInColour = answer.emulator == Emulator::Tmux || erasesInCurrentBackground(std::getenv("TERM"));
+    if (!utf8) {
+        // The set's own glyphs, the rest in line drawing: REP only where it is known to work.
+        abilities.repeatAny = false;
+        abilities.lineDrawing = true;
+        abilities.linesInG0 = true;
+        state_->localGlyphs = std::make_unique<LocalGlyphs>(state_->charset, abilities);
+        abilities.localGlyphs = state_->localGlyphs.get();
+    }
     if (answer.emulator != Emulator::Screen) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
-    state_->queue(state_->decoder.feed(answer.unread, nowMs()), nowMs());
+    state_->queue(state_->decoder.feed(state_->input.toUtf8(answer.unread), nowMs()), nowMs());
     // Some terminals take the hint and grow to the page's size; the notice shows until one does.
     if (state_->tooSmall) writeAll(kOutput, kResizeRequest);
     state_->repaint();
@@ -220,7 +234,7 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor, const
 InputEvent TerminalBackend::waitEvent() {
     while (state_->events.empty()) {
         if (state_->broken) {
-            state_->afterEnd.utf8 += "*Break*\r\n";
+            state_->afterEnd.text += "*Break*\r\n";
             throw ProgramEnd{EndReason::Break};
         }
         const auto deadline = state_->decoder.deadline();
@@ -233,7 +247,8 @@ InputEvent TerminalBackend::waitEvent() {
 void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }
 
 void TerminalBackend::printAfterEnd(std::string_view line) {
-    state_->afterEnd.utf8 += cp437ToUtf8(line) + "\r\n";
+    const LocalGlyphs* local = state_->localGlyphs.get();
+    state_->afterEnd.text += (local ? local->plainText(line) : cp437ToUtf8(line)) + "\r\n";
 }
 
 void TerminalBackend::pause(std::chrono::milliseconds duration) {

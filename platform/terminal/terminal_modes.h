@@ -15,12 +15,12 @@ inline constexpr std::string_view kEnterWithMouse =
 inline constexpr std::string_view kMouseOn = "\x1b[?1002h\x1b[?1006h";
 inline constexpr std::string_view kEnterSequence = kEnterWithMouse.substr(0, kEnterWithMouse.size() - kMouseOn.size());
 static_assert(kEnterWithMouse.ends_with(kMouseOn));
-// G0 back in use (a frame cut short may have left line drawing shifted in), paste and mouse
+// G0 back in use and ASCII (a frame cut short may have left line drawing in), paste and mouse
 // modes off, default colours, a cleared screen with the cursor home (what the shell comes
 // back to on a terminal without the alternate screen), the terminal's own cursor shape,
 // cursor shown, autowrap on, main screen.
 inline constexpr std::string_view kLeaveSequence =
-    "\x0f\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[2J\x1b[H\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
+    "\x0f\x1b(B\x1b[?2004l\x1b[?1006l\x1b[?1002l\x1b[0m\x1b[2J\x1b[H\x1b[0 q\x1b[?25h\x1b[?7h\x1b[?1049l";
 
 // Asks the terminal to become 80 x 25 (xterm's window operation; many terminals ignore it).
 inline constexpr std::string_view kResizeRequest = "\x1b[8;25;80t";

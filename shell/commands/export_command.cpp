@@ -21,9 +21,8 @@ int runExport(CommandRun& run, const Command&) {
             run.err << "brindlemark: warning: " << days.undatedRecords()
                     << " records whose key names no day of 1899 to 2099 were left out\n";
         }
-        days.visitAll([&](const DatedMessage& day) {
-            out.append(icalText(messageEvent({day.date, shownText(day.text)}, UidRule::DateAndText, run.now).get()));
-        });
+        EventWriter events(UidRule::DateAndText, run.now);
+        days.visitAll([&](const DatedMessage& day) { out.append(events.text({day.date, shownText(day.text)})); });
     }
     out.append(kCalendarClosing);
     out.finish();

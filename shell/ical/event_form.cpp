@@ -71,6 +71,36 @@ IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time
     return event;
 }
 
+// A text of two lines, so that the event has every property a message can give it.
+EventWriter::EventWriter(UidRule rule, std::time_t stamp)
+    : rule_(rule),
+      event_(messageEvent({{2000, 1, 1}, "-\n-"}, rule, stamp)),
+      uid_(icalcomponent_get_first_property(event_.get(), ICAL_UID_PROPERTY)),
+      start_(icalcomponent_get_first_property(event_.get(), ICAL_DTSTART_PROPERTY)),
+      end_(icalcomponent_get_first_property(event_.get(), ICAL_DTEND_PROPERTY)),
+      summary_(icalcomponent_get_first_property(event_.get(), ICAL_SUMMARY_PROPERTY)),
+      description_(icalcomponent_get_first_property(event_.get(), ICAL_DESCRIPTION_PROPERTY)) {}
+
+EventWriter::~EventWriter() {
+    if (!described_) icalproperty_free(description_);
+}
+
+std::string EventWriter::text(const DayMessage& message) {
+    icalproperty_set_uid(uid_, eventUid(message, rule_).c_str());
+    icalproperty_set_dtstart(start_, allDay(message.date));
+    icalproperty_set_dtend(end_, allDay(nextDay(message.date)));
+    icalproperty_set_summary(summary_, firstLine(message.text).c_str());
+    const std::optional<std::string> description = descriptionOf(message.text);
+    if (description) icalproperty_set_description(description_, description->c_str());
+    if (description.has_value() != described_) {
+        // Added again it comes last, where messageEvent puts it.
+        if (description) icalcomponent_add_property(event_.get(), description_);
+        else icalcomponent_remove_property(event_.get(), description_);
+        described_ = description.has_value();
+    }
+    return icalText(event_.get());
+}
+
 // Each event is written and freed on its own, in the place libical writes a calendar's
 // components (before its END line): one tree of thousands of events costs far more.
 std::string calendarOpening() {

@@ -29,6 +29,30 @@ std::string eventUid(const DayMessage& message, UidRule rule);
 // would not read back as the text), UID by the rule, DTSTAMP the given moment.
 IcalComponentPtr messageEvent(const DayMessage& message, UidRule rule, std::time_t stamp);
 
+// The events of many messages one after another, through one VEVENT whose properties take
+// each message's values in turn: the text of icalText(messageEvent(...)) without building
+// and freeing a component and its properties for every event.
+class EventWriter {
+public:
+    EventWriter(UidRule rule, std::time_t stamp);
+    ~EventWriter();
+    EventWriter(const EventWriter&) = delete;
+    EventWriter& operator=(const EventWriter&) = delete;
+
+    // The message's event as RFC 5545 text.
+    std::string text(const DayMessage& message);
+
+private:
+    UidRule rule_;
+    IcalComponentPtr event_;
+    icalproperty* uid_;
+    icalproperty* start_;
+    icalproperty* end_;
+    icalproperty* summary_;
+    icalproperty* description_;  // in the event only while the text has one
+    bool described_ = true;
+};
+
 // One VCALENDAR (VERSION 2.0, PRODID naming the program) with one event per message.
 std::string calendarText(std::span<const DayMessage> messages, UidRule rule, std::time_t stamp);
 // The same in pieces, for a calendar written as it is made: its lines before the first

@@ -63,6 +63,7 @@ struct DayCollector {
     std::set<CalendarDate> excluded;  // starts of occurrences that do not land
     std::optional<CalendarDate> from, to;
     int taken = 0;
+    std::set<CalendarDate> seen;
 
     // False once the day is past 2099 and the caller may stop looking further.
     bool add(const CalendarDate& day, const std::string& text) {
@@ -70,7 +71,7 @@ struct DayCollector {
         if ((from && day < *from) || (to && day > *to)) return true;
         if (!isCalendarDate(day)) {
             ++event.daysOutOfRange;
-        } else if (std::ranges::none_of(event.days, [&](const EventDay& d) { return d.date == day; })) {
+        } else if (seen.insert(day).second) {
             event.days.push_back({day, text});
         }
         return true;
@@ -94,13 +95,13 @@ struct Occurrences {
         return eventText(words, ClockTimes{clockOf(start), end});
     }
 
-    // Lands the occurrence that starts at `start` on each day it covers; false when it
-    // starts after 2099.
-    bool land(const Moment& start) {
+    // Lands the occurrence that starts at `start` on each day it covers, with `text` when
+    // given (else its own); false when it starts after 2099.
+    bool land(const Moment& start, const std::string* given = nullptr) {
         const CalendarDate first = dayOf(start);
         if (first.year > kLastCalendarYear) return false;
         if (days.excluded.contains(first)) return true;
-        const std::string text = textAt(start);
+        const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
         for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
             if (!days.add(day, text)) break;
@@ -159,15 +160,20 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     const Moment start = momentOf(span->start, span->zone);
     event.start = dayOf(start);
     const EventWords words = wordsOf(component);
-    DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0};
-    if (const auto replaced = replacedDays.find(uidOf(component)); replaced != replacedDays.end()) {
+    DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0, {}};
+    // The days its overrides replace, when it is not one of them itself.
+    const auto replaced = replacedDays.find(uidOf(component));
+    if (replaced != replacedDays.end() && !replacedDay(component)) {
         days.excluded.insert(replaced->second.begin(), replaced->second.end());
     }
     const bool expanding = expansion.expand && repeats(component);
-    if (expanding) days.from = expansion.from, days.to = expansion.to;
+    if (expanding) {
+        days.from = expansion.from;
+        days.to = expansion.to;
+    }
     Occurrences occurrences{words, *span, days};
     event.text = occurrences.textAt(start);
-    if (!occurrences.land(start)) ++event.daysOutOfRange;
+    if (!occurrences.land(start, &event.text)) ++event.daysOutOfRange;
     if (expanding) expandOccurrences(component, occurrences);
     std::ranges::sort(event.days, {}, &EventDay::date);
 }

@@ -32,15 +32,23 @@ std::optional<bool> switchValue(std::string_view value) {
     return std::nullopt;
 }
 
+// "'VALUE' is neither A nor B", built by appending (GCC 12 warns wrongly of an overlap in
+// the sum of literals and a string).
+std::string neither(std::string_view value, std::string_view choices) {
+    std::string text = "'";
+    text.append(value).append("' is neither ").append(choices);
+    return text;
+}
+
 std::string setSwitch(Setting<bool>& setting, std::string_view value, int line) {
     const std::optional<bool> on = switchValue(value);
-    if (!on) return "'" + std::string(value) + "' is neither on nor off";
+    if (!on) return neither(value, "on nor off");
     setting = {*on, SettingSource::File, line};
     return {};
 }
 
 std::string setStart(Setting<bool>& setting, std::string_view value, int line) {
-    if (value != "today" && value != "first") return "'" + std::string(value) + "' is neither today nor first";
+    if (value != "today" && value != "first") return neither(value, "today nor first");
     setting = {value == "today", SettingSource::File, line};
     return {};
 }
@@ -52,7 +60,7 @@ std::string setFile(ParseState& state, std::string_view value) {
         if (!state.home || state.home->empty()) return "~ stands for HOME, which is not set";
         path = std::string(*state.home) + path.substr(1);
     } else if (!value.starts_with('/')) {
-        return "'" + path + "' is neither absolute nor under ~/";
+        return neither(value, "absolute nor under ~/");
     }
     state.settings.file = {path, SettingSource::File, state.line};
     return {};

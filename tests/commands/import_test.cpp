@@ -4,7 +4,9 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "commands/command_harness.h"
@@ -212,6 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "event 1 on 2027-01-05 \"Concert\": skipped: cancelled (STATUS:CANCELLED)\n"},
         ImportCase{"overrideReplacesItsOccurrence", kChoir, {"--expand"}, "", 0,
                    "2027-01-04  Choir\n2027-01-12  Choir moved\n2027-01-18  Choir\n", ""},
+        ImportCase{"overrideOnTheDayItReplaces",
+                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT", "UID:c",
+                        "DTSTART:20270104T100000", "RRULE:FREQ=WEEKLY;COUNT=2", "SUMMARY:Choir", "END:VEVENT",
+                        "BEGIN:VEVENT", "UID:c", "RECURRENCE-ID:20270111T100000", "DTSTART:20270111T120000",
+                        "SUMMARY:Choir later", "END:VEVENT", "END:VCALENDAR"}),
+                   {"--expand"}, "", 0, "2027-01-04  10:00 Choir\n2027-01-11  12:00 Choir later\n", ""},
         ImportCase{"overrideOfALaterDayNotExpanded", kChoir, {}, "", 1, "2027-01-04  Choir\n",
                    "event 2 on 2027-01-12 \"Choir moved\": skipped: a changed later occurrence of a repeating event; "
                    "'import --expand' takes it\n"},
@@ -247,6 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
                              "map</a><ul><li>one</li><li>two</li></ul>"}),
                    {}, "", 0, "2027-01-05  Meetup\n            Join us\n            Room 4 & more\n            the "
                    "map (https://x.org/m)\n            - one\n            - two\n", ""},
+        ImportCase{"htmlParagraphsWithoutScript",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Notes",
+                             "DESCRIPTION:<P>one   two</P><script>alert(1)</script><p>three&nbsp\\;&lt\\;4&gt\\;</p>"}),
+                   {}, "", 0, "2027-01-05  Notes\n            one two\n            three <4>\n", ""},
+        ImportCase{"entitiesWithoutTagsArePlain",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Show", "DESCRIPTION:Tom &amp\\; Jerry"}), {}, "",
+                   0, "2027-01-05  Show\n            Tom &amp; Jerry\n", ""},
         ImportCase{"plainDescriptionWithAngles",
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Sizes",
                              "DESCRIPTION:a < 5 &amp b > 3\\n<tbd> stays"}),
@@ -256,6 +271,63 @@ INSTANTIATE_TEST_SUITE_P(
                              "DESCRIPTION:Cake \U0001F382 and \U0001F36A\\n\U0001F36A \U0001F36A end"}),
                    {}, "", 1, "2027-01-05  Party\n            Cake and\n            end\n",
                    "6 characters without a form in code page 437 dropped"}),
+    [](const auto& info) { return info.param.name; });
+
+// Files as other programs write them: a web calendar's (HTML description, attendees, a
+// repeating event with an override, holidays over twelve days, a cancelled event) and a mail
+// client's (VTIMEZONE, alarms, attendees, an attachment, a birthday since 1942, a to-do).
+std::string otherCalendar(const std::string& name) {
+    std::ifstream in(std::string(BRINDLEMARK_OTHER_CALENDARS) + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string easterHolidays() {
+    std::string listed;
+    for (const char* day : {"2027-03-29", "2027-03-30", "2027-03-31", "2027-04-01", "2027-04-02", "2027-04-03",
+                            "2027-04-04", "2027-04-05", "2027-04-06", "2027-04-07", "2027-04-08", "2027-04-09"}) {
+        listed += std::string(day) + "  Osterferien\n";
+    }
+    return listed;
+}
+
+const std::string kDentist =
+    "2027-03-10  16:00-17:00 Zahnarzt @ Praxis Dr. Weber, Hauptstr. 5, Hamburg\n"
+    "            Bring the forms and the card.\n            \n"
+    "            Map: Hauptstr. 5 (https://maps.example.com/?q=Hauptstr.+5)\n"
+    "            Parking & entrance at the back\n";
+const std::string kWebNamed = "brindlemark: event 1 on 2027-03-10 \"Zahnarzt\": not kept: 1 attendee (ATTENDEE)\n";
+const std::string kCancelled =
+    "brindlemark: event 5 on 2027-03-20 \"Flohmarkt\": skipped: cancelled (STATUS:CANCELLED)\n";
+const std::string kNotExpanded = "its later days were not taken: 'import --expand' takes every occurrence\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherCalendars, ImportOfEvents,
+    ::testing::Values(
+        ImportCase{"webCalendar", otherCalendar("web_calendar.ics"), {}, "", 1,
+                   "2027-03-05  19:00-20:30 Chorprobe\n" + kDentist + easterHolidays(),
+                   kWebNamed + "brindlemark: event 3 on 2027-03-05 \"Chorprobe\": " + kNotExpanded +
+                       "brindlemark: event 4 on 2027-03-12 \"Chorprobe (later)\": skipped: a changed later "
+                       "occurrence of a repeating event; 'import --expand' takes it\n" +
+                       kCancelled},
+        ImportCase{"webCalendarExpandedForMarch", otherCalendar("web_calendar.ics"),
+                   {"--expand", "--from", "2027-03-01", "--to", "2027-03-31"}, "", 1,
+                   "2027-03-05  19:00-20:30 Chorprobe\n" + kDentist +
+                       "2027-03-12  20:00-21:30 Chorprobe (later)\n2027-03-19  19:00-20:30 Chorprobe\n"
+                       "2027-03-26  19:00-20:30 Chorprobe\n" +
+                       easterHolidays(),
+                   kWebNamed + kCancelled},
+        ImportCase{"mailClient", otherCalendar("mail_client.ics"), {}, "", 1,
+                   "1942-03-16  Geburtstag Oma\n2027-03-15  09:30-11:00 Projekt-Review @ Raum 4.12\n"
+                   "            Agenda:\n            1. Zahlen\n            2. Plan f\u00fcr Q2\n",
+                   "brindlemark: event 1 on 2027-03-15 \"Projekt-Review\": 1 character without a form in code page "
+                   "437 dropped (\U0001F44D)\n"
+                   "brindlemark: event 1 on 2027-03-15 \"Projekt-Review\": not kept: 1 alarm (VALARM), 2 attendees "
+                   "(ATTENDEE), 1 attachment (ATTACH)\n"
+                   "brindlemark: event 2 on 1942-03-16 \"Geburtstag Oma\": not kept: 1 alarm (VALARM)\n"
+                   "brindlemark: event 2 on 1942-03-16 \"Geburtstag Oma\": " + kNotExpanded +
+                       "brindlemark: event 3 on 2027-03-31 \"Steuererkl\u00e4rung\": skipped: a to-do (VTODO)\n"}),
     [](const auto& info) { return info.param.name; });
 
 // A file that is missing, or above the stated size (which is not read at all): a file

@@ -78,6 +78,21 @@ TEST(CommandsBesideTheCalendar, TodayInACommandSubstitutionIsTheTextAlone) {
     EXPECT_EQ(prompt.out, "[Water the plants\nand the fern]");
 }
 
+// Every option of the import reaches the program that reads iCalendar: --replace, and the
+// window of --expand.
+TEST(CommandsBesideTheCalendar, ImportTakesItsOptionsIntoTheIcalendarProgram) {
+    TempDirectory directory;
+    directory.write("birthday.ics",
+                    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\nBEGIN:VEVENT\r\nUID:b\r\n"
+                    "DTSTART;VALUE=DATE:19420315\r\nRRULE:FREQ=YEARLY\r\nSUMMARY:Birthday\r\nEND:VEVENT\r\n"
+                    "END:VCALENDAR\r\n");
+    ASSERT_EQ(runIn(directory, quotedBinary() + " add 2027-03-15 Cake").status, 0);
+    const Ran imported =
+        runIn(directory, quotedBinary() + " import --replace --expand --from 2027-01-01 --to 2028-12-31 birthday.ics");
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(runIn(directory, quotedBinary() + " list").out, "2027-03-15  Birthday\n2028-03-15  Birthday\n");
+}
+
 // Output that cannot be written is a file error, not a success.
 TEST(CommandsBesideTheCalendar, OutputToAFullDiskIsAFileError) {
     TempDirectory directory;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "e2e/calendar_screen.h"
@@ -82,6 +83,39 @@ TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheComm
     calendar.send("\x1b");
     EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
     EXPECT_FALSE(home.dir.exists("work/CAL.MSG"));
+}
+
+// Today's day of the month by the system clock, as the calendar reads it.
+int todaysDay() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_mday;
+}
+
+TEST(SettingsOfTheRealProgram, PreviewStartAndMonthKeysReachTheCalendar) {
+    const Home home("file = ~/CAL.MSG\npreview = on\nstart = today\nmonth-keys = on\n");
+    const CalendarMonth month = CalendarMonth::today();
+    const int day = todaysDay();
+    home.dir.write("CAL.MSG", messageRecordBytes(month.dateKey(day), "Written today"));
+    PtySession::Options options;
+    options.workingDirectory = home.dir.file("work");
+    options.environment = {"XDG_CONFIG_HOME", "HOME=" + home.dir.path()};
+    PtySession calendar({brindlemarkBinary()}, options);
+    ASSERT_TRUE(reachMonthView(calendar));
+    // Today selected (and marked: it blinks), its message below the grid.
+    EXPECT_TRUE(calendar.waitForText(14, 5, "Written today")) << calendar.screen().text();
+    EXPECT_TRUE(textIs(calendar.screen(), month.dayRow(day), month.dayColumn(day), CalendarMonth::dayCell(day).substr(0, 2),
+                       ansi::Yellow, ansi::Black, true));
+
+    calendar.send("\x1b[6~");  // PgDn
+    const CalendarMonth next = month.next();
+    EXPECT_TRUE(calendar.waitForText(3, next.titleColumn(), next.title())) << calendar.screen().text();
+    calendar.send("\x1b[H");  // Home
+    EXPECT_TRUE(calendar.waitForText(3, month.titleColumn(), month.title())) << calendar.screen().text();
+    EXPECT_TRUE(calendar.waitForText(14, 5, "Written today")) << calendar.screen().text();
+    calendar.send("\x1b");
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
 }
 
 }  // namespace

@@ -24,6 +24,8 @@ public:
         std::string workingDirectory;          // empty: the test's own
         std::vector<std::string> environment;  // NAME=VALUE added to (or replacing in) the test's; NAME removes it
         bool answersQueries = true;            // sends the emulator's answers back, as a terminal does
+        bool answersOnlyDeviceAttributes = false;  // of those, only the primary device attributes
+        Emulation emulation{};                 // what the emulator does beyond a modern terminal's defaults
         // Runs the program as a shell's foreground job: in a process group of its own under
         // a session leader that only waits for it, so that job-control stops take effect.
         bool asJob = false;
@@ -84,6 +86,7 @@ private:
     std::string output_;
     termios initialModes_{};
     bool answersQueries_ = true;
+    bool answersOnlyDeviceAttributes_ = false;
 };
 
 // Same terminal modes as far as a program can change them: input, output, control and

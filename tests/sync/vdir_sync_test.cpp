@@ -195,6 +195,17 @@ TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
     }
 }
 
+// Another program's timed event over two days, with a place and a description: its message
+// is the text the import gives it, on the day it starts.
+TEST_F(VdirSyncTest, AnotherProgramsEventBecomesTheTextTheImportGivesIt) {
+    writeEventFile("night.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\nBEGIN:VEVENT\r\n"
+                                "UID:night\r\nDTSTART:20270105T220000\r\nDTEND:20270106T010000\r\n"
+                                "SUMMARY:Night train\r\nLOCATION:Hamburg Hbf\r\nDESCRIPTION:Car 7\\, seat 21\r\n"
+                                "END:VEVENT\r\nEND:VCALENDAR\r\n");
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", "22:00-01:00 Night train @ Hamburg Hbf\r\nCar 7, seat 21"}}));
+}
+
 TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
     const std::string noStart =
         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:n\r\nSUMMARY:no start\r\nEND:VEVENT\r\n"

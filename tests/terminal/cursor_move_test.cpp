@@ -77,8 +77,10 @@ TEST(FramePiecesTest, CountedPiecesAreAsLongAsTheWrittenOnes) {
         appendRepeat(counted, count);
         appendErase(written, count);
         appendErase(counted, count);
-        appendShift(written, CharacterSet::Text, CharacterSet::Lines);
-        appendShift(counted, CharacterSet::Text, CharacterSet::Lines);
+        for (const bool inG0 : {false, true}) {
+            appendShift(written, CharacterSet::Text, CharacterSet::Lines, inG0);
+            appendShift(counted, CharacterSet::Text, CharacterSet::Lines, inG0);
+        }
         EXPECT_EQ(counted.size, written.size()) << written;
     }
 }

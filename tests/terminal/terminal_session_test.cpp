@@ -254,10 +254,16 @@ TEST_F(ProbeSessionTest, ClosingTheTerminalEndsTheProgram) {
 
 // Waits for the probe's "ready" on its event row, from the terminal's row and column where
 // the page puts it.
+// The probe's first frame has arrived whole, its page with its event row at `eventRow` and
+// its first column at `left`: a frame may reach the terminal in several reads, so the page's
+// last cell is waited for along with the event row.
 bool probeReady(PtySession& session, int eventRow = probe::kEventRow, int left = 1) {
     const std::string ready = "ready" + std::string(kColumns - 5, ' ');
-    return session.waitFor(
-        [&](const TerminalScreen& s) { return s.rowText(eventRow).substr(left - 1, kColumns) == ready; });
+    const int lastRow = kRows + eventRow - probe::kEventRow, lastColumn = kColumns + left - 1;
+    return session.waitFor([&](const TerminalScreen& s) {
+        return s.rowText(eventRow).substr(left - 1, kColumns) == ready &&
+               s.cell(lastRow, lastColumn).glyph == static_cast<char32_t>(probe::kCornerByte);
+    });
 }
 
 PtySession probeOn(int rows, int columns, bool asJob = false) {

@@ -34,6 +34,9 @@ std::vector<std::string> wordsOf(const CommandRun& run, const Command& command) 
     if (command.nullItems) words.emplace_back("--null");
     if (command.expand) words.emplace_back("--expand");
     if (command.replace) words.emplace_back("--replace");
+    for (const auto& [option, date] : {std::pair{"--from", &command.from}, std::pair{"--to", &command.to}}) {
+        if (*date) words.insert(words.end(), {option, **date});
+    }
     words.emplace_back("--");
     words.insert(words.end(), command.operands.begin(), command.operands.end());
     return words;
