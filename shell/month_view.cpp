@@ -105,7 +105,12 @@ struct ShownMonth : MonthLayout {
     std::int16_t month;
 };
 
-void scanShownMonth(Program& program, const ShownMonth& shown) { scanMonth(program.store, shown.year, shown.month); }
+// The marks of the month's days, and their messages for the preview: read at the start of
+// the view and after the message window, so a move reads nothing.
+void scanShownMonth(Program& program, const ShownMonth& shown) {
+    scanMonth(program.store, shown.year, shown.month);
+    if (program.view.preview) program.shell.previewTexts = monthTexts(program.store, shown.year, shown.month);
+}
 
 void buildSelectedDateKey(Program& program, const ShownMonth& shown) {
     buildDateKey(program.store, {shown.year, shown.month, program.shell.selectedDay});
@@ -114,13 +119,6 @@ void buildSelectedDateKey(Program& program, const ShownMonth& shown) {
 // Marked by the last month scan: the day carries a message.
 bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
-}
-
-// The message of the selected day (its date key built), "" for a day without one.
-std::string selectedDayText(Program& program, std::int16_t day) {
-    if (!hasMessage(program.store, day)) return {};
-    const std::optional<FoundMessage> found = findMessage(program.store);
-    return found ? found->text : std::string();
 }
 
 // Redraws the days, the preview when it is on, and the help line; the rest of the screen stays as it is.
@@ -137,7 +135,7 @@ void gridPass(Program& program, const ShownMonth& layout) {
         console.print(twoColumnNumber(day));
         if (console.cursorColumn() > kLastDayColumnOfWeek) console.printLine();
     }
-    if (program.view.preview) drawDayPreview(console, selectedDayText(program, selectedDay));
+    if (program.view.preview) drawDayPreview(console, program.shell.previewTexts[static_cast<std::size_t>(selectedDay)]);
 
     drawBottomBar(console, std::string(" [ARROW ") + std::string(kArrows) + std::string(kHelpTail));
 }

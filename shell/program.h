@@ -2,6 +2,7 @@
 // Everything one run of the calendar works on: the console and toolkit it draws with, the
 // file system it stores in, and the program-wide state of the shell, the store and the editor.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -20,6 +21,7 @@ struct ShellState {
     std::int16_t selectedDay = 0;
     char instructionsAnswer = 0;
     std::string monthTitle;
+    std::array<std::string, 32> previewTexts{};  // the shown month's messages, read while the preview is on
 };
 
 // What the settings file turns on in the month view; all off is the calendar as it always was.

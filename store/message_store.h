@@ -95,6 +95,10 @@ void saveMessage(MessageStore& store, std::string_view text);
 void markDeleted(MessageStore& store, const FoundMessage& found);
 // Fills dayMarks with the days of the month (1-12) of the year that carry a message.
 void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month);
+// The message of every day of the month (index 1-31), each as findMessage finds it: the
+// text of the first record whose key is the day's date key; "" for a day without one. One
+// pass over the file, where looking each day up would take one per day.
+std::array<std::string, 32> monthTexts(MessageStore& store, std::int16_t year, std::int16_t month);
 
 // The whole 20-character key of every live record among the first `limit` records, in file order.
 std::vector<std::string> liveDateKeys(MessageStore& store, int limit);

@@ -1,4 +1,4 @@
-// The month scan: which days of the shown month carry a message.
+// The month scan: which days of the shown month carry a message, and what they say.
 #include <cmath>
 #include <optional>
 #include <string>
@@ -49,6 +49,26 @@ void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
             store.dayMarks[static_cast<std::size_t>(*day)] = static_cast<std::int16_t>(*day);
         }
     }
+}
+
+std::array<std::string, 32> monthTexts(MessageStore& store, std::int16_t year, std::int16_t month) {
+    std::array<std::string, 32> texts{};
+    std::array<std::string, 32> keys{};
+    std::array<bool, 32> found{};
+    const int days = daysInMonth(year, month);
+    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
+    RecordReader reader(messageFile(store), store.recordCount);
+    while (const MessageRecord* record = reader.next()) {
+        const std::string_view key = trimBlanks(record->rawDateKey());
+        for (int day = 1; day <= days; ++day) {
+            const auto at = static_cast<std::size_t>(day);
+            if (found[at] || key != keys[at]) continue;
+            texts[at] = record->text();
+            found[at] = true;
+            break;
+        }
+    }
+    return texts;
 }
 
 }  // namespace bm

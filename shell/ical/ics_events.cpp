@@ -193,21 +193,36 @@ int countOf(icalcomponent* component, icalproperty_kind kind) {
     return count;
 }
 
-std::string counted(int count, std::string_view one, std::string_view many, std::string_view property) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many) + " (" + std::string(property) + ")";
+// The properties people read that the text does not carry, as they are named.
+struct UnkeptProperty {
+    icalproperty_kind kind;
+    std::string_view one, many, name;
+};
+constexpr UnkeptProperty kUnkeptProperties[] = {
+    {ICAL_ORGANIZER_PROPERTY, "organizer", "organizers", "ORGANIZER"},
+    {ICAL_ATTENDEE_PROPERTY, "attendee", "attendees", "ATTENDEE"},
+    {ICAL_ATTACH_PROPERTY, "attachment", "attachments", "ATTACH"},
+    {ICAL_URL_PROPERTY, "link", "links", "URL"},
+    {ICAL_CATEGORIES_PROPERTY, "category", "categories", "CATEGORIES"},
+    {ICAL_COMMENT_PROPERTY, "comment", "comments", "COMMENT"},
+    {ICAL_CONTACT_PROPERTY, "contact", "contacts", "CONTACT"},
+    {ICAL_RESOURCES_PROPERTY, "resource", "resources", "RESOURCES"},
+};
+
+std::string counted(int count, std::string_view one, std::string_view many, std::string_view name) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many) + " (" + std::string(name) + ")";
 }
 
-// What the text of the event leaves out: alarms, attendees, attachments, later occurrences.
+// What the text of the event leaves out: alarms, the properties above, later occurrences.
 std::vector<std::string> notKeptOf(icalcomponent* component, const Expansion& expansion) {
     std::vector<std::string> parts;
     if (const int alarms = icalcomponent_count_components(component, ICAL_VALARM_COMPONENT)) {
         parts.push_back(counted(alarms, "alarm", "alarms", "VALARM"));
     }
-    if (const int attendees = countOf(component, ICAL_ATTENDEE_PROPERTY)) {
-        parts.push_back(counted(attendees, "attendee", "attendees", "ATTENDEE"));
-    }
-    if (const int attachments = countOf(component, ICAL_ATTACH_PROPERTY)) {
-        parts.push_back(counted(attachments, "attachment", "attachments", "ATTACH"));
+    for (const UnkeptProperty& property : kUnkeptProperties) {
+        if (const int count = countOf(component, property.kind)) {
+            parts.push_back(counted(count, property.one, property.many, property.name));
+        }
     }
     std::vector<std::string> notKept;
     if (!parts.empty()) {

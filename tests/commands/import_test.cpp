@@ -245,6 +245,13 @@ INSTANTIATE_TEST_SUITE_P(
                    {}, "", 1, "2027-01-05  Review\n",
                    "event 1 on 2027-01-05 \"Review\": not kept: 1 alarm (VALARM), 2 attendees (ATTENDEE), 1 "
                    "attachment (ATTACH)\n"},
+        ImportCase{"linksCategoriesCommentsContactsResourcesNamed",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Fair", "URL:https://fair.example.org/",
+                             "CATEGORIES:Work,Travel", "COMMENT:Bring cards", "COMMENT:Stand 12",
+                             "CONTACT:Ann\\, +49 40 123", "RESOURCES:Projector"}),
+                   {}, "", 1, "2027-01-05  Fair\n",
+                   "event 1 on 2027-01-05 \"Fair\": not kept: 1 link (URL), 2 categories (CATEGORIES), 2 "
+                   "comments (COMMENT), 1 contact (CONTACT), 1 resource (RESOURCES)\n"},
         ImportCase{"toDoNamed",
                    ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VTODO",
                         "DUE;VALUE=DATE:20270107", "SUMMARY:Taxes", "END:VTODO", "END:VCALENDAR"}),
@@ -323,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "            Agenda:\n            1. Zahlen\n            2. Plan f\u00fcr Q2\n",
                    "brindlemark: event 1 on 2027-03-15 \"Projekt-Review\": 1 character without a form in code page "
                    "437 dropped (\U0001F44D)\n"
-                   "brindlemark: event 1 on 2027-03-15 \"Projekt-Review\": not kept: 1 alarm (VALARM), 2 attendees "
-                   "(ATTENDEE), 1 attachment (ATTACH)\n"
+                   "brindlemark: event 1 on 2027-03-15 \"Projekt-Review\": not kept: 1 alarm (VALARM), 1 organizer "
+                   "(ORGANIZER), 2 attendees (ATTENDEE), 1 attachment (ATTACH)\n"
                    "brindlemark: event 2 on 1942-03-16 \"Geburtstag Oma\": not kept: 1 alarm (VALARM)\n"
                    "brindlemark: event 2 on 1942-03-16 \"Geburtstag Oma\": " + kNotExpanded +
                        "brindlemark: event 3 on 2027-03-31 \"Steuererkl\u00e4rung\": skipped: a to-do (VTODO)\n"}),

@@ -93,3 +93,28 @@ TEST_F(MonthScanTest, MarksTheKeysTheStoreBuildsInTheirMonthOnly) {
 
 }  // namespace
 }  // namespace bm
+
+namespace bm {
+namespace {
+
+// The texts of a month's days in one pass are what looking each day up finds.
+class MonthTextsTest : public test::OpenStoreTest {};
+
+TEST_F(MonthTextsTest, HoldWhatFindMessageFindsForEveryDay) {
+    start(recordBytes("March 3, 1995", "first of the 3rd") + test::deletedRecordBytes() +
+          recordBytes("March 3, 1995", "second of the 3rd") + recordBytes("March 31, 1995", "last day  ") +
+          recordBytes("March 1, 1996", "another year") + recordBytes("April 1, 1995", "another month") +
+          recordBytes("March 03, 1995", "a key the day's key is not") + recordBytes("March 1, 1995", ""));
+    const std::array<std::string, 32> texts = monthTexts(store, 1995, 3);
+    EXPECT_EQ(texts[3], "first of the 3rd");
+    EXPECT_EQ(texts[31], "last day");
+    for (std::int16_t day = 1; day <= 31; ++day) {
+        buildDateKey(store, {1995, 3, day});
+        const std::optional<FoundMessage> found = findMessage(store);
+        EXPECT_EQ(texts[static_cast<std::size_t>(day)], found ? found->text : "") << "day " << day;
+    }
+    EXPECT_EQ(texts[0], "");
+}
+
+}  // namespace
+}  // namespace bm

@@ -37,17 +37,23 @@ bool eventLineIs(const TerminalScreen& screen, const std::string& text) {
     return screen.rowText(probe::kEventRow) == text + std::string(kColumns - text.size(), ' ');
 }
 
+// The probe's first frame has arrived whole, its page with its event row at `eventRow` and
+// its first column at `left`: a frame may reach the terminal in several reads, so the page's
+// last cell is waited for along with the event row.
+bool probeReady(PtySession& session, int eventRow = probe::kEventRow, int left = 1) {
+    const std::string ready = "ready" + std::string(kColumns - 5, ' ');
+    const int lastRow = kRows + eventRow - probe::kEventRow, lastColumn = kColumns + left - 1;
+    return session.waitFor([&](const TerminalScreen& s) {
+        return s.rowText(eventRow).substr(left - 1, kColumns) == ready &&
+               s.cell(lastRow, lastColumn).glyph == static_cast<char32_t>(probe::kCornerByte);
+    });
+}
+
 class ProbeSessionTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(ready()) << session.screen().text(); }
 
-    // The probe's first frame has arrived whole: a frame may reach the terminal in several
-    // reads, so its last cell is waited for along with the event row.
-    bool ready() {
-        return session.waitFor([](const TerminalScreen& s) {
-            return eventLineIs(s, "ready") && s.cell(kRows, kColumns).glyph == static_cast<char32_t>(probe::kCornerByte);
-        });
-    }
+    bool ready() { return probeReady(session); }
     // Sends the bytes and waits until the probe describes them on its event row.
     ::testing::AssertionResult typeAndSee(const std::string& bytes, const std::string& description) {
         session.send(bytes);
@@ -252,20 +258,6 @@ TEST_F(ProbeSessionTest, ClosingTheTerminalEndsTheProgram) {
     EXPECT_TRUE(session.waitExit().has_value());
 }
 
-// Waits for the probe's "ready" on its event row, from the terminal's row and column where
-// the page puts it.
-// The probe's first frame has arrived whole, its page with its event row at `eventRow` and
-// its first column at `left`: a frame may reach the terminal in several reads, so the page's
-// last cell is waited for along with the event row.
-bool probeReady(PtySession& session, int eventRow = probe::kEventRow, int left = 1) {
-    const std::string ready = "ready" + std::string(kColumns - 5, ' ');
-    const int lastRow = kRows + eventRow - probe::kEventRow, lastColumn = kColumns + left - 1;
-    return session.waitFor([&](const TerminalScreen& s) {
-        return s.rowText(eventRow).substr(left - 1, kColumns) == ready &&
-               s.cell(lastRow, lastColumn).glyph == static_cast<char32_t>(probe::kCornerByte);
-    });
-}
-
 PtySession probeOn(int rows, int columns, bool asJob = false) {
     PtySession::Options options;
     options.rows = rows;
@@ -289,13 +281,11 @@ TEST(ProbeJobControlTest, AStopGivesTheTerminalBackAndContinuingRepaints) {
 
     session.kill(SIGCONT);
     ASSERT_TRUE(session.waitStopped(false));
-    ASSERT_TRUE(session.waitForText(probe::kTitleRow, 1, probe::kTitle)) << session.screen().text();
-    session.settle();
+    ASSERT_TRUE(probeReady(session)) << session.screen().text();
     EXPECT_TRUE(session.screen().altScreen());
     EXPECT_FALSE(test::sameModes(session.modes(), session.initialModes()));
     for (const auto& [mode, value] : mouseAndPaste) EXPECT_EQ(session.screen().decMode(mode), 1 - value) << mode;
     EXPECT_EQ(session.cell(kRows, kColumns), consoleCell(probe::kCornerByte, probe::kCornerFg, probe::kCornerBg, true));
-    EXPECT_TRUE(probeReady(session));
 
     session.send("q");
     const auto status = session.waitExit();
