@@ -33,6 +33,7 @@ std::string helpText() {
         "  --from, --to DATE import --expand: only the occurrences from, to this day\n"
         "  --replace         import: the events replace a day's message\n"
         "  --plain           cal: days with a message followed by *, not in reverse video\n"
+        "  --allow-deletions sync: delete more than half of the days synced last time\n"
         "  --help            print this text and exit\n"
         "  --version         print the version and exit\n"
         "\n"
@@ -62,6 +63,7 @@ bool takeCommandOption(const CommandEntry& entry, std::string_view word, Command
     if (word == "--expand" && (entry.options & kExpandOption)) return command.expand = true;
     if (word == "--replace" && (entry.options & kReplaceOption)) return command.replace = true;
     if (word == "--plain" && (entry.options & kPlainOption)) return command.plain = true;
+    if (word == "--allow-deletions" && (entry.options & kAllowDeletionsOption)) return command.allowDeletions = true;
     return false;
 }
 

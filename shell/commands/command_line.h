@@ -24,6 +24,7 @@ struct Command {
     bool replace = false;    // --replace: imported text replaces a day's message
     std::optional<std::string> from = {}, to = {};  // --from DATE, --to DATE: the days --expand takes
     bool plain = false;      // --plain: cal marks days with "*", never with colour
+    bool allowDeletions = false;  // --allow-deletions: a sync may delete most of the days synced
 };
 
 struct CommandLine {

@@ -20,7 +20,7 @@ constexpr std::array kCommands{
     CommandEntry{"export", "", 0, 0, 0, "every message as iCalendar on stdout", runExport},
     CommandEntry{"import", "FILE.ics", 1, 1, kExpandOption | kReplaceOption | kWindowOption, "every event of FILE.ics into the file",
                 runImport},
-    CommandEntry{"sync", "DIR", 1, 1, 0, "two-way sync between the message file and the vdir DIR", runSync},
+    CommandEntry{"sync", "DIR", 1, 1, kAllowDeletionsOption, "two-way sync between the message file and the vdir DIR", runSync},
     CommandEntry{"cal", "[YYYY-MM]", 0, 1, kPlainOption, "the month as cal shows it, days with a message marked",
                 runCal},
     CommandEntry{"edit", "[DATE]", 0, 1, 0, "the message of DATE (today) in $VISUAL, else $EDITOR, else vi", runEdit},

@@ -12,7 +12,8 @@ namespace bm {
 
 // The options a command takes after its name.
 enum CommandOption : unsigned {
-    kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8, kPlainOption = 16
+    kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8, kPlainOption = 16,
+    kAllowDeletionsOption = 32
 };
 
 struct CommandEntry {

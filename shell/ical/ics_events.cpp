@@ -282,6 +282,7 @@ std::optional<CalendarDate> dueDay(icalcomponent* component) {
 IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const Components& found) {
     IcsEvent event;
     event.summary = lineBreaksAsLf(icalcomponent_get_summary(component));
+    if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
     if (const std::optional<std::string> reason = skipped(component, expansion, found)) {
         event.start = dueDay(component);
         event.notKept.push_back(*reason);

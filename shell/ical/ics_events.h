@@ -23,6 +23,7 @@ struct EventDay {
 
 struct IcsEvent {
     std::string summary;                // SUMMARY, to name the event in reports
+    std::string uid;                    // UID, which tells whose event it is
     std::string text;                   // the text of its own start (DTSTART), UTF-8, LF line breaks
     std::optional<CalendarDate> start;  // the local day of DTSTART (or of a to-do's DUE), in range or not
     std::vector<EventDay> days;         // the days it lands on within 1899-2099, each once, in order

@@ -20,7 +20,7 @@ DayOutcome decideBothChanged(const DaySides& sides) {
     if (sides.message == events || !sides.events) return {sides.message};
     if (!sides.message) return {events};
     const std::string joined = *sides.message + "\r\n" + *sides.events;
-    if (joined.size() <= kTextLength) return {storedForm(joined)};
+    if (joined.size() <= kTextLength) return {storedForm(joined), false, true};
     return {sides.message, true};
 }
 

@@ -21,6 +21,7 @@ struct DaySides {
 struct DayOutcome {
     DayText text;                  // the day on both sides after the sync; none: deleted on both
     bool eventsKeptAside = false;  // the vdir's text did not fit beside the message's
+    bool joined = false;           // both texts changed: the vdir's appended to the message's
 };
 
 // Changed on one side only: that side's text (or deletion) goes across. Changed on both:

@@ -1,7 +1,9 @@
 #include "shell/sync/vdir_days.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "shell/ical/event_form.h"
 #include "shell/ical/ics_events.h"
 #include "platform/text/visible_text.h"
 
@@ -14,13 +16,23 @@ bool isEventFileName(std::string_view name) {
            name.find('\n') == std::string_view::npos;
 }
 
+struct FirstEvent {
+    Day day;
+    std::string text;
+    bool own = false;
+};
+
 // The first event of the file that has a day: a vdir file is one item, its first event the
-// master one. `refused` says why the file was not read, when it was not.
-std::optional<std::pair<Day, std::string>> firstEvent(std::string_view ics, std::string& refused) {
+// master one. It is this program's own when its UID is the one this program gives its day,
+// whatever name the file has (vdirsyncer names the files it fetches itself). `refused`
+// says why the file was not read, when it was not.
+std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
     refused = std::move(read.refused);
     for (const IcsEvent& event : read.events) {
-        if (!event.days.empty()) return std::pair{event.days.front().date, event.days.front().text};
+        if (event.days.empty()) continue;
+        const Day day = event.days.front().date;
+        return FirstEvent{day, event.days.front().text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
     }
     return std::nullopt;
 }
@@ -40,26 +52,27 @@ struct Listing {
     bool skipped = false;
 };
 
-// A file left out: named in the notes. One the last sync placed keeps its day as it was,
-// so that its day's message is not taken for deleted.
+// A file left out: named in the notes. This program's own event file that the last sync
+// placed keeps its day as it was, so that the day's message is not taken for deleted.
 void skipFile(Listing& listing, const SyncState& state, const std::string& name, const std::string& why,
               std::ostream& notes) {
     notes << "brindlemark: " << visibleText(name) << ": " << why << "; skipped\n";
     listing.skipped = true;
-    if (const auto known = state.files.find(name); known != state.files.end()) {
-        listing.days[known->second.day].files.push_back({name, known->second.identity});
+    if (const auto known = state.files.find(name); known != state.files.end() && known->second.own) {
+        listing.days[known->second.day].files.push_back({name, known->second.identity, true});
     }
 }
 
 // Places every event file under its day: unchanged known files by the state, the others by
-// reading them.
+// reading them. The first own file of a day (in name order) is its own event; another file
+// with the same UID is taken as another program's, so it is shown and never touched.
 Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes) {
     Listing listing;
     for (const VdirFiles::Entry& entry : files.list("")) {
         if (!isEventFileName(entry.name)) continue;
         const auto known = state.files.find(entry.name);
         if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
-            listing.days[known->second.day].files.push_back({entry.name, entry.identity});
+            listing.days[known->second.day].files.push_back({entry.name, entry.identity, known->second.own});
             continue;
         }
         if (const std::string why = unreadable(entry); !why.empty()) {
@@ -74,51 +87,83 @@ Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes
             continue;
         }
         if (!event) {
-            if (bytes) notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+            if (bytes) {
+                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+            }
             continue;
         }
-        listing.days[event->first].files.push_back({entry.name, entry.identity});
-        listing.read[entry.name] = event->second;
+        listing.days[event->day].files.push_back({entry.name, entry.identity, event->own});
+        listing.read[entry.name] = event->text;
+    }
+    for (auto& [day, found] : listing.days) {
+        std::ranges::sort(found.files, {}, &EventFile::name);
+        bool ownSeen = false;
+        for (EventFile& file : found.files) file.own = file.own && !std::exchange(ownSeen, true);
     }
     return listing;
 }
 
-// True when every file of the day is a known one, unchanged, and none of the day's is gone.
-bool sameFilesAsSynced(const VdirDay& found, std::size_t syncedFiles, const std::map<std::string, std::string>& read) {
-    return found.files.size() == syncedFiles &&
-           std::ranges::none_of(found.files, [&](const EventFile& f) { return read.contains(f.name); });
+// Another program's event file of the day the last sync knew is gone, or one is new or changed.
+bool othersChangedSince(const Day& day, const VdirDay& found, const SyncState& state,
+                        const std::map<std::string, std::string>& read) {
+    for (const EventFile& file : found.files) {
+        if (!file.own && read.contains(file.name)) return true;
+    }
+    for (const auto& [name, known] : state.files) {
+        if (known.day != day || known.own) continue;
+        if (std::ranges::none_of(found.files, [&](const EventFile& f) { return f.name == name; })) return true;
+    }
+    return false;
 }
 
-void joinTexts(VdirFiles& files, VdirDay& day, const std::map<std::string, std::string>& read) {
-    std::ranges::sort(day.files, {}, &EventFile::name);
-    for (const EventFile& file : day.files) {
-        std::string text;
-        if (const auto was = read.find(file.name); was != read.end()) {
-            text = was->second;
-        } else if (const auto bytes = files.read(file.name)) {
-            std::string refused;
-            if (const auto event = firstEvent(*bytes, refused)) text = event->second;
+void takeTexts(VdirDay& found, const std::map<std::string, std::string>& read) {
+    for (const EventFile& file : found.files) {
+        const auto text = read.find(file.name);
+        if (file.own) found.asSynced = text == read.end();
+        if (text == read.end()) continue;
+        if (file.own) {
+            found.utf8 = text->second;
+            found.conversion = storedText(found.utf8);
+            found.text = found.conversion.bytes;
+        } else {
+            found.others[file.name] = storedText(text->second);
+            found.othersNew.insert(file.name);
         }
-        if (!day.utf8.empty()) day.utf8 += '\n';
-        day.utf8 += text;
     }
-    day.conversion = storedText(day.utf8);
-    day.text = std::move(day.conversion.bytes);
 }
 
 }  // namespace
 
+std::optional<std::string> ownEventFile(const VdirDay& found) {
+    const auto own = std::ranges::find(found.files, true, &EventFile::own);
+    if (own == found.files.end()) return std::nullopt;
+    return own->name;
+}
+
+std::vector<std::string> otherEventFiles(const VdirDay& found) {
+    std::vector<std::string> names;
+    for (const EventFile& file : found.files) {
+        if (!file.own) names.push_back(file.name);
+    }
+    return names;
+}
+
+void readOtherEvents(VdirFiles& files, VdirDay& found) {
+    for (const std::string& name : otherEventFiles(found)) {
+        if (found.others.contains(name)) continue;
+        const auto bytes = files.read(name);
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        found.others[name] = storedText(event ? event->text : std::string());
+    }
+}
+
 VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
     Listing listing = placeFiles(files, state, notes);
-    std::map<Day, std::size_t> syncedFiles;
-    for (const auto& [name, file] : state.files) {
-        ++syncedFiles[file.day];
-        listing.days.try_emplace(file.day);
-    }
+    for (const auto& [name, file] : state.files) listing.days.try_emplace(file.day);
     for (auto& [day, found] : listing.days) {
-        if (found.files.empty()) continue;
-        found.asSynced = sameFilesAsSynced(found, syncedFiles[day], listing.read);
-        if (!found.asSynced) joinTexts(files, found, listing.read);
+        takeTexts(found, listing.read);
+        found.othersChanged = othersChangedSince(day, found, state, listing.read);
     }
     return {std::move(listing.days), listing.skipped};
 }

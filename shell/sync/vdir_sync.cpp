@@ -7,55 +7,16 @@
 
 #include "shell/commands/text_report.h"
 #include "platform/text/visible_text.h"
-#include "store/message_days.h"
-#include "shell/sync/day_decision.h"
+#include "shell/sync/day_plan.h"
+#include "shell/sync/shown_events.h"
 #include "shell/sync/vdir_days.h"
 #include "shell/sync/vdir_writes.h"
+#include "store/message_days.h"
 #include "store/message_record.h"
 
 namespace bm::sync {
 
 namespace {
-
-struct DayPlan {
-    DaySides sides;
-    DayOutcome outcome;
-    DayWrites writes;
-};
-
-struct Sides {
-    MessageDays messages;
-    std::map<Day, VdirDay> events;
-    SyncState state;
-};
-
-DaySides sidesOf(const Day& day, const Sides& sides) {
-    DaySides out;
-    if (const auto m = sides.messages.texts.find(day); m != sides.messages.texts.end()) out.message = m->second;
-    if (const auto e = sides.events.find(day); e != sides.events.end()) {
-        out.eventsAsSynced = e->second.asSynced;
-        out.events = e->second.text;
-    }
-    if (const auto s = sides.state.synced.find(day); s != sides.state.synced.end()) out.synced = s->second;
-    return out;
-}
-
-std::map<Day, DayPlan> planDays(const Sides& sides) {
-    std::set<Day> days;
-    for (const auto& [day, text] : sides.messages.texts) days.insert(day);
-    for (const auto& [day, found] : sides.events) days.insert(day);
-    for (const auto& [day, hash] : sides.state.synced) days.insert(day);
-    std::map<Day, DayPlan> plans;
-    for (const Day& day : days) {
-        DayPlan plan{sidesOf(day, sides), {}, {}};
-        const auto pending = sides.state.pending.find(day);
-        plan.outcome = decideDay(pending == sides.state.pending.end() ? plan.sides
-                                                                       : resumedSides(plan.sides, pending->second));
-        plan.writes = writesFor(plan.sides, plan.outcome.text);
-        plans.emplace(day, std::move(plan));
-    }
-    return plans;
-}
 
 void writeState(VdirFiles& vdir, const SyncState& state) {
     vdir.makeFolder(kSyncFolder);
@@ -77,6 +38,32 @@ bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, co
     return kept;
 }
 
+bool noteJoined(const std::map<Day, DayPlan>& plans, std::ostream& notes) {
+    bool joined = false;
+    for (const auto& [day, plan] : plans) {
+        if (!plan.outcome.joined) continue;
+        notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the vdir's text is appended to the message file's on a new line\n";
+        joined = true;
+    }
+    return joined;
+}
+
+// Tells where the lines of another program's event went that the user took out of a message.
+void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::string& vdirName,
+                   std::ostream& notes) {
+    for (const auto& [day, plan] : plans) {
+        for (const std::string& name : plan.linesGone) {
+            const VdirDay& found = sides.events.at(day);
+            notes << "brindlemark: " << isoDateText(day) << ": " << visibleText(vdirName) << "/" << visibleText(name) << " is another program's event";
+            if (looksEdited(plan.sides.message, found.others.at(name).bytes)) {
+                notes << " and stays as it is; the edited text goes into this program's own event of the day\n";
+            } else {
+                notes << "; its lines come back into the message with every sync until it is deleted there\n";
+            }
+        }
+    }
+}
+
 // The state before anything is written: the last sync's, with what this one is about to do.
 void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
     for (const auto& [day, plan] : plans) {
@@ -94,7 +81,7 @@ constexpr std::size_t kFilesSyncedOneByOne = 64;
 std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides& sides, std::time_t stamp) {
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, *plan.outcome.text, stamp));
+        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], *plan.outcome.text, stamp));
     }
     if (staged.size() > kFilesSyncedOneByOne) {
         vdir.syncAllFiles();
@@ -115,16 +102,28 @@ std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides&
     return skipped;
 }
 
-// Tells what the texts that came from the vdir lost on their way into the message file.
+// What the texts that came from the vdir lost on their way into the day's message.
+std::vector<std::string> lossesOf(const DayPlan& plan, const VdirDay& found) {
+    std::vector<std::string> reports;
+    std::size_t cut = plan.cut;
+    const bool ownCameIn = found.text && plan.outcome.text != plan.sides.message && !plan.outcome.eventsKeptAside;
+    if (ownCameIn) {
+        reports.push_back(droppedReport(found.conversion));
+        std::string own = *found.text;
+        cut += cutToTextField(own);
+    }
+    for (const std::string& name : found.othersNew) reports.push_back(droppedReport(found.others.at(name)));
+    reports.push_back(cutReport(cut));
+    std::erase(reports, std::string());
+    return reports;
+}
+
 bool noteWhatWasLost(const std::map<Day, DayPlan>& plans, const Sides& sides, std::ostream& notes) {
     bool lost = false;
     for (const auto& [day, plan] : plans) {
         const auto found = sides.events.find(day);
-        if (!plan.writes.message || !plan.outcome.text || found == sides.events.end() || !found->second.text) continue;
-        std::string text = *found->second.text;
-        const std::size_t cut = plan.outcome.eventsKeptAside ? 0 : cutToTextField(text);
-        for (const std::string& report : {droppedReport(found->second.conversion), cutReport(cut)}) {
-            if (report.empty()) continue;
+        if (!plan.writes.message || found == sides.events.end()) continue;
+        for (const std::string& report : lossesOf(plan, found->second)) {
             notes << "brindlemark: " << isoDateText(day) << ": " << report << "\n";
             lost = true;
         }
@@ -132,18 +131,29 @@ bool noteWhatWasLost(const std::map<Day, DayPlan>& plans, const Sides& sides, st
     return lost;
 }
 
+// A day another program changed meanwhile keeps what the last sync knew of it, so the next
+// sync decides it again from there; its files are read again.
+void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Sides& sides) {
+    if (const auto old = sides.state.synced.find(day); old != sides.state.synced.end()) state.synced.insert(*old);
+    const auto shown = sides.state.shown.find(day);
+    if (plan.writes.message) {
+        if (!plan.shown.empty()) state.shown[day] = plan.shown;
+    } else if (shown != sides.state.shown.end()) {
+        state.shown.insert(*shown);
+    }
+}
+
 SyncState completedState(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::set<Day>& skipped) {
     SyncState state;
     for (const auto& [day, plan] : plans) {
         if (skipped.contains(day)) {
-            if (const auto old = sides.state.synced.find(day); old != sides.state.synced.end()) {
-                state.synced.insert(*old);
-            }
+            keepSkipped(state, day, plan, sides);
             continue;
         }
         if (const auto hash = dayHash(plan.outcome.text)) state.synced[day] = *hash;
+        if (!plan.shown.empty()) state.shown[day] = plan.shown;
         if (const auto found = sides.events.find(day); found != sides.events.end()) {
-            for (const EventFile& file : found->second.files) state.files[file.name] = {day, file.identity};
+            for (const EventFile& file : found->second.files) state.files[file.name] = {day, file.identity, file.own};
         }
     }
     return state;
@@ -152,32 +162,57 @@ SyncState completedState(const std::map<Day, DayPlan>& plans, const Sides& sides
 std::map<Day, DayText> messageChanges(const std::map<Day, DayPlan>& plans) {
     std::map<Day, DayText> changes;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.message) changes[day] = plan.outcome.text;
+        if (plan.writes.message) changes[day] = plan.message;
     }
     return changes;
 }
 
+// More than half of the days last synced, and more than a few, deleted at once is more
+// often a wrong or emptied file than a user's wish.
+constexpr std::size_t kFewDeletions = 5;
+
+bool refuseBulkDeletion(const std::map<Day, DayPlan>& plans, const Sides& sides, const SyncSettings& settings,
+                        const std::string& vdirName, std::ostream& notes) {
+    const std::size_t deletions = deletionsIn(plans);
+    const std::size_t synced = sides.state.synced.size();
+    if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
+    notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
+          << settings.file.path << " and " << vdirName
+          << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
+    return true;
+}
+
 }  // namespace
 
-SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const std::string& vdirName, std::time_t stamp,
-                         std::ostream& notes) {
+SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings,
+                         const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
+    MessageFileSide file = settings.file;
+    file.modifiedNs = settings.modifiedNow();
+    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
     Sides sides;
-    if (const auto text = vdir.read(kStatePath)) sides.state = parseState(*text);
+    sides.state = std::move(bound.state);
     removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
+    // A state that cannot be trusted with deletions needs every own text to bring it back.
+    if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
     VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
     sides.events = std::move(vdirSide.days);
-    std::map<Day, DayPlan> plans = planDays(sides);
+    std::map<Day, DayPlan> plans = planDays(vdir, sides, bound.trust);
+    SyncOutcome outcome;
+    if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
-    SyncOutcome outcome;
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
+    if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
+    noteLinesGone(plans, sides, vdirName, notes);
     notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
-    writeState(vdir, completedState(plans, sides, skipped));
+    SyncState done = completedState(plans, sides, skipped);
+    done.binding = bindingFor(file, settings.modifiedNow(), done.synced);
+    writeState(vdir, done);
     return outcome;
 }
 

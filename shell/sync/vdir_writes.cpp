@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <iterator>
 
 #include "shell/commands/message_text.h"
 #include "shell/ical/event_form.h"
@@ -16,12 +17,12 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return folder.empty() ? std::string(name) : std::string(folder) + "/" + std::string(name);
 }
 
-// Leaves the vdir as it is when any of the day's files changed since it was read, or when
-// the day's own file appeared meanwhile.
+// Leaves the vdir as it is when the day's own file changed since it was read, or appeared
+// meanwhile. Other programs' files are never written, so their changes do not matter here.
 bool unchangedSinceRead(VdirFiles& files, const VdirDay& found, const std::string& own) {
-    const bool ownRead = std::ranges::any_of(found.files, [&](const EventFile& f) { return f.name == own; });
-    if (!ownRead && files.identity(own)) return false;
-    return std::ranges::all_of(found.files, [&](const EventFile& f) { return files.identity(f.name) == f.identity; });
+    const auto read = std::ranges::find(found.files, own, &EventFile::name);
+    if (read == found.files.end()) return !files.identity(own);
+    return files.identity(own) == read->identity;
 }
 
 // A dot in front keeps the temporary file out of what other vdir programs read.
@@ -59,28 +60,34 @@ void removeLeftovers(VdirFiles& files) {
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
 
-std::string stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp) {
+std::string ownFileName(const Day& day, const VdirDay& found) {
+    return ownEventFile(found).value_or(eventFileName(day));
+}
+
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
+                          std::time_t stamp) {
     const DayMessage message{day, shownText(text)};
-    const std::string temporary = temporaryPath("", eventFileName(day));
+    const std::string temporary = temporaryPath("", ownFileName(day, found));
     writeTemporary(files, temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
     return temporary;
 }
 
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
                                                     const DayText& text) {
-    const std::string own = eventFileName(day);
+    const std::string own = ownFileName(day, found);
     if (!unchangedSinceRead(files, found, own)) {
         if (text) files.remove(temporaryPath("", own));
         return std::nullopt;
     }
     std::vector<EventFile> after;
+    std::ranges::copy_if(found.files, std::back_inserter(after), [&](const EventFile& f) { return f.name != own; });
     if (text) {
         files.rename(temporaryPath("", own), own);
-        after.push_back({own, files.identity(own).value_or(FileStamp{})});
+        after.push_back({own, files.identity(own).value_or(FileStamp{}), true});
+    } else if (std::ranges::find(found.files, own, &EventFile::name) != found.files.end()) {
+        files.remove(own);
     }
-    for (const EventFile& file : found.files) {
-        if (file.name != own || !text) files.remove(file.name);
-    }
+    std::ranges::sort(after, {}, &EventFile::name);
     return after;
 }
 

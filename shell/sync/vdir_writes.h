@@ -23,15 +23,18 @@ void replaceFile(VdirFiles& files, std::string_view folder, std::string_view nam
 // Removes the temporary files an interrupted sync may have left.
 void removeLeftovers(VdirFiles& files);
 
-// The name of the one event file this program keeps for a day: its UID, from the date alone.
+// The name of the event file this program makes for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
+// The name the day's own event file has, or gets.
+std::string ownFileName(const Day& day, const VdirDay& found);
 
-// Writes the day's new event file under its temporary name, not yet synced; returns that name.
-std::string stageEventDay(VdirFiles& files, const Day& day, const std::string& text, std::time_t stamp);
-// Once the staged files are synced: makes the day's events in the vdir Brindlemark's one
-// event (the staged file), or removes them all when the day has no text. Returns the day's
-// files afterwards; none, with the vdir left as it was, when another program changed one
-// of them since the sync read them.
+// Writes the day's new own event file under its temporary name, not yet synced; returns that name.
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
+                          std::time_t stamp);
+// Once the staged files are synced: puts the day's own event file (the staged one) in
+// place, or removes it when the day has no own text; other programs' event files are never
+// touched. Returns the day's files afterwards; none, with the vdir left as it was, when
+// another program changed the own file since the sync read it.
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
                                                     const DayText& text);
 

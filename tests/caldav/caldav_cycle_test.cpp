@@ -71,5 +71,27 @@ TEST_F(CaldavCycleTest, ChangedOnBothMachinesFollowsTheConflictRule) {
     EXPECT_EQ(listed(a), listed(b));
 }
 
+TEST_F(CaldavCycleTest, AMistypedFileOnOneMachineLeavesEveryMessageOnTheServer) {
+    for (const char* day : {"2027-01-01", "2027-01-02", "2027-01-03", "2027-01-04", "2027-01-05"}) {
+        ASSERT_EQ(brindlemark(a, {"add", day, std::string("Message of ") + day}).status, 0);
+    }
+    cycle(a, b);
+    const std::string all = listed(a);
+    ASSERT_EQ(listed(b), all);
+    ASSERT_EQ(itemsOnTheServer(*server), 5);
+
+    Machine mistyped = b;
+    mistyped.messageFile = b.messageFile.substr(0, b.messageFile.size() - 3) + "MGS";
+    const ProgramRun typo = syncMessages(mistyped);
+    EXPECT_EQ(typo.status, 1) << typo.describe();
+    EXPECT_NE(typo.err.find("nothing is deleted on either side"), std::string::npos) << typo.err;
+    ASSERT_EQ(vdirsyncer(b).status, 0);
+    cycle(a, b);
+    EXPECT_EQ(itemsOnTheServer(*server), 5);
+    EXPECT_EQ(listed(a), all);
+    EXPECT_EQ(listed(b), all);
+    EXPECT_EQ(listed(mistyped), all);
+}
+
 }  // namespace
 }  // namespace bm::test

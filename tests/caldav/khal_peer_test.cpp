@@ -2,6 +2,9 @@
 // messages on their days, and what it adds becomes a message.
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
+#include <vector>
 
 #include "caldav_rig.h"
 
@@ -51,6 +54,70 @@ TEST_F(KhalPeerTest, ShowsTheMessagesOnTheirDaysAndItsEventsBecomeMessages) {
     EXPECT_EQ(brindlemark({"show", "2027-01-05"}).out, "Dentist\n");
     EXPECT_EQ(brindlemark({"list"}).out,
               "2026-12-24  Pick up the cake\n2026-12-31  Party\n            bring wine\n2027-01-05  Dentist\n");
+}
+
+// Every file in the vdir but the sync's own folder: name -> bytes.
+std::map<std::string, std::string> filesOf(const std::string& vdir) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(vdir)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return files;
+}
+
+// Each line once: the lines of a listing that appear more than once.
+std::vector<std::string> linesTwice(const std::string& text) {
+    std::map<std::string, int> seen;
+    std::istringstream lines(text);
+    std::vector<std::string> twice;
+    for (std::string line; std::getline(lines, line);) {
+        if (++seen[line] == 2) twice.push_back(line);
+    }
+    return twice;
+}
+
+TEST_F(KhalPeerTest, ItsEventsStayItsOwnWhateverIsDoneWithTheirDays) {
+    ASSERT_EQ(khal({"new", "-a", "home", "-l", "Hamburg Hbf", "-m", "60m", "2027-01-05", "16:00", "17:00", "Zahnarzt"})
+                  .status, 0);
+    ASSERT_EQ(khal({"new", "-a", "home", "-r", "weekly", "-l", "Room 4", "-m", "10m", "2027-01-11", "09:00", "09:30",
+                    "Standup"}).status, 0);
+    ASSERT_EQ(khal({"new", "-a", "home", "2027-01-11", "Lunch with Ann"}).status, 0);
+    const std::map<std::string, std::string> theirs = filesOf(vdir);
+    ASSERT_EQ(theirs.size(), 3u);
+    ASSERT_EQ(brindlemark({"sync", vdir}).status, 0);
+
+    // A line added beside one event, an edited line beside two, then each day deleted.
+    const std::string dentistDay = brindlemark({"show", "2027-01-05"}).out;
+    ASSERT_EQ(brindlemark({"add", "2027-01-05", dentistDay + "Bring the forms"}).status, 0);
+    std::string standupDay = brindlemark({"show", "2027-01-11"}).out;
+    standupDay.insert(standupDay.find('\n'), " moved to 10:00");
+    ASSERT_EQ(brindlemark({"add", "2027-01-11", standupDay}).status, 0);
+    const ProgramRun edited = brindlemark({"sync", vdir});
+    EXPECT_EQ(edited.status, 0) << edited.describe();
+    EXPECT_NE(edited.err.find("is another program's event and stays as it is"), std::string::npos) << edited.err;
+
+    const std::vector<std::string> listing = {"list", "--format", "{start-date} {title}", "--day-format", "",
+                                              "2027-01-05", "2027-01-11"};
+    const ProgramRun listed = khal(listing);
+    ASSERT_EQ(listed.status, 0) << listed.describe();
+    EXPECT_NE(listed.out.find("2027-01-05 Zahnarzt\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("2027-01-05 Bring the forms\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("2027-01-11 Standup\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("moved to 10:00\n"), std::string::npos) << listed.out;
+    EXPECT_NE(listed.out.find("2027-01-11 Lunch with Ann\n"), std::string::npos) << listed.out;
+    EXPECT_EQ(linesTwice(listed.out), std::vector<std::string>{}) << listed.out;
+
+    ASSERT_EQ(brindlemark({"delete", "2027-01-05"}).status, 0);
+    ASSERT_EQ(brindlemark({"delete", "2027-01-11"}).status, 0);
+    EXPECT_EQ(brindlemark({"sync", vdir}).status, 0);
+    std::map<std::string, std::string> after = filesOf(vdir);
+    EXPECT_EQ(after, theirs);
+    const ProgramRun afterDeletion = khal(listing);
+    EXPECT_EQ(afterDeletion.out.find("Bring the forms"), std::string::npos) << afterDeletion.out;
+    EXPECT_NE(afterDeletion.out.find("2027-01-05 Zahnarzt\n"), std::string::npos) << afterDeletion.out;
+    EXPECT_EQ(linesTwice(afterDeletion.out), std::vector<std::string>{}) << afterDeletion.out;
 }
 
 }  // namespace

@@ -64,6 +64,7 @@ TEST_P(FileAndCommand, AreTakenFromTheOptionTheVariableOrTheDefault) {
     EXPECT_EQ(result.command.replace, c.command.replace);
     EXPECT_EQ(result.command.from, c.command.from);
     EXPECT_EQ(result.command.to, c.command.to);
+    EXPECT_EQ(result.command.allowDeletions, c.command.allowDeletions);
 }
 
 using Action = CommandLine::Action;
@@ -83,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ChoiceCase{{"import", "--to", "2027-12-31", "--expand", "a.ics", "--from", "today"},
                                  std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"import", {"a.ics"}, false, true, false, "today", "2027-12-31"}},
+                      ChoiceCase{{"sync", "--allow-deletions", "vdir"}, std::nullopt, Action::RunCommand, "CAL.MSG",
+                                 {"sync", {"vdir"}, false, false, false, {}, {}, false, true}},
                       ChoiceCase{{"add", "today", "-"}, std::nullopt, Action::RunCommand, "CAL.MSG",
                                  {"add", {"today", "-"}, false, false, false}},
                       ChoiceCase{{"add", "today", "--", "-5 degrees"}, std::nullopt, Action::RunCommand, "CAL.MSG",
@@ -114,6 +117,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RefusedCase{{"list", "--from", "today"}, "'list' has no option '--from'"},
                       RefusedCase{{"import", "a.ics", "--to"}, "'--to' needs a date"},
                       RefusedCase{{"import", "--from", "today", "a.ics"}, "'--from' and '--to' go with '--expand'"},
+                      RefusedCase{{"import", "--allow-deletions", "a.ics"}, "'import' has no option '--allow-deletions'"},
                       RefusedCase{{"-f", "x", "--help"}, "'--help' stands alone"},
                       RefusedCase{{"sing"}, "unknown command 'sing'"}));
 

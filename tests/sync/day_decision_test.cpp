@@ -100,6 +100,16 @@ TEST(DayDecisionTest, AnInterruptedDayIsFinishedByTheNextSync) {
     }
 }
 
+// Event files as last synced were not read, so their text is unknown here: they never
+// count as holding what an interrupted sync wrote, even when its target is the synced text
+// (a state no sync writes, but a state file is only what is on the disk).
+TEST(DayDecisionTest, EventFilesNotReadAreNeverTakenForWhatWasWritten) {
+    DaySides now = sides("m", {}, "a");
+    now.eventsAsSynced = true;
+    const PendingDay pending{dayHash("m"), dayHash("a"), dayHash("a")};
+    EXPECT_EQ(decideDay(resumedSides(now, pending)).text, "m");
+}
+
 TEST(DayDecisionTest, AChangeMadeAfterAnInterruptionStillGoesAcross) {
     // The sync joined two changes, wrote the message and stopped; then the event changed again.
     const DaySides start = sides("m", "v", "a");

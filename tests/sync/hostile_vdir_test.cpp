@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "shell/commands/command_line.h"
@@ -86,15 +87,24 @@ TEST_P(HostileEventFile, IsSkippedNamedAndLeftAsItIs) {
 INSTANTIATE_TEST_SUITE_P(Sync, HostileEventFile, testing::ValuesIn(kHostileFiles),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A file the last sync placed that turns hostile keeps its day: the day's message is not
-// taken for deleted in the vdir.
-TEST_F(HostileEventFile, AKnownFileThatTurnsHostileKeepsItsDay) {
-    writeEventFile("friend.ics", otherEvent("friend", "2027-01-05", "Dentist"));
+// This program's own event file, once synced, turned into something that cannot be read
+// safely: it keeps its day, and the day's message is not taken for deleted in the vdir.
+TEST_F(HostileEventFile, AnOwnEventFileThatTurnsHostileKeepsItsDay) {
+    writeMessages({{"2026-12-24", "Pick up the cake"}});
     EXPECT_EQ(runSync(), 0);
-    writeEventFile("friend.ics", nestedIcs(50000));
-    EXPECT_EQ(runSync(), 1);
-    EXPECT_EQ(messages(), (Days{{"2027-01-05", "Dentist"}}));
-    EXPECT_EQ(vdirFile("friend.ics"), nestedIcs(50000));
+    const std::string own = vdirPath() + "/20261224@brindlemark.ics";
+    ASSERT_TRUE(std::filesystem::exists(own));
+    for (const auto& turn : {std::function<void()>([&] { writeBytes(own, nestedIcs(50000)); }),
+                             std::function<void()>([&] {
+                                 std::filesystem::remove(own);
+                                 ASSERT_EQ(::mkfifo(own.c_str(), 0600), 0);
+                             })}) {
+        turn();
+        EXPECT_EQ(runSync(), 1) << told;
+        EXPECT_NE(told.find("20261224@brindlemark.ics: "), std::string::npos) << told;
+        EXPECT_EQ(messages(), (Days{{"2026-12-24", "Pick up the cake"}}));
+    }
+    EXPECT_TRUE(std::filesystem::is_fifo(own));
 }
 
 // The sync's own files in the vdir: a FIFO as the state, the conflicts folder a link to a

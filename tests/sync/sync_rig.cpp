@@ -34,13 +34,37 @@ void SyncRig::writeEventFile(const std::string& name, const std::string& bytes) 
 
 void SyncRig::removeEventFile(const std::string& name) { std::filesystem::remove(vdirPath() + "/" + name); }
 
+void SyncRig::changeMessageOf(const std::string& day, const std::string& text) {
+    PosixFileSystem fs{dir.path()};
+    MessageStore store;
+    openMessageFile(store, fs);
+    buildDateKey(store, parseIsoDate(day).value());
+    if (text.empty()) {
+        markDeleted(store, findMessage(store).value());
+    } else {
+        saveMessage(store, text);
+    }
+}
+
 sync::SyncOutcome SyncRig::syncWith(FileSystem& fs, sync::VdirFiles& vdir) {
     MessageStore store;
     openMessageFile(store, fs);
     std::ostringstream out;
-    const sync::SyncOutcome outcome = sync::syncWithVdir(store, vdir, "vdir", kStamp, out);
+    const sync::SyncOutcome outcome = sync::syncWithVdir(store, vdir, settings(), "vdir", kStamp, out);
     notes = out.str();
     return outcome;
+}
+
+sync::SyncSettings SyncRig::settings() const {
+    sync::SyncSettings settings;
+    settings.file.path = dir.file(kMessageFileName);
+    settings.modifiedNow = [path = settings.file.path] {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(path, error);
+        return error ? std::int64_t{0}
+                     : static_cast<std::int64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(time.time_since_epoch()).count());
+    };
+    return settings;
 }
 
 sync::SyncOutcome SyncRig::syncOnce() {
@@ -49,10 +73,10 @@ sync::SyncOutcome SyncRig::syncOnce() {
     return syncWith(fs, *vdir);
 }
 
-Days SyncRig::messages() const {
+Days SyncRig::messages(const std::string& file) const {
     Days days;
-    if (!dir.exists(kMessageFileName)) return days;
-    const std::string bytes = messageFileBytes();
+    if (!dir.exists(file)) return days;
+    const std::string bytes = dir.read(file);
     for (std::size_t at = 0; at + kRecordLength <= bytes.size(); at += kRecordLength) {
         MessageRecord record;
         std::copy_n(bytes.data() + at, kRecordLength, record.bytes.data());

@@ -30,13 +30,17 @@ protected:
     void writeMessages(const std::vector<std::pair<std::string, std::string>>& records);
     void writeEventFile(const std::string& name, const std::string& bytes);
     void removeEventFile(const std::string& name);
+    // A day's message as the calendar saves it; an empty text deletes it.
+    void changeMessageOf(const std::string& day, const std::string& text);
 
     // A sync through `fs` for the message file and `vdir`; the notes it wrote are in `notes`.
     sync::SyncOutcome syncWith(FileSystem& fs, sync::VdirFiles& vdir);
     sync::SyncOutcome syncOnce();
+    // The message file of the rig as a sync names it.
+    sync::SyncSettings settings() const;
 
     // Each day's live message, as findMessage finds it, read from the file's bytes.
-    Days messages() const;
+    Days messages(const std::string& file = kMessageFileName) const;
     // Each day's events, read with the iCalendar reader; several on a day joined by LF.
     Days events() const;
     // The names of the files in the vdir, and in a folder of it.

@@ -14,18 +14,30 @@ SyncState sample() {
     state.synced[day(2026, 12, 24)] = 0xfedcba9876543210ull;
     state.files["brindlemark-20261224.ics"] = {day(2026, 12, 24), {321, 1767225600123456789, 42}};
     state.files["a name with blanks.ics"] = {day(2099, 12, 31), {0, -5, 7}};
+    state.files["3F2504E0-4F89.ics"] = {day(2026, 12, 24), {9, 8, 7}, true};
     state.pending[day(2026, 12, 24)] = {1, std::nullopt, 0xffffffffffffffffull};
     state.pending[day(2000, 2, 29)] = {std::nullopt, 2, std::nullopt};
+    state.shown[day(2026, 12, 24)]["dentist one.ics"] = {0x0123456789abcdefull, 3};
+    state.shown[day(2026, 12, 24)]["lunch.ics"] = {5, 1};
+    state.binding = MessageBinding{"/home/a user/CAL.MSG", 1767225600123456789, syncedFingerprint(state.synced)};
     return state;
 }
 
 void expectSame(const SyncState& a, const SyncState& b) {
     EXPECT_EQ(a.synced, b.synced);
+    EXPECT_EQ(a.shown, b.shown);
+    ASSERT_EQ(a.binding.has_value(), b.binding.has_value());
+    if (a.binding) {
+        EXPECT_EQ(a.binding->path, b.binding->path);
+        EXPECT_EQ(a.binding->modifiedNs, b.binding->modifiedNs);
+        EXPECT_EQ(a.binding->fingerprint, b.binding->fingerprint);
+    }
     ASSERT_EQ(a.files.size(), b.files.size());
     for (const auto& [name, file] : a.files) {
         ASSERT_TRUE(b.files.contains(name)) << name;
         EXPECT_EQ(b.files.at(name).day, file.day);
         EXPECT_EQ(b.files.at(name).identity, file.identity);
+        EXPECT_EQ(b.files.at(name).own, file.own);
     }
     ASSERT_EQ(a.pending.size(), b.pending.size());
     for (const auto& [d, p] : a.pending) {
@@ -42,7 +54,7 @@ TEST(SyncStateTest, ReadsBackWhatItWrote) {
 }
 
 TEST(SyncStateTest, DamagedLinesAreLeftOut) {
-    const std::string header = "brindlemark sync state 1\n";
+    const std::string header = "brindlemark sync state 2\n";
     const struct {
         const char* what;
         std::string line;
@@ -55,6 +67,10 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         {"file with a bad size", "file 2026-12-24 x 2 3 a.ics\n"},
         {"pending with three fields", "pending 2026-12-24 - -\n"},
         {"cut short", "synced 2026-12-25 0000000000000002"},
+        {"shown without lines", "shown 2026-12-24 0000000000000001 0 a.ics\n"},
+        {"shown without a name", "shown 2026-12-24 0000000000000001 2 \n"},
+        {"message without a path", "message 0000000000000001 5 \n"},
+        {"message with a bad time", "message 0000000000000001 x /CAL.MSG\n"},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
@@ -62,11 +78,24 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         EXPECT_EQ(state.synced.size(), 1u);
         EXPECT_TRUE(state.files.empty());
         EXPECT_TRUE(state.pending.empty());
+        EXPECT_TRUE(state.shown.empty());
+        EXPECT_FALSE(state.binding);
     }
 }
 
+TEST(SyncStateTest, TheEarlierFormIsReadWholeWithoutAMessageFile) {
+    SyncState written = sample();
+    std::string text = formatState(written);
+    text.replace(0, text.find('\n'), "brindlemark sync state 1");
+    const SyncState state = parseState(text);
+    EXPECT_TRUE(state.earlierForm);
+    written.binding.reset();
+    expectSame(state, written);
+    EXPECT_FALSE(parseState(formatState(sample())).earlierForm);
+}
+
 TEST(SyncStateTest, AnotherFormatIsAnEmptyState) {
-    for (const std::string text : {"", "brindlemark sync state 2\nsynced 2026-01-01 00000000000000aa\n",
+    for (const std::string text : {"", "brindlemark sync state 3\nsynced 2026-01-01 00000000000000aa\n",
                                    "synced 2026-01-01 00000000000000aa\n"}) {
         const SyncState state = parseState(text);
         EXPECT_TRUE(state.synced.empty() && state.files.empty() && state.pending.empty()) << text;

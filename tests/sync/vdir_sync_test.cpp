@@ -1,7 +1,9 @@
 // Syncs between a message file and a vdir, seen from both sides as their users see them.
 #include <filesystem>
+#include <fstream>
 
 #include "platform/errors/run_error.h"
+#include "shell/ical/ics_events.h"
 #include "shell/sync/vdir_writes.h"
 #include "sync_rig.h"
 
@@ -10,6 +12,7 @@ namespace {
 
 class VdirSyncTest : public SyncRig {
 public:
+    using SyncRig::changeMessageOf;
     // Both sides hold these days after a first sync.
     void startSynced() {
         writeMessages({{"2026-12-24", "Pick up the cake"}, {"2026-12-31", "Party\r\nbring wine"}});
@@ -21,18 +24,6 @@ public:
         std::string compact = day;
         std::erase(compact, '-');
         writeEventFile(compact + "@brindlemark.ics", otherEvent(compact + "@brindlemark", day, summary));
-    }
-    void changeMessageOf(const std::string& day, const std::string& text) {
-        PosixFileSystem fs{dir.path()};
-        MessageStore store;
-        openMessageFile(store, fs);
-        const CalendarDate date = parseIsoDate(day).value();
-        buildDateKey(store, date);
-        if (text.empty()) {
-            markDeleted(store, findMessage(store).value());
-        } else {
-            saveMessage(store, text);
-        }
     }
 };
 
@@ -115,11 +106,13 @@ TEST_F(VdirSyncTest, AnEventRemovedDeletesEveryRecordOfItsDay) {
     EXPECT_EQ(events(), Days{});
 }
 
-TEST_F(VdirSyncTest, ChangedOnBothSidesLosesNothing) {
+TEST_F(VdirSyncTest, ChangedOnBothSidesLosesNothingAndIsNamed) {
     startSynced();
     changeMessageOf("2026-12-24", "Cake: chocolate");
     changeEventOf("2026-12-24", "Cake: lemon");
-    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_TRUE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(notes, "brindlemark: 2026-12-24: changed on both sides; the vdir's text is appended to the message "
+                     "file's on a new line\n");
     EXPECT_EQ(messages().at("2026-12-24"), "Cake: chocolate\r\nCake: lemon");
     EXPECT_EQ(events().at("2026-12-24"), "Cake: chocolate\nCake: lemon");
     EXPECT_EQ(vdirFiles(sync::kConflictsFolder), std::vector<std::string>{});
@@ -155,17 +148,24 @@ TEST_F(VdirSyncTest, AChangeBeatsADeletionOnTheOtherSide) {
     EXPECT_EQ(events(), (Days{{"2026-12-24", "Cake after all"}, {"2026-12-31", "Party at nine"}}));
 }
 
-TEST_F(VdirSyncTest, SeveralEventsOfADayAreOneMessageAndOneEventOnlyOnceItChanges) {
-    writeEventFile("b-lunch.ics", otherEvent("b-lunch", "2027-01-05", "Lunch with Ann"));
-    writeEventFile("a-dentist.ics", otherEvent("a-dentist", "2027-01-05", "Dentist"));
+TEST_F(VdirSyncTest, SeveralEventsOfADayAreOneMessageAndAnEditGoesIntoTheOwnEventOnly) {
+    const std::string lunch = otherEvent("b-lunch", "2027-01-05", "Lunch with Ann");
+    const std::string dentist = otherEvent("a-dentist", "2027-01-05", "Dentist");
+    writeEventFile("b-lunch.ics", lunch);
+    writeEventFile("a-dentist.ics", dentist);
     ASSERT_FALSE(syncOnce().somethingToLookAt);
     EXPECT_EQ(messages(), (Days{{"2027-01-05", "Dentist\r\nLunch with Ann"}}));
     EXPECT_EQ(vdirFiles(), (std::vector<std::string>{"a-dentist.ics", "b-lunch.ics"}));
 
     changeMessageOf("2027-01-05", "Dentist\r\nLunch with Ann and Bo");
     EXPECT_FALSE(syncOnce().somethingToLookAt);
-    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"20270105@brindlemark.ics"});
-    EXPECT_EQ(events(), (Days{{"2027-01-05", "Dentist\nLunch with Ann and Bo"}}));
+    EXPECT_EQ(vdirFiles(), (std::vector<std::string>{"20270105@brindlemark.ics", "a-dentist.ics", "b-lunch.ics"}));
+    EXPECT_EQ(vdirFile("a-dentist.ics"), dentist);
+    EXPECT_EQ(vdirFile("b-lunch.ics"), lunch);
+    EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), {}).events.at(0).text, "Lunch with Ann and Bo");
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", "Lunch with Ann and Bo\r\nDentist\r\nLunch with Ann"}}));
+    EXPECT_EQ(notes, "brindlemark: 2027-01-05: vdir/b-lunch.ics is another program's event and stays as it is; "
+                     "the edited text goes into this program's own event of the day\n");
 }
 
 TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
@@ -193,6 +193,54 @@ TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
         std::filesystem::remove_all(vdirPath());
         std::filesystem::remove(dir.file(kMessageFileName));
     }
+}
+
+// The vdir with another program at work: as the sync makes its first file durable, that
+// program writes one event file anew with the bytes it had.
+class RewrittenMeanwhile final : public sync::VdirFiles {
+public:
+    RewrittenMeanwhile(const std::string& vdir, std::string rewritten)
+        : inner_(sync::openVdir(vdir)), path_(vdir + "/" + rewritten) {}
+    std::vector<Entry> list(std::string_view folder) override { return inner_->list(folder); }
+    std::optional<sync::FileStamp> identity(std::string_view path) override { return inner_->identity(path); }
+    std::optional<std::string> read(std::string_view path) override { return inner_->read(path); }
+    void create(std::string_view path, std::string_view bytes) override { inner_->create(path, bytes); }
+    void syncFile(std::string_view path) override {
+        if (!done_) rewrite();
+        inner_->syncFile(path);
+    }
+    void syncAllFiles() override { inner_->syncAllFiles(); }
+    void rename(std::string_view from, std::string_view to) override { inner_->rename(from, to); }
+    void remove(std::string_view path) override { inner_->remove(path); }
+    void makeFolder(std::string_view path) override { inner_->makeFolder(path); }
+    void syncFolder(std::string_view folder) override { inner_->syncFolder(folder); }
+
+private:
+    void rewrite() {
+        done_ = true;
+        std::ifstream in(path_, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        std::filesystem::remove(path_);
+        std::ofstream(path_, std::ios::binary) << bytes;
+    }
+    std::unique_ptr<sync::VdirFiles> inner_;
+    std::string path_;
+    bool done_ = false;
+};
+
+TEST_F(VdirSyncTest, ADayLeftForTheNextSyncIsDecidedFromTheLastOneSynced) {
+    startSynced();
+    changeMessageOf("2026-12-24", "Pick up the cake at 5");
+    {
+        PosixFileSystem fs{dir.path()};
+        RewrittenMeanwhile vdir{vdirPath(), "20261224@brindlemark.ics"};
+        EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt);
+    }
+    EXPECT_EQ(events().at("2026-12-24"), "Pick up the cake");
+    // The rewritten file holds the text last synced: the message's change goes across alone.
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(messages().at("2026-12-24"), "Pick up the cake at 5");
+    EXPECT_EQ(events().at("2026-12-24"), "Pick up the cake at 5");
 }
 
 // Another program's timed event over two days, with a place and a description: its message

@@ -1,0 +1,144 @@
+// Other programs' events in the vdir stay theirs: a day's message shows them after the
+// user's own text, and whatever the user does with the day in this program (writes beside
+// them, edits their lines, deletes the day) changes only this program's own event file.
+#include <filesystem>
+
+#include "shell/commands/message_text.h"
+#include "shell/ical/ics_events.h"
+#include "shell/sync/vdir_writes.h"
+#include "sync_rig.h"
+
+namespace bm::test {
+namespace {
+
+const std::string kStandup =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:standup-1\r\n"
+    "DTSTAMP:20260101T000000Z\r\nDTSTART:20270111T090000\r\nDTEND:20270111T093000\r\n"
+    "RRULE:FREQ=WEEKLY;COUNT=52\r\nSUMMARY:Standup\r\nLOCATION:Room 4\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+    "DESCRIPTION:Standup\r\nTRIGGER:-PT10M\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+const std::string kDentist =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//EN\r\nBEGIN:VEVENT\r\nUID:zahnarzt-1\r\n"
+    "DTSTAMP:20260101T000000Z\r\nDTSTART:20270111T160000\r\nDTEND:20270111T170000\r\nSUMMARY:Zahnarzt\r\n"
+    "LOCATION:Hamburg Hbf\r\nDESCRIPTION:Karte mitbringen\\nUeberweisung\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+    "DESCRIPTION:Zahnarzt\r\nTRIGGER:-PT1H\r\nEND:VALARM\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+const std::string kLunch = otherEvent("lunch-1", "2027-01-11", "Lunch with Ann");
+
+const char* const kDay = "2027-01-11";
+
+// The lines the message shows for an event, as the reader of event files gives its text.
+std::string linesOf(const std::string& ics) { return storedText(readIcsEvents(ics, {}).events.at(0).text).bytes; }
+
+struct Fixture {
+    const char* what;
+    std::map<std::string, std::string> files;  // other programs' event files of the day
+};
+
+const Fixture kFixtures[] = {
+    {"a weekly series with place and alarm", {{"standup.ics", kStandup}}},
+    {"a timed event with place, description and alarm", {{"zahnarzt.ics", kDentist}}},
+    {"two events on one day", {{"a-lunch.ics", kLunch}, {"b-zahnarzt.ics", kDentist}}},
+};
+
+class OtherEventsTest : public SyncRig {
+protected:
+    void start(const Fixture& fixture) {
+        std::filesystem::remove_all(vdirPath());
+        writeMessages({});
+        for (const auto& [name, bytes] : fixture.files) writeEventFile(name, bytes);
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        shown.clear();
+        for (const auto& [name, bytes] : fixture.files) shown += (shown.empty() ? "" : "\r\n") + linesOf(bytes);
+        ASSERT_EQ(messages(), (Days{{kDay, shown}}));
+    }
+    void expectOtherFilesAsWritten(const Fixture& fixture) {
+        for (const auto& [name, bytes] : fixture.files) EXPECT_EQ(vdirFile(name), bytes) << name;
+    }
+    // The text of this program's own event of the day; empty without one.
+    std::string ownEvent() const {
+        const std::string own = sync::eventFileName(parseIsoDate(kDay).value());
+        if (!dir.exists("vdir/" + own)) return {};
+        return readIcsEvents(vdirFile(own), {}).events.at(0).text;
+    }
+    std::string shown;  // what the message shows of the other programs' events
+};
+
+TEST_F(OtherEventsTest, TextBesideThemGoesIntoTheOwnEventAlone) {
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.what);
+        start(fixture);
+        changeMessageOf(kDay, shown + "\r\nBring the forms");
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(notes, "");
+        expectOtherFilesAsWritten(fixture);
+        EXPECT_EQ(ownEvent(), "Bring the forms");
+        // The message stays as the user wrote it.
+        EXPECT_EQ(messages(), (Days{{kDay, shown + "\r\nBring the forms"}}));
+        // Settled: the next sync writes nothing and says nothing.
+        const std::string before = messageFileBytes();
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(notes, "");
+        EXPECT_EQ(messageFileBytes(), before);
+        expectOtherFilesAsWritten(fixture);
+    }
+}
+
+TEST_F(OtherEventsTest, AnEditedLineOfTheirsGoesIntoTheOwnEventAndTheirsStays) {
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.what);
+        start(fixture);
+        const std::string firstLine = shown.substr(0, shown.find("\r\n"));
+        changeMessageOf(kDay, firstLine + " moved to 10:00" + shown.substr(firstLine.size()));
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(notes, "brindlemark: " + std::string(kDay) + ": vdir/" + fixture.files.begin()->first +
+                             " is another program's event and stays as it is; the edited text goes into this "
+                             "program's own event of the day\n");
+        expectOtherFilesAsWritten(fixture);
+        EXPECT_EQ(ownEvent(), shownText(firstLine) + " moved to 10:00");
+        EXPECT_EQ(messages(), (Days{{kDay, firstLine + " moved to 10:00\r\n" + shown}}));
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        EXPECT_EQ(notes, "");
+    }
+}
+
+TEST_F(OtherEventsTest, DeletingTheDayDeletesOnlyTheOwnEvent) {
+    for (const Fixture& fixture : kFixtures) {
+        SCOPED_TRACE(fixture.what);
+        start(fixture);
+        changeMessageOf(kDay, "Bring the forms\r\n" + shown);
+        ASSERT_FALSE(syncOnce().somethingToLookAt);
+        ASSERT_EQ(ownEvent(), "Bring the forms");
+        changeMessageOf(kDay, "");
+        EXPECT_FALSE(syncOnce().somethingToLookAt);
+        std::string told;
+        for (const auto& [name, bytes] : fixture.files) {
+            told += "brindlemark: " + std::string(kDay) + ": vdir/" + name +
+                    " is another program's event; its lines come back into the message with every sync until it "
+                    "is deleted there\n";
+        }
+        EXPECT_EQ(notes, told);
+        expectOtherFilesAsWritten(fixture);
+        EXPECT_EQ(ownEvent(), "");
+        EXPECT_EQ(messages(), (Days{{kDay, shown}}));
+    }
+}
+
+TEST_F(OtherEventsTest, TheirChangesAndDeletionsReachTheMessageAndLeaveTheOwnTextAlone) {
+    start(kFixtures[2]);
+    changeMessageOf(kDay, shown + "\r\nBring the forms");
+    ASSERT_FALSE(syncOnce().somethingToLookAt);
+    const std::string lunchMoved = otherEvent("lunch-1", "2027-01-11", "Lunch with Ann and Bo");
+    writeEventFile("a-lunch.ics", lunchMoved);
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    // Rewritten, the message shows the own text first, then the other programs' events.
+    EXPECT_EQ(messages(), (Days{{kDay, "Bring the forms\r\n" + linesOf(lunchMoved) + "\r\n" + linesOf(kDentist)}}));
+    EXPECT_EQ(ownEvent(), "Bring the forms");
+
+    removeEventFile("b-zahnarzt.ics");
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(messages(), (Days{{kDay, "Bring the forms\r\n" + linesOf(lunchMoved)}}));
+    EXPECT_EQ(ownEvent(), "Bring the forms");
+    EXPECT_EQ(vdirFile("a-lunch.ics"), lunchMoved);
+}
+
+}  // namespace
+}  // namespace bm::test
