@@ -44,7 +44,7 @@ public:
             return;
         }
         frames_.take(page, cursor, written);
-        const std::string bytes = frames_.frameBytes(ScreenPlacement{}, TerminalAbilities{});
+        const std::string bytes = frames_.frameBytes(ScreenPlacement{}, TerminalAbilities{.eraseInColour = true});
         benchmark::DoNotOptimize(bytes.data());
         if (count_ > 0) bytesAfterOpening_ += static_cast<double>(bytes.size());
     }

@@ -1,8 +1,10 @@
 // The real brindlemark in a pseudo-terminal, read through a terminal emulator: bytes it
 // writes for the first month view, an arrow move and the message window beside the least
 // the changed cells need, and CPU while idle, each at 80 x 25 and at 80 x 24 (rows:25,
-// rows:24), the bytes through libvterm, through a terminal that does not answer and through
-// tmux; time to the first title frame; peak memory with an
+// rows:24), the bytes through libvterm, through a terminal that does not answer, through
+// tmux, as GNU screen has them and under LANG=C; time to the first title frame, also on a
+// terminal that answers only the device attributes and on one that answers nothing; peak
+// memory with an
 // empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
 // printed with its reference and the ratio to it.
 //
@@ -53,10 +55,21 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // byte count. The emulator's answers (the start-up probe's cursor position report) go back as
 // a terminal's would, unless `answers` is false: then the program meets a terminal that does
 // not answer, and writes for one without REP.
+// What the terminal is: its TERM, the locale the program runs under, whether it reads UTF-8,
+// and which of the emulator's answers reach the program.
+struct TerminalKind {
+    enum class Answers { All, None, DeviceAttributesOnly };
+    const char* term = "xterm-256color";
+    const char* lang = nullptr;  // nothing: as the benchmark's environment has it
+    bool utf8 = true;
+    Answers answers = Answers::All;
+};
+
 class Child {
 public:
-    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80, bool answers = true)
-        : screen_(rows, columns), answers_(answers) {
+    Child(const std::string& path, const std::string& directory, int rows = 25, int columns = 80,
+          TerminalKind kind = {})
+        : screen_(rows, columns, bm::test::Emulation{.altScreen = true, .utf8 = kind.utf8}), answers_(kind.answers) {
         winsize size{};
         size.ws_row = static_cast<unsigned short>(rows);
         size.ws_col = static_cast<unsigned short>(columns);
@@ -64,7 +77,12 @@ public:
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(127);
-            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("TERM", kind.term, 1);
+            if (kind.lang != nullptr) {
+                ::unsetenv("LC_ALL");
+                ::unsetenv("LC_CTYPE");
+                ::setenv("LANG", kind.lang, 1);
+            }
             // Settings from the scratch folder, which holds none: the program as it is by default.
             ::setenv("XDG_CONFIG_HOME", directory.c_str(), 1);
             ::execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
@@ -116,13 +134,15 @@ private:
         if (bytes_ == 0) firstByte_ = Clock::now();
         bytes_ += static_cast<std::size_t>(got);
         screen_.write(std::string_view(buffer, static_cast<std::size_t>(got)));
-        const std::string answers = screen_.takeAnswers();
-        if (answers_ && !answers.empty()) (void)!::write(master_, answers.data(), answers.size());
+        std::string answers = screen_.takeAnswers();
+        if (answers_ == TerminalKind::Answers::None) answers.clear();
+        if (answers_ == TerminalKind::Answers::DeviceAttributesOnly) answers = bm::test::deviceAttributesAnswers(answers);
+        if (!answers.empty()) (void)!::write(master_, answers.data(), answers.size());
         return Read::Some;
     }
 
     TerminalScreen screen_;
-    bool answers_;
+    TerminalKind::Answers answers_;
     int master_ = -1;
     pid_t pid_ = -1;
     std::size_t bytes_ = 0;
@@ -134,7 +154,23 @@ private:
 // A program as the terminal that hears "does not answer": the start-up question about REP
 // goes unanswered, so the program writes as for a terminal without REP.
 struct SilentChild : Child {
-    SilentChild(const std::string& path, const std::string& directory, int rows) : Child(path, directory, rows, 80, false) {}
+    SilentChild(const std::string& path, const std::string& directory, int rows)
+        : Child(path, directory, rows, 80, {.answers = TerminalKind::Answers::None}) {}
+};
+
+// The program as GNU screen has it: TERM=screen (no bce), no REP (screen answers the cursor
+// position request unmoved, here not at all), the device attributes answered.
+struct ScreenChild : Child {
+    ScreenChild(const std::string& path, const std::string& directory, int rows)
+        : Child(path, directory, rows, 80,
+                {.term = "screen", .answers = TerminalKind::Answers::DeviceAttributesOnly}) {}
+};
+
+// The program under LANG=C on a terminal that reads every byte as a character (libvterm with
+// UTF-8 off; its REP repeats ASCII glyphs).
+struct EightBitChild : Child {
+    EightBitChild(const std::string& path, const std::string& directory, int rows)
+        : Child(path, directory, rows, 80, {.lang = "C", .utf8 = false}) {}
 };
 
 std::string shellQuoted(std::string_view text) {
@@ -381,6 +417,7 @@ void idleInMessageWindow(benchmark::State& state) { measureIdle(state, openWindo
 // From the start of the process to the first frame of the title screen (its title line on
 // the screen); the reference is a program that only writes a line (echo), started the same
 // way. The title question follows the animation.
+template <typename Terminal>
 void startToTitle(benchmark::State& state) {
     for (auto _ : state) {
         double reference = 0;
@@ -390,7 +427,7 @@ void startToTitle(benchmark::State& state) {
             echo.waitFor([&](const TerminalScreen&) { return echo.bytes() > 0; });
             reference = seconds(echo.firstByte() - echo.started());
         }
-        MonthView view;
+        MonthViewOn<Terminal> view;
         if (!view.child.waitForText(" Brindlemark  v1.0 ")) return state.SkipWithError("no title screen");
         const double title = seconds(Clock::now() - view.child.started());
         if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title question");
@@ -498,7 +535,8 @@ void enterOnMarkedDayOfFullFile(benchmark::State& state) {
 }
 
 // Bytes through libvterm (REP for every glyph), through a terminal that does not answer
-// (no REP), and through tmux (REP for ASCII glyphs only, lines in DEC line drawing).
+// (no REP), through tmux (REP for ASCII glyphs only, lines in DEC line drawing), as GNU
+// screen has them (no REP, no bce) and under LANG=C on an 8-bit terminal.
 BENCHMARK_TEMPLATE(firstMonthFrame, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(arrowMove, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(openMessageWindow, Child)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -511,9 +549,19 @@ BENCHMARK_TEMPLATE(firstMonthFrame, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24
 BENCHMARK_TEMPLATE(arrowMove, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(openMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(closeMessageWindow, TmuxChild)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, ScreenChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, ScreenChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, ScreenChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, ScreenChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(firstMonthFrame, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(arrowMove, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(openMessageWindow, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(closeMessageWindow, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(startToTitle)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(startToTitle, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(startToTitle, ScreenChild)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(startToTitle, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(startToFirstByte)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -32,7 +32,9 @@ Page colourfulPage() {
     return page;
 }
 
-constexpr TerminalAbilities kTerminals[] = {{}, {true, false, true}, {true, true, false}};
+constexpr TerminalAbilities kTerminals[] = {{.eraseInColour = true},
+                                            {.repeatAscii = true, .lineDrawing = true, .eraseInColour = true},
+                                            {.repeatAscii = true, .repeatAny = true, .eraseInColour = true}};
 
 const TerminalAbilities& terminalOf(const benchmark::State& state) {
     return kTerminals[static_cast<std::size_t>(state.range(0))];

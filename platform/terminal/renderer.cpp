@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "platform/terminal/cursor_move.h"
 
@@ -104,10 +103,10 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
                         const RowSet& mayDiffer, FrameBytes& frame) {
     frame.bytes.clear();
     frame.pieces.clear();
-    // Room for a frame of a few changed rows and the ways of writing it, grown when more.
+    // Room for a frame of a few changed rows and its pieces, grown when more.
     frame.bytes.reserve(kReservedBytes);
     frame.pieces.reserve(kReservedPieces);
-    std::vector<FramePath> paths{startOf(last, abilities, frame)};
+    FramePath path = startOf(last, abilities, frame);
     bool cursorHidden = !last || cursorRowOf(*last) == 0;
     const ScreenPlacement& at = next.placement;
     ChangedCells changed{};
@@ -115,21 +114,17 @@ std::string renderFrame(const ShownFrame* last, ShownFrame& next, const Terminal
         if (at.omitted[static_cast<std::size_t>(row - 1)]) continue;
         if (!findChangedCells(last, next, mayDiffer, row, changed)) continue;
         if (!cursorHidden) {
-            // Only one path exists before the first changed row.
             const std::size_t begin = frame.bytes.size();
             frame.bytes += "\x1b[?25l";
-            endPiece(paths.front(), frame, begin);
+            endPiece(path, frame, begin);
             cursorHidden = true;
         }
         const RowPlace place{at.terminalRow(row), at.columnOffset};
-        paths = writeRow(paths, place, next.page[row - 1], changed, abilities, frame);
+        path = writeRow(path, place, next.page[row - 1], changed, abilities, frame);
     }
-    for (FramePath& path : paths) finish(path, frame, next, cursorHidden, abilities.linesInG0);
-    const FramePath& best = *std::min_element(paths.begin(), paths.end(), [](const FramePath& a, const FramePath& b) {
-        return a.cost < b.cost;
-    });
-    next.writer = best.state;
-    return frame.replay(best.piece);
+    finish(path, frame, next, cursorHidden, abilities.linesInG0);
+    next.writer = path.state;
+    return frame.replay(path.piece);
 }
 
 }  // namespace bm

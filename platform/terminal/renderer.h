@@ -36,7 +36,7 @@ struct ShownFrame {
 // the same place.
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities = {},
                         const RowSet& mayDiffer = allRows());
-// The same with the room for the ways of writing kept in `workspace` from frame to frame:
+// The same with the room for the frame's bytes and pieces kept in `workspace` from frame to frame:
 // its bytes and pieces are overwritten by each call.
 std::string renderFrame(const ShownFrame* last, ShownFrame& next, const TerminalAbilities& abilities,
                         const RowSet& mayDiffer, FrameBytes& workspace);

@@ -9,10 +9,6 @@ namespace bm {
 
 namespace {
 
-// A way of writing the row dearer than the cheapest by more than this cannot catch up in
-// the rows after it (a cursor jump and a full SGR cost less), nor can more than a few ways.
-constexpr std::size_t kPathSlack = 24;
-constexpr std::size_t kMaxPaths = 8;
 constexpr int kNone = kColumns + 1;
 // Unchanged cells are rewritten only on the way to a changed one this near; moving costs less
 // than rewriting more.
@@ -24,7 +20,7 @@ constexpr int kNotWritten = -2;
 struct Step {
     enum class Kind : std::uint8_t { Enter, Skip, Glyph, Erase };
     Kind kind = Kind::Enter;
-    int from = -1;    // the node before; for Enter the path
+    int from = -1;    // the node before; none for Enter
     int column = 0;   // Enter, Skip: where the cursor goes; Glyph, Erase: the first cell
     int form = 0;     // Glyph: which of the glyph's forms
     int count = 0;    // Glyph: cells REP adds after it; Erase: cells erased
@@ -44,9 +40,9 @@ struct Node {
 
 class RowSearch {
 public:
-    RowSearch(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-              const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame)
-        : paths_(paths),
+    RowSearch(const FramePath& path, const RowPlace& place, const PageRow& cells, const ChangedCells& changed,
+              const TerminalAbilities& abilities, FrameBytes& frame)
+        : path_(path),
           frame_(frame),
           row_(place.terminalRow),
           offset_(place.columnOffset),
@@ -78,13 +74,13 @@ public:
         }
     }
 
-    std::vector<FramePath> run() {
+    FramePath run() {
         enterRow();
         for (int c = 1; c <= lastChanged_; ++c) {
             // Every step leads to a later column, so this column's list stays as it is meanwhile.
             for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) expand(i);
         }
-        return cheapestExits();
+        return cheapestExit();
     }
 
 private:
@@ -94,13 +90,10 @@ private:
 
     void enterRow() {
         const int first = nextChanged_[1];
-        for (std::size_t p = 0; p < paths_.size(); ++p) {
-            const int column = paths_[p].state.column;
-            const int known = column == kUnknownPosition ? kUnknownPosition : column - offset_;
-            for (const int target : {first, 1, known}) {
-                if (target < 1 || target > first) continue;
-                offer(Step{Step::Kind::Enter, static_cast<int>(p), target});
-            }
+        const int column = path_.state.column;
+        const int known = column == kUnknownPosition ? kUnknownPosition : column - offset_;
+        for (const int target : {first, 1, known}) {
+            if (target >= 1 && target <= first) offer(Step{Step::Kind::Enter, -1, target});
         }
     }
 
@@ -154,11 +147,11 @@ private:
     }
 
     WriterState stateBefore(const Step& step) const {
-        return step.kind == Step::Kind::Enter ? paths_[step.from].state : nodes_[step.from].state;
+        return step.kind == Step::Kind::Enter ? path_.state : nodes_[step.from].state;
     }
 
     std::size_t costBefore(const Step& step) const {
-        return step.kind == Step::Kind::Enter ? paths_[step.from].cost : nodes_[step.from].cost;
+        return step.kind == Step::Kind::Enter ? path_.cost : nodes_[step.from].cost;
     }
 
     // Appends the bytes of one step taken in `before` (or only counts them); the state they leave.
@@ -237,30 +230,25 @@ private:
     int pieceOf(int index) {
         Node& node = nodes_[index];
         if (node.piece != kNotWritten) return node.piece;
-        const int before = node.step.kind == Step::Kind::Enter ? paths_[node.step.from].piece : pieceOf(node.step.from);
+        const int before = node.step.kind == Step::Kind::Enter ? path_.piece : pieceOf(node.step.from);
         const std::size_t begin = frame_.bytes.size();
         emit(frame_.bytes, stateBefore(node.step), node.step);
         node.piece = frame_.endPiece(before, begin);
         return node.piece;
     }
 
-    std::vector<FramePath> cheapestExits() {
-        std::vector<int> exits;
-        exits.reserve(nodes_.size());
+    // The cheapest node past the last changed cell.
+    FramePath cheapestExit() {
+        int best = -1;
         for (int c = lastChanged_ + 1; c <= furthest_; ++c) {
-            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) exits.push_back(i);
+            for (int i = firstAt_[c]; i != -1; i = nodes_[i].sameNext) {
+                if (best == -1 || nodes_[i].cost < nodes_[best].cost) best = i;
+            }
         }
-        std::sort(exits.begin(), exits.end(), [&](int a, int b) { return nodes_[a].cost < nodes_[b].cost; });
-        std::vector<FramePath> result;
-        result.reserve(std::min(exits.size(), kMaxPaths));
-        for (const int index : exits) {
-            if (result.size() == kMaxPaths || nodes_[index].cost > nodes_[exits.front()].cost + kPathSlack) break;
-            result.push_back(replay(index));
-        }
-        return result;
+        return replay(best);
     }
 
-    const std::vector<FramePath>& paths_;
+    const FramePath& path_;  // how the rows before were written
     FrameBytes& frame_;
     const int row_;     // the terminal row
     const int offset_;  // terminal columns left of the page
@@ -303,9 +291,9 @@ std::string FrameBytes::replay(int last) const {
     return result;
 }
 
-std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-                                const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame) {
-    return RowSearch(paths, place, cells, changed, abilities, frame).run();
+FramePath writeRow(const FramePath& path, const RowPlace& place, const PageRow& cells, const ChangedCells& changed,
+                   const TerminalAbilities& abilities, FrameBytes& frame) {
+    return RowSearch(path, place, cells, changed, abilities, frame).run();
 }
 
 }  // namespace bm

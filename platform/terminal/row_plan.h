@@ -2,8 +2,8 @@
 // The cheapest bytes for the changed cells of one row, found by a shortest-path search over
 // the ways of writing them: glyphs in either character set, REP over runs of one glyph, ECH
 // over runs of blanks, rewriting unchanged cells instead of moving over them, and cursor
-// moves. The search starts from every way the rows before may have been written, since the
-// cursor, pen and set they leave change what this row costs.
+// moves. The search starts from the cursor, pen and set the rows before left, which change
+// what this row costs.
 
 #include <array>
 #include <string>
@@ -14,9 +14,8 @@
 
 namespace bm {
 
-// The bytes of every way of writing a frame, kept once: each piece is a stretch of `bytes`
-// that follows another piece (-1: the frame's start), so ways that share their start share
-// its bytes.
+// The bytes of a frame as pieces: each piece is a stretch of `bytes` that follows another
+// piece (-1: the frame's start); a row's search writes only the steps of its cheapest way.
 struct FrameBytes {
     struct Piece {
         int before = -1;
@@ -28,7 +27,7 @@ struct FrameBytes {
 
     // Ends a piece after `before` with the bytes appended to `bytes` from `begin` on.
     int endPiece(int before, std::size_t begin);
-    // The bytes of a way of writing, from the start to its last piece.
+    // The bytes from the start to the last piece.
     std::string replay(int last) const;
 };
 
@@ -47,11 +46,11 @@ struct RowPlace {
     int columnOffset = 0;
 };
 
-// The ways of writing a page row after each of `paths` that may still lead to the cheapest
-// frame. `changed` marks the cells the terminal does not show yet; at least one is marked.
+// The cheapest way of writing a page row after `path`. `changed` marks the cells the
+// terminal does not show yet; at least one is marked.
 // Cells are counted in page columns; the cursor and every move in terminal positions.
 // Their bytes go to `frame`.
-std::vector<FramePath> writeRow(const std::vector<FramePath>& paths, const RowPlace& place, const PageRow& cells,
-                                const ChangedCells& changed, const TerminalAbilities& abilities, FrameBytes& frame);
+FramePath writeRow(const FramePath& path, const RowPlace& place, const PageRow& cells, const ChangedCells& changed,
+                   const TerminalAbilities& abilities, FrameBytes& frame);
 
 }  // namespace bm

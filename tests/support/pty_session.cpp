@@ -177,24 +177,10 @@ void PtySession::send(std::string_view bytes) {
     }
 }
 
-namespace {
-
-// The answers to the primary device attributes request (CSI ? ... c) among `answers`.
-std::string onlyDeviceAttributes(std::string_view answers) {
-    std::string kept;
-    for (std::size_t at = answers.find("\x1b[?"); at != std::string_view::npos; at = answers.find("\x1b[?", at + 1)) {
-        const std::size_t end = answers.find_first_not_of("0123456789;", at + 3);
-        if (end != std::string_view::npos && answers[end] == 'c') kept += answers.substr(at, end - at + 1);
-    }
-    return kept;
-}
-
-}  // namespace
-
 void PtySession::answerQueries() {
     std::string answers = screen_.takeAnswers();
     if (!answersQueries_) return;
-    if (answersOnlyDeviceAttributes_) answers = onlyDeviceAttributes(answers);
+    if (answersOnlyDeviceAttributes_) answers = deviceAttributesAnswers(answers);
     // Answers are a few bytes; a terminal too full to take them would lose them the same way.
     for (std::string_view left = answers; !left.empty();) {
         const ssize_t n = ::write(master_, left.data(), left.size());

@@ -43,6 +43,15 @@ int paletteIndex(const VTermColor& colour, bool foreground) {
 }  // namespace
 
 
+std::string deviceAttributesAnswers(std::string_view answers) {
+    std::string kept;
+    for (std::size_t at = answers.find("\x1b[?"); at != std::string_view::npos; at = answers.find("\x1b[?", at + 1)) {
+        const std::size_t end = answers.find_first_not_of("0123456789;", at + 3);
+        if (end != std::string_view::npos && answers[end] == 'c') kept += answers.substr(at, end - at + 1);
+    }
+    return kept;
+}
+
 TerminalScreen::TerminalScreen(int rows, int columns, Emulation emulation)
     : vt_(vterm_new(rows, columns)), screen_(nullptr), rows_(rows), columns_(columns) {
     if (!vt_) throw std::runtime_error("vterm_new failed");

@@ -42,6 +42,10 @@ struct Emulation {
     bool utf8 = true;       // false: it reads each byte as a character of an 8-bit set
 };
 
+// The answers to the primary device attributes request (CSI ? ... c) among a terminal's
+// answers: all a terminal that answers only that request sends.
+std::string deviceAttributesAnswers(std::string_view answers);
+
 class TerminalScreen {
 public:
     TerminalScreen(int rows, int columns, Emulation emulation);
