@@ -103,17 +103,16 @@ Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes
     return listing;
 }
 
-// Another program's event file of the day the last sync knew is gone, or one is new or changed.
-bool othersChangedSince(const Day& day, const VdirDay& found, const SyncState& state,
-                        const std::map<std::string, std::string>& read) {
+// Another program's event file of the day the last sync knew is gone, or one is new or
+// changed. `known` is the number of other programs' files the last sync left on the day.
+bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<std::string, std::string>& read) {
+    std::size_t unchanged = 0;
     for (const EventFile& file : found.files) {
-        if (!file.own && read.contains(file.name)) return true;
+        if (file.own) continue;
+        if (read.contains(file.name)) return true;
+        ++unchanged;
     }
-    for (const auto& [name, known] : state.files) {
-        if (known.day != day || known.own) continue;
-        if (std::ranges::none_of(found.files, [&](const EventFile& f) { return f.name == name; })) return true;
-    }
-    return false;
+    return unchanged != known;
 }
 
 void takeTexts(VdirDay& found, const std::map<std::string, std::string>& read) {
@@ -160,10 +159,14 @@ void readOtherEvents(VdirFiles& files, VdirDay& found) {
 
 VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
     Listing listing = placeFiles(files, state, notes);
-    for (const auto& [name, file] : state.files) listing.days.try_emplace(file.day);
+    std::map<Day, std::size_t> knownOthers;
+    for (const auto& [name, file] : state.files) {
+        listing.days.try_emplace(file.day);
+        if (!file.own) ++knownOthers[file.day];
+    }
     for (auto& [day, found] : listing.days) {
         takeTexts(found, listing.read);
-        found.othersChanged = othersChangedSince(day, found, state, listing.read);
+        found.othersChanged = othersChangedSince(found, knownOthers[day], listing.read);
     }
     return {std::move(listing.days), listing.skipped};
 }
