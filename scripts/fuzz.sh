@@ -12,7 +12,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/fuzz"
 seconds="${FUZZ_SECONDS:-20}"
 targets=("$@")
-((${#targets[@]})) || targets=(key_decoder message_file line_input text_box)
+((${#targets[@]})) || targets=(key_decoder message_file line_input text_box ics_reader vdir_events)
 if ! [[ "$seconds" =~ ^[0-9]+$ ]]; then
   echo "fuzz: FUZZ_SECONDS must be a whole number of seconds, not '$seconds'" >&2
   exit 1

@@ -76,7 +76,8 @@ command -v calcurse >/dev/null || needed+=(calcurse)
 ((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
 "$root/scripts/install-needed.sh" "${needed[@]}"
 
-# Fuzz the decoder, the message file, the line input and the text box for a bounded time;
+# Fuzz the decoder, the message file, the line input, the text box, the iCalendar reader and
+# the reading of a vdir's event files for a bounded time;
 # fuzz.sh tells each target on a line of its own.
 if ((quick)); then
   stage "fuzzing: skipped (--quick)"

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/system/file_descriptor.h"
@@ -10,11 +11,11 @@
 
 namespace bm {
 
-std::string readAll(int fd) {
+std::string readAll(int fd, std::size_t limit) {
     std::string bytes;
     char block[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, block, sizeof block);
+    while (bytes.size() < limit) {
+        const ssize_t got = ::read(fd, block, std::min(sizeof block, limit - bytes.size()));
         if (got == 0) return bytes;
         if (got < 0) {
             if (errno == EINTR) continue;
@@ -22,12 +23,13 @@ std::string readAll(int fd) {
         }
         bytes.append(block, static_cast<std::size_t>(got));
     }
+    return bytes;
 }
 
-std::string readWholeFile(const std::string& path) {
+std::string readWholeFile(const std::string& path, std::size_t limit) {
     const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.isOpen()) throwSystemError(errno, path);
-    return readAll(file.get());
+    return readAll(file.get(), limit);
 }
 
 }  // namespace bm

@@ -5,8 +5,10 @@
 
 namespace bm {
 
-// Everything from the descriptor's position to the end of its file.
-std::string readAll(int fd);
-std::string readWholeFile(const std::string& path);
+// Everything from the descriptor's position to the end of its file, or its first `limit`
+// bytes when it holds more.
+std::string readAll(int fd, std::size_t limit = std::string::npos);
+// The file's bytes, or its first `limit` when it holds more; a failure names the path.
+std::string readWholeFile(const std::string& path, std::size_t limit = std::string::npos);
 
 }  // namespace bm

@@ -9,6 +9,7 @@
 #include "shell/commands/date_operand.h"
 #include "shell/commands/message_file_access.h"
 #include "shell/commands/text_report.h"
+#include "platform/text/visible_text.h"
 #include "store/whole_file.h"
 #include "store/message_days.h"
 #include "store/message_record.h"
@@ -76,7 +77,7 @@ bool reportLosses(std::ostream& err, const std::vector<IcsEvent>& events, std::v
         for (const std::string& report : losses[i].reports) {
             err << "brindlemark: event " << i + 1;
             if (events[i].start) err << " on " << isoDateText(*events[i].start);
-            err << " \"" << events[i].summary << "\": " << report << "\n";
+            err << " \"" << visibleText(events[i].summary) << "\": " << report << "\n";
             lost = true;
         }
     }
@@ -110,9 +111,20 @@ int runImport(CommandRun& run, const Command& command) {
         if (!*day) return status::kUsage;
     }
     const std::string& path = command.operands[0];
-    const std::vector<IcsEvent> events = readIcsEvents(readWholeFile(path), expansion);
+    const std::string text = readWholeFile(path, kMaxImportFileBytes + 1);
+    if (text.size() > kMaxImportFileBytes) {
+        run.err << "brindlemark: " << visibleText(path) << ": larger than " << (kMaxImportFileBytes >> 20)
+                << " MiB; nothing imported\n";
+        return status::kFileError;
+    }
+    const IcsEvents read = readIcsEvents(text, expansion);
+    if (!read.refused.empty()) {
+        run.err << "brindlemark: " << visibleText(path) << ": " << read.refused << "; nothing imported\n";
+        return status::kFileError;
+    }
+    const std::vector<IcsEvent>& events = read.events;
     if (events.empty()) {
-        run.err << "brindlemark: " << path << " holds no events\n";
+        run.err << "brindlemark: " << visibleText(path) << " holds no events\n";
         return status::kNothing;
     }
     MessageStore store;

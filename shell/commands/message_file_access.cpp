@@ -2,12 +2,14 @@
 
 #include <ostream>
 
+#include "platform/text/visible_text.h"
+
 namespace bm {
 
 namespace {
 
 std::string pathIn(const std::string& directory, const std::string& name) {
-    return directory == "." ? name : directory + "/" + name;
+    return visibleText(directory == "." ? name : directory + "/" + name);
 }
 
 }  // namespace

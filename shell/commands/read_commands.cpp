@@ -7,6 +7,7 @@
 #include <ostream>
 
 #include "shell/commands/commands.h"
+#include "platform/text/visible_text.h"
 #include "shell/commands/date_operand.h"
 #include "shell/commands/day_items.h"
 #include "shell/commands/message_file_access.h"
@@ -19,7 +20,7 @@ namespace {
 // Opens the message file; a missing one is told, since an empty answer would read as "no messages".
 bool openOrTell(CommandRun& run, MessageStore& store) {
     if (openForReading(store, run.messageFile)) return true;
-    run.err << "brindlemark: no message file " << run.messageFile
+    run.err << "brindlemark: no message file " << visibleText(run.messageFile)
             << " here; -f FILE or BRINDLEMARK_FILE names another\n";
     return false;
 }

@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "platform/errors/run_error.h"
+#include "platform/text/visible_text.h"
 #include "shell/commands/command_table.h"
 #include "shell/commands/commands.h"
 
@@ -22,7 +23,7 @@ int trapErrors(CommandRun& run, const std::function<int()>& command) {
     } catch (const RunError& error) {
         // An error names its own file; any other is the message file's.
         const std::string& file = error.file().empty() ? run.messageFile : error.file();
-        report = std::string(errorText(error.number())) + (file.empty() ? "" : ": " + file);
+        report = std::string(errorText(error.number())) + (file.empty() ? "" : ": " + visibleText(file));
     } catch (const std::bad_alloc&) {
         report = errorText(err::OutOfMemory);
     } catch (const std::exception& error) {

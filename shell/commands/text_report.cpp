@@ -1,6 +1,7 @@
 #include "shell/commands/text_report.h"
 
 #include "platform/text/utf8_writer.h"
+#include "platform/text/visible_text.h"
 #include "shell/commands/concat.h"
 #include "store/message_record.h"
 
@@ -18,7 +19,7 @@ std::string droppedReport(const Cp437Text& text) {
     if (text.dropped.empty()) return {};
     std::string report = concat(
         {counted(text.dropped.size(), "character", "characters"), " without a form in code page 437 dropped ("});
-    for (std::size_t i = 0; i < text.dropped.size(); ++i) report += concat({i ? " " : "", utf8Of(text.dropped[i])});
+    for (std::size_t i = 0; i < text.dropped.size(); ++i) report += concat({i ? " " : "", visibleText(utf8Of(text.dropped[i]))});
     return report + ")";
 }
 

@@ -7,6 +7,7 @@
 #include "shell/ical/event_text.h"
 #include "shell/ical/event_time.h"
 #include "shell/ical/html_text.h"
+#include "shell/ical/bounded_parse.h"
 #include "shell/ical/ical_handle.h"
 
 namespace bm {
@@ -294,15 +295,15 @@ IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, con
 
 }  // namespace
 
-std::vector<IcsEvent> readIcsEvents(std::string_view icsText, const Expansion& expansion) {
-    const std::string text(icsText);
-    IcalComponentPtr root(icalparser_parse_string(text.c_str()));
-    std::vector<IcsEvent> events;
-    if (!root) return events;
+IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
+    const LibicalQuiet quiet;
+    ParsedIcs parsed = parseIcs(icsText);
+    IcsEvents read{{}, std::move(parsed.refused)};
+    if (!parsed.root) return read;
     Components found;
-    gather(root.get(), found);
-    for (icalcomponent* component : found.items) events.push_back(readComponent(component, expansion, found));
-    return events;
+    gather(parsed.root.get(), found);
+    for (icalcomponent* component : found.items) read.events.push_back(readComponent(component, expansion, found));
+    return read;
 }
 
 }  // namespace bm

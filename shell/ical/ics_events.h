@@ -50,7 +50,12 @@ struct Expansion {
 // RECURRENCE-ID replaces; otherwise on the days of its start alone, saying that its later
 // days were left out. Times with a zone (UTC or a TZID, from the text's VTIMEZONE or the
 // system's zone data) are taken to the local zone; floating times and dates are taken as
-// written.
-std::vector<IcsEvent> readIcsEvents(std::string_view icsText, const Expansion& expansion);
+// written. A text refused by the bounds of parseIcs (bounded_parse.h) yields no events and
+// says why.
+struct IcsEvents {
+    std::vector<IcsEvent> events;
+    std::string refused;  // empty when the text was read
+};
+IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion);
 
 }  // namespace bm

@@ -5,6 +5,7 @@
 
 #include "shell/ical/event_form.h"
 #include "shell/ical/ics_events.h"
+#include "platform/text/visible_text.h"
 
 namespace bm::sync {
 
@@ -23,9 +24,12 @@ struct FirstEvent {
 
 // The first event of the file that has a day: a vdir file is one item, its first event the
 // master one. It is this program's own when its UID is the one this program gives its day,
-// whatever name the file has (vdirsyncer names the files it fetches itself).
-std::optional<FirstEvent> firstEvent(std::string_view ics) {
-    for (const IcsEvent& event : readIcsEvents(ics, {})) {
+// whatever name the file has (vdirsyncer names the files it fetches itself). `refused`
+// says why the file was not read, when it was not.
+std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, {});
+    refused = std::move(read.refused);
+    for (const IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         const Day day = event.days.front().date;
         return FirstEvent{day, event.days.front().text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
@@ -33,10 +37,31 @@ std::optional<FirstEvent> firstEvent(std::string_view ics) {
     return std::nullopt;
 }
 
+// Why a listed file is not read at all, when it is not: it is no regular file, or too large.
+std::string unreadable(const VdirFiles::Entry& entry) {
+    if (!entry.regular) return "a link or other special file, never followed or read";
+    if (entry.identity.size > kMaxVdirFileBytes) {
+        return "larger than " + std::to_string(kMaxVdirFileBytes >> 20) + " MiB, not read";
+    }
+    return {};
+}
+
 struct Listing {
     std::map<Day, VdirDay> days;
     std::map<std::string, std::string> read;  // the text of each file read already
+    bool skipped = false;
 };
+
+// A file left out: named in the notes. This program's own event file that the last sync
+// placed keeps its day as it was, so that the day's message is not taken for deleted.
+void skipFile(Listing& listing, const SyncState& state, const std::string& name, const std::string& why,
+              std::ostream& notes) {
+    notes << "brindlemark: " << visibleText(name) << ": " << why << "; skipped\n";
+    listing.skipped = true;
+    if (const auto known = state.files.find(name); known != state.files.end() && known->second.own) {
+        listing.days[known->second.day].files.push_back({name, known->second.identity, true});
+    }
+}
 
 // Places every event file under its day: unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
@@ -46,14 +71,25 @@ Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes
     for (const VdirFiles::Entry& entry : files.list("")) {
         if (!isEventFileName(entry.name)) continue;
         const auto known = state.files.find(entry.name);
-        if (known != state.files.end() && known->second.identity == entry.identity) {
+        if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
             listing.days[known->second.day].files.push_back({entry.name, entry.identity, known->second.own});
             continue;
         }
+        if (const std::string why = unreadable(entry); !why.empty()) {
+            skipFile(listing, state, entry.name, why, notes);
+            continue;
+        }
         const std::optional<std::string> bytes = files.read(entry.name);
-        const auto event = bytes ? firstEvent(*bytes) : std::nullopt;
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        if (!refused.empty()) {
+            skipFile(listing, state, entry.name, refused, notes);
+            continue;
+        }
         if (!event) {
-            if (bytes) notes << "brindlemark: " << entry.name << ": no event with a day of 1899-2099; left as it is\n";
+            if (bytes) {
+                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+            }
             continue;
         }
         listing.days[event->day].files.push_back({entry.name, entry.identity, event->own});
@@ -115,12 +151,13 @@ void readOtherEvents(VdirFiles& files, VdirDay& found) {
     for (const std::string& name : otherEventFiles(found)) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
-        const auto event = bytes ? firstEvent(*bytes) : std::nullopt;
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
         found.others[name] = storedText(event ? event->text : std::string());
     }
 }
 
-std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
     Listing listing = placeFiles(files, state, notes);
     std::map<Day, std::size_t> knownOthers;
     for (const auto& [name, file] : state.files) {
@@ -131,7 +168,7 @@ std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, st
         takeTexts(found, listing.read);
         found.othersChanged = othersChangedSince(found, knownOthers[day], listing.read);
     }
-    return std::move(listing.days);
+    return {std::move(listing.days), listing.skipped};
 }
 
 }  // namespace bm::sync

@@ -43,8 +43,15 @@ std::vector<std::string> otherEventFiles(const VdirDay& found);
 // Reads the text of the day's other programs' events not read yet.
 void readOtherEvents(VdirFiles& files, VdirDay& found);
 
+struct VdirSide {
+    std::map<Day, VdirDay> days;
+    bool filesSkipped = false;  // some event file could not be read safely, and is named
+};
+
 // A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,
-// belongs to no day and is left as it is; such a file is named in `notes`.
-std::map<Day, VdirDay> readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes);
+// belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
+// a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
+// and this program's own event file the last sync placed keeps its day unchanged.
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes);
 
 }  // namespace bm::sync

@@ -13,19 +13,25 @@
 
 namespace bm::sync {
 
+// The most a file of the vdir may hold: an event of another program with a long
+// description and an attachment fits many times over.
+inline constexpr std::size_t kMaxVdirFileBytes = 4 << 20;
+
 class VdirFiles {
 public:
     struct Entry {
         std::string name;
         FileStamp identity;
+        bool regular = true;  // false: a link (never followed), FIFO, device or socket
     };
     virtual ~VdirFiles() = default;
 
-    // The regular files directly in `folder` ("" for the vdir itself), in no set order.
+    // Everything but folders directly in `folder` ("" for the vdir itself), in no set order.
     virtual std::vector<Entry> list(std::string_view folder) = 0;
-    // A file's identity; none when it is missing.
+    // A name's identity (a link's own); none when it is missing.
     virtual std::optional<FileStamp> identity(std::string_view path) = 0;
-    // A file's bytes; none when it is missing.
+    // A regular file's bytes; none when it is missing. Anything else under the name is
+    // "Path/File access error", a file larger than kMaxVdirFileBytes "Overflow".
     virtual std::optional<std::string> read(std::string_view path) = 0;
     // Creates the file (never through an existing name or link) and writes it, unsynced.
     virtual void create(std::string_view path, std::string_view bytes) = 0;

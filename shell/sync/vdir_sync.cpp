@@ -6,6 +6,7 @@
 #include <set>
 
 #include "shell/commands/text_report.h"
+#include "platform/text/visible_text.h"
 #include "shell/sync/day_plan.h"
 #include "shell/sync/shown_events.h"
 #include "shell/sync/vdir_days.h"
@@ -30,7 +31,7 @@ bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, co
         if (!plan.outcome.eventsKeptAside) continue;
         const std::string path = keepAside(vdir, day, sides.events.at(day).utf8);
         notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the message file's text is kept, the other is in "
-              << vdirName << "/" << path << "\n";
+              << visibleText(vdirName) << "/" << path << "\n";
         kept = true;
     }
     if (kept) vdir.syncFolder(kConflictsFolder);
@@ -53,7 +54,7 @@ void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, cons
     for (const auto& [day, plan] : plans) {
         for (const std::string& name : plan.linesGone) {
             const VdirDay& found = sides.events.at(day);
-            notes << "brindlemark: " << isoDateText(day) << ": " << vdirName << "/" << name << " is another program's event";
+            notes << "brindlemark: " << isoDateText(day) << ": " << visibleText(vdirName) << "/" << visibleText(name) << " is another program's event";
             if (looksEdited(plan.sides.message, found.others.at(name).bytes)) {
                 notes << " and stays as it is; the edited text goes into this program's own event of the day\n";
             } else {
@@ -194,14 +195,15 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    sides.events = readVdirDays(vdir, sides.state, notes);
+    VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
+    sides.events = std::move(vdirSide.days);
     std::map<Day, DayPlan> plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
     if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
-    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes);
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);
     notePending(vdir, plans, sides.state);

@@ -61,7 +61,7 @@ protected:
         fs.arm(plan);
         std::ostringstream err;
         try {
-            const int number = runErrorOf([&] { importEvents(store, readIcsEvents(kEvents, {}), GetParam().replace, err); });
+            const int number = runErrorOf([&] { importEvents(store, readIcsEvents(kEvents, {}).events, GetParam().replace, err); });
             operations = fs.operations();
             last = fs.log().empty() ? "" : fs.log().back();
             if (number != 0) {

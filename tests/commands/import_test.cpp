@@ -11,6 +11,8 @@
 
 #include "commands/command_harness.h"
 #include "store/message_files.h"
+#include "shell/commands/import_events.h"
+#include "support/hostile_ics.h"
 
 namespace bm::test {
 namespace {
@@ -335,12 +337,21 @@ INSTANTIATE_TEST_SUITE_P(
                        "brindlemark: event 3 on 2027-03-31 \"Steuererkl\u00e4rung\": skipped: a to-do (VTODO)\n"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(ImportFile, AMissingFileIsAFileError) {
-    CommandHarness harness;
-    const Outcome outcome = harness.run({"import", harness.dir.file("missing.ics")});
-    EXPECT_EQ(outcome.status, 3);
-    EXPECT_EQ(outcome.err, "Error: File not found: " + harness.dir.file("missing.ics") + "\n");
-    EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
+// A file that is missing, or above the stated size (which is not read at all): a file
+// error naming it, and no message file made.
+TEST(ImportFile, AFileMissingOrTooLargeIsAFileErrorNamingIt) {
+    const std::pair<std::optional<std::string>, std::string> files[] = {
+        {std::nullopt, "Error: File not found: "},
+        {longLineIcs(kMaxImportFileBytes), "brindlemark: "}};
+    for (const auto& [bytes, before] : files) {
+        CommandHarness harness;
+        if (bytes) harness.dir.write("in.ics", *bytes);
+        const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_EQ(outcome.err, before + harness.dir.file("in.ics") +
+                                   (bytes ? ": larger than 64 MiB; nothing imported\n" : "\n"));
+        EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
+    }
 }
 
 // Room for one new day, the import brings two and a day already in the file: nothing is
@@ -359,6 +370,43 @@ TEST(ImportFile, WithoutRoomForEveryNewDayItWritesNone) {
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.err, "Error: Overflow: " + harness.messageFile + "\n");
     EXPECT_EQ(harness.fileBytes(), full);
+}
+
+// Texts that once hung the import, crashed it or took the square of their size: each ends
+// at once, refused with its reason and status 3 and the message file untouched, or read.
+class HostileImport : public ::testing::TestWithParam<HostileIcs> {};
+
+TEST_P(HostileImport, EndsAtOnceRefusedOrRead) {
+    const HostileIcs& c = GetParam();
+    CommandHarness harness;
+    const std::string messages = recordBytes("March 1, 2027", "kept");
+    harness.writeFile(messages);
+    harness.dir.write("in.ics", c.text);
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    if (*c.refusal != '\0') {
+        EXPECT_EQ(outcome.status, 3);
+        EXPECT_EQ(outcome.err, "brindlemark: " + harness.dir.file("in.ics") + ": " + c.refusal + "; nothing imported\n");
+        EXPECT_EQ(harness.fileBytes(), messages);
+    } else {
+        EXPECT_EQ(outcome.status, 1) << outcome.err;
+        EXPECT_NE(outcome.err.find("beyond 400 cut"), std::string::npos) << outcome.err;
+        EXPECT_EQ(harness.fileBytes(), messages + recordBytes("January 5, 2027", "Long\r\n" + std::string(395, 'a')));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(ImportFile, HostileImport, ::testing::ValuesIn(hostileIcsCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What the report quotes of the file goes out with its control characters written out: a
+// summary cannot clear the screen or retitle the terminal.
+TEST(ImportFile, TheReportShowsControlCharactersOfTheSummary) {
+    CommandHarness harness;
+    harness.dir.write("in.ics", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:\x1b]0;owned\x07\x1b[2J" +
+                                                                              std::string(400, 'x')}));
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err.find('\x1b'), std::string::npos) << outcome.err;
+    EXPECT_NE(outcome.err.find("\"\\x1b]0;owned\\x07\\x1b[2J"), std::string::npos) << outcome.err;
 }
 
 }  // namespace

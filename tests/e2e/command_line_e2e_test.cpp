@@ -146,5 +146,17 @@ TEST(CommandsBesideTheCalendar, OutputIntoAClosedPipeEndsTheCommand) {
     }
 }
 
+// libical's own complaints about a broken file never reach the user's terminal raw.
+TEST(CommandsBesideTheCalendar, LibicalsMessagesStayOffStandardError) {
+    TempDirectory directory;
+    directory.write("broken.ics", "BEGIN:VCALENDAR\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20270105\r\n"
+                                  "SUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    const Ran imported = runIn(directory, quotedBinary() + " import broken.ics");
+    EXPECT_EQ(imported.status, 0);
+    EXPECT_EQ(imported.err, "");
+    const Ran listed = runIn(directory, quotedBinary() + " list");
+    EXPECT_EQ(listed.out, "2027-01-05  Dentist\n");
+}
+
 }  // namespace
 }  // namespace bm::test

@@ -26,7 +26,7 @@ const std::string kLunch = otherEvent("lunch-1", "2027-01-11", "Lunch with Ann")
 const char* const kDay = "2027-01-11";
 
 // The lines the message shows for an event, as the reader of event files gives its text.
-std::string linesOf(const std::string& ics) { return storedText(readIcsEvents(ics, {}).at(0).text).bytes; }
+std::string linesOf(const std::string& ics) { return storedText(readIcsEvents(ics, {}).events.at(0).text).bytes; }
 
 struct Fixture {
     const char* what;
@@ -57,7 +57,7 @@ protected:
     std::string ownEvent() const {
         const std::string own = sync::eventFileName(parseIsoDate(kDay).value());
         if (!dir.exists("vdir/" + own)) return {};
-        return readIcsEvents(vdirFile(own), {}).at(0).text;
+        return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
     std::string shown;  // what the message shows of the other programs' events
 };

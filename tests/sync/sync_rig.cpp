@@ -90,7 +90,7 @@ Days SyncRig::events() const {
     Days days;
     for (const std::string& name : vdirFiles()) {
         if (!name.ends_with(".ics")) continue;
-        for (const IcsEvent& event : readIcsEvents(vdirFile(name), {})) {
+        for (const IcsEvent& event : readIcsEvents(vdirFile(name), {}).events) {
             if (event.days.empty()) continue;
             std::string& text = days[isoDateText(event.days.front().date)];
             text += (text.empty() ? "" : "\n") + event.days.front().text;

@@ -162,7 +162,7 @@ TEST_F(VdirSyncTest, SeveralEventsOfADayAreOneMessageAndAnEditGoesIntoTheOwnEven
     EXPECT_EQ(vdirFiles(), (std::vector<std::string>{"20270105@brindlemark.ics", "a-dentist.ics", "b-lunch.ics"}));
     EXPECT_EQ(vdirFile("a-dentist.ics"), dentist);
     EXPECT_EQ(vdirFile("b-lunch.ics"), lunch);
-    EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), {}).at(0).text, "Lunch with Ann and Bo");
+    EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), {}).events.at(0).text, "Lunch with Ann and Bo");
     EXPECT_EQ(messages(), (Days{{"2027-01-05", "Lunch with Ann and Bo\r\nDentist\r\nLunch with Ann"}}));
     EXPECT_EQ(notes, "brindlemark: 2027-01-05: vdir/b-lunch.ics is another program's event and stays as it is; "
                      "the edited text goes into this program's own event of the day\n");

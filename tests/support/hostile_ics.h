@@ -1,0 +1,27 @@
+#pragma once
+// iCalendar texts from a hostile or careless other program, each of which once hung or
+// crashed the reader: a time zone whose rule repeats every second, components nested
+// 50,000 deep, a line of many megabytes. Shared by the tests and the fuzzers' seeds.
+
+#include <string>
+#include <vector>
+
+namespace bm::test {
+
+struct HostileIcs {
+    const char* name;
+    std::string text;
+    const char* refusal;  // a part of what the reader says, empty when the text is read
+};
+
+// A VTIMEZONE whose STANDARD rule is FREQ=SECONDLY, and an event at 09:00 in that zone.
+std::string secondlyZoneIcs();
+// `depth` components nested inside a VCALENDAR.
+std::string nestedIcs(int depth);
+// One event whose DESCRIPTION is one line of `length` letters.
+std::string longLineIcs(std::size_t length);
+
+// The cases above, with the sizes that broke the reader.
+std::vector<HostileIcs> hostileIcsCases();
+
+}  // namespace bm::test
