@@ -124,6 +124,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"addInCodePage437", {"add", "2026-12-25", "\u201cNo\u00ebl\u201d \u2603 e\u0301t\u00e9"}, "", 0, "",
                     "1 character without a form in code page 437 dropped (\u2603)",
                     {{7, recordBytes("December 25, 2026", "\"No\x89l\" \x82t\x82")}}},
+        // A dropped control character is written out, so the warning cannot clear the screen.
+        CommandCase{"addDropsAnEscapeAndShowsIt", {"add", "2026-12-25", "a\x1b[2Jb"}, "", 0, "",
+                    "1 character without a form in code page 437 dropped (\\x1b)",
+                    {{7, recordBytes("December 25, 2026", "a[2Jb")}}},
         CommandCase{"addCutAt400", {"add", "2026-12-25", std::string(401, 'x') + "yz"}, "", 0, "",
                     "3 characters beyond 400 cut", {{7, recordBytes("December 25, 2026", std::string(400, 'x'))}}},
         CommandCase{"addTooManyWords", {"add", "today", "two", "words"}, "", 2, "", "too many arguments", {}},
