@@ -81,12 +81,35 @@ bool zonesBounded(icalcomponent* root) {
     return true;
 }
 
-// The calendars of the text: the root itself, or each one under libical's XROOT.
-bool everyZoneBounded(icalcomponent* root) {
-    if (icalcomponent_isa(root) != ICAL_XROOT_COMPONENT) return zonesBounded(root);
+bool unset(const short* part) { return part[0] == ICAL_RECURRENCE_ARRAY_MAX; }
+
+// libical steps a rule by its frequency until a step matches every part of it: a rule by
+// the second or the minute limited to days that never come (BYMONTH=2;BYMONTHDAY=30) takes
+// billions of steps to find nothing. Such a rule limited to some days is no calendar's.
+bool eventRuleBounded(const icalrecurrencetype& rule) {
+    if (rule.freq != ICAL_SECONDLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE) return true;
+    return unset(rule.by_day) && unset(rule.by_month_day) && unset(rule.by_year_day) && unset(rule.by_week_no) &&
+           unset(rule.by_month) && unset(rule.by_set_pos);
+}
+
+bool eventRulesBounded(icalcomponent* calendar) {
+    for (icalcomponent* item = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); item != nullptr;
+         item = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* rule = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY); rule != nullptr;
+             rule = icalcomponent_get_next_property(item, ICAL_RRULE_PROPERTY)) {
+            if (!eventRuleBounded(icalproperty_get_rrule(rule))) return false;
+        }
+    }
+    return true;
+}
+
+// The first check `holds` fails on in a calendar of the text: the root itself, or each one
+// under libical's XROOT.
+bool everyCalendar(icalcomponent* root, bool (*holds)(icalcomponent*)) {
+    if (icalcomponent_isa(root) != ICAL_XROOT_COMPONENT) return holds(root);
     for (icalcomponent* calendar = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); calendar != nullptr;
          calendar = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        if (!zonesBounded(calendar)) return false;
+        if (!holds(calendar)) return false;
     }
     return true;
 }
@@ -123,9 +146,12 @@ ParsedIcs parseIcs(std::string_view text) {
     icalparser_set_gen_data(parser, &pieces);
     parsed.root.reset(icalparser_parse(parser, nextPiece));
     icalparser_free(parser);
-    if (parsed.root && !everyZoneBounded(parsed.root.get())) {
+    if (parsed.root && !everyCalendar(parsed.root.get(), zonesBounded)) {
         parsed.root.reset();
         parsed.refused = "a time zone (VTIMEZONE) whose rule repeats more often than once a year";
+    } else if (parsed.root && !everyCalendar(parsed.root.get(), eventRulesBounded)) {
+        parsed.root.reset();
+        parsed.refused = "a rule (RRULE) by the second or minute limited to certain days";
     }
     return parsed;
 }

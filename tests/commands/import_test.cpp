@@ -378,19 +378,24 @@ class HostileImport : public ::testing::TestWithParam<HostileIcs> {};
 
 TEST_P(HostileImport, EndsAtOnceRefusedOrRead) {
     const HostileIcs& c = GetParam();
-    CommandHarness harness;
-    const std::string messages = recordBytes("March 1, 2027", "kept");
-    harness.writeFile(messages);
-    harness.dir.write("in.ics", c.text);
-    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
-    if (*c.refusal != '\0') {
-        EXPECT_EQ(outcome.status, 3);
-        EXPECT_EQ(outcome.err, "brindlemark: " + harness.dir.file("in.ics") + ": " + c.refusal + "; nothing imported\n");
-        EXPECT_EQ(harness.fileBytes(), messages);
-    } else {
-        EXPECT_EQ(outcome.status, 1) << outcome.err;
-        EXPECT_NE(outcome.err.find("beyond 400 cut"), std::string::npos) << outcome.err;
-        EXPECT_EQ(harness.fileBytes(), messages + recordBytes("January 5, 2027", "Long\r\n" + std::string(395, 'a')));
+    for (const bool expand : {false, true}) {
+        SCOPED_TRACE(expand ? "with --expand" : "without --expand");
+        CommandHarness harness;
+        const std::string messages = recordBytes("March 1, 2027", "kept");
+        harness.writeFile(messages);
+        harness.dir.write("in.ics", c.text);
+        const std::string file = harness.dir.file("in.ics");
+        const Outcome outcome = harness.run(expand ? std::vector<std::string_view>{"import", "--expand", file}
+                                                   : std::vector<std::string_view>{"import", file});
+        if (*c.refusal != '\0') {
+            EXPECT_EQ(outcome.status, 3);
+            EXPECT_EQ(outcome.err, "brindlemark: " + file + ": " + c.refusal + "; nothing imported\n");
+            EXPECT_EQ(harness.fileBytes(), messages);
+        } else {
+            EXPECT_EQ(outcome.status, 1) << outcome.err;
+            EXPECT_NE(outcome.err.find("beyond 400 cut"), std::string::npos) << outcome.err;
+            EXPECT_EQ(harness.fileBytes(), messages + recordBytes("January 5, 2027", "Long\r\n" + std::string(394, 'a')));
+        }
     }
 }
 

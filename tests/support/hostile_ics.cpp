@@ -31,6 +31,11 @@ std::vector<HostileIcs> hostileIcsCases() {
                  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                  return text;
              }(), "components nested more than 16 deep"},
+            {"secondlyRuleOnDaysThatNeverCome",
+             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:never\r\n"
+             "DTSTART:20270105T000000\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\n"
+             "END:VEVENT\r\nEND:VCALENDAR\r\n",
+             "a rule (RRULE) by the second or minute limited to certain days"},
             {"longLine8MB", longLineIcs(8u << 20), ""}};
 }
 
