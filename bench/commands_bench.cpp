@@ -15,9 +15,9 @@
 
 #include "dated_file.h"
 #include "plain_read.h"
-#include "shell/calendar.h"
-#include "shell/calendar_date.h"
-#include "shell/commands/commands.h"
+#include "calendar/calendar.h"
+#include "calendar/calendar_date.h"
+#include "commands/commands.h"
 #include "store/message_store.h"
 
 namespace {

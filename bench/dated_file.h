@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/calendar.h"
-#include "shell/calendar_date.h"
+#include "calendar/calendar.h"
+#include "calendar/calendar_date.h"
 #include "store/message_store.h"
 
 namespace bm::bench {

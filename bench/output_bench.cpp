@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "dated_file.h"
-#include "shell/commands/message_text.h"
+#include "exchange/message_text/message_text.h"
 
 extern char** environ;
 

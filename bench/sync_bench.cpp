@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "shell/calendar_date.h"
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
+#include "calendar/calendar_date.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
 #include "store/message_store.h"
 
 namespace {

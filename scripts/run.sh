@@ -26,4 +26,4 @@ if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
   echo "the build failed; the whole output is in $log" >&2
   exit 1
 fi
-exec "$build/shell/brindlemark" "$@"
+exec "$build/app/brindlemark" "$@"

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "platform/console/input_event.h"
-#include "shell/calendar.h"
+#include "calendar/calendar.h"
 
 namespace bm {
 

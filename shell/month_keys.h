@@ -6,7 +6,7 @@
 
 #include "platform/console/console.h"
 #include "platform/console/input_event.h"
-#include "shell/calendar_date.h"
+#include "calendar/calendar_date.h"
 
 namespace bm {
 

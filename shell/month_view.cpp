@@ -8,7 +8,7 @@
 #include "editor/windows.h"
 #include "platform/errors/run_error.h"
 #include "shell/bottom_bar.h"
-#include "shell/calendar.h"
+#include "calendar/calendar.h"
 #include "shell/compress_on_exit.h"
 #include "shell/day_preview.h"
 #include "shell/day_selection.h"

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "store/file_system.h"
 #include "store/message_record.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/text/number_text.h"
-#include "shell/calendar.h"
+#include "calendar/calendar.h"
 #include "store/message_file.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"

@@ -1,6 +1,6 @@
 #include "store/own_backup.h"
 
-#include "shell/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "store/record_reader.h"
 
 namespace bm {

@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
 
 namespace bm::test {
 

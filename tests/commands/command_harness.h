@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/calendar_date.h"
+#include "calendar/calendar_date.h"
 #include "support/temp_directory.h"
 
 namespace bm::test {

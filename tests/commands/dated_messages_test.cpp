@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/commands/dated_messages.h"
-#include "shell/commands/message_file_access.h"
+#include "commands/dated_messages.h"
+#include "commands/message_file_access.h"
 #include "store/message_files.h"
 #include "support/temp_directory.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "commands/command_harness.h"
-#include "shell/commands/external_editor.h"
+#include "commands/external_editor.h"
 #include "store/message_files.h"
 
 namespace bm::test {

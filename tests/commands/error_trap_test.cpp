@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "shell/commands/commands.h"
+#include "commands/commands.h"
 #include "support/store_errors.h"
 
 namespace bm::test {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ical/event_form.h"
+#include "exchange/ical/event_form.h"
 
 namespace bm::test {
 namespace {

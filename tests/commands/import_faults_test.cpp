@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/errors/run_error.h"
-#include "shell/commands/import_events.h"
+#include "commands/ical/import_events.h"
 #include "store/message_files.h"
 #include "store/open_store.h"
 #include "store/survival.h"

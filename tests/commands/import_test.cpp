@@ -11,7 +11,7 @@
 
 #include "commands/command_harness.h"
 #include "store/message_files.h"
-#include "shell/commands/import_events.h"
+#include "commands/ical/import_events.h"
 #include "support/hostile_ics.h"
 
 namespace bm::test {

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands/command_harness.h"
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
 #include "store/message_files.h"
 
 namespace bm::test {

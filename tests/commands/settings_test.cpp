@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
-#include "shell/settings/settings.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "settings/settings.h"
 #include "support/temp_directory.h"
 
 namespace bm::test {

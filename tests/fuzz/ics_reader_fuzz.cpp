@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_bytes.h"
-#include "shell/ical/ics_events.h"
+#include "exchange/ical/ics_events.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using bm::fuzz::require;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "fuzz/fuzz_bytes.h"
-#include "shell/sync/vdir_days.h"
+#include "exchange/sync/vdir_days.h"
 #include "support/temp_directory.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,4 @@
-#include "shell/calendar_date.h"
+#include "calendar/calendar_date.h"
 
 #include <gtest/gtest.h>
 

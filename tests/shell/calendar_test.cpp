@@ -1,4 +1,4 @@
-#include "shell/calendar.h"
+#include "calendar/calendar.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/toolkit/caption_text.h"
 #include "shell/calendar_rig.h"
-#include "shell/commands/command_line.h"
+#include "commands/command_line.h"
 #include "support/temp_directory.h"
 
 namespace bm::test {

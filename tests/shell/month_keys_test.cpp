@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "calendar_rig.h"
-#include "shell/calendar.h"
+#include "calendar/calendar.h"
 #include "shell/month_keys.h"
 #include "shell/run.h"
 

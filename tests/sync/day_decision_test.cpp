@@ -2,7 +2,7 @@
 // finished by the next one without writing a side twice or losing a text.
 #include <gtest/gtest.h>
 
-#include "shell/sync/day_decision.h"
+#include "exchange/sync/day_decision.h"
 
 namespace bm::sync {
 namespace {

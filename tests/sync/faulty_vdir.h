@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/sync/vdir_files.h"
+#include "exchange/sync/vdir_files.h"
 #include "support/faulty_file_system.h"
 
 namespace bm::test {

@@ -9,9 +9,9 @@
 #include <functional>
 #include <fstream>
 
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
-#include "shell/sync/vdir_files.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "exchange/sync/vdir_files.h"
 #include "support/hostile_ics.h"
 #include "sync_rig.h"
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
-#include "shell/sync/vdir_writes.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "exchange/sync/vdir_writes.h"
 #include "sync_rig.h"
 
 namespace bm::test {

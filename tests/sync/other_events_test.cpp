@@ -3,9 +3,9 @@
 // them, edits their lines, deletes the day) changes only this program's own event file.
 #include <filesystem>
 
-#include "shell/commands/message_text.h"
-#include "shell/ical/ics_events.h"
-#include "shell/sync/vdir_writes.h"
+#include "exchange/message_text/message_text.h"
+#include "exchange/ical/ics_events.h"
+#include "exchange/sync/vdir_writes.h"
 #include "sync_rig.h"
 
 namespace bm::test {

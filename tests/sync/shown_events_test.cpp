@@ -2,7 +2,7 @@
 // events are shown as, and put together again.
 #include <gtest/gtest.h>
 
-#include "shell/sync/shown_events.h"
+#include "exchange/sync/shown_events.h"
 #include "store/message_record.h"
 
 namespace bm::sync {

@@ -1,9 +1,9 @@
 // The sync command as a script runs it: its exit status and what it tells on stderr.
 #include <sstream>
 
-#include "shell/commands/command_line.h"
-#include "shell/commands/commands.h"
-#include "shell/commands/message_file_access.h"
+#include "commands/command_line.h"
+#include "commands/commands.h"
+#include "commands/message_file_access.h"
 #include "sync_rig.h"
 
 namespace bm::test {

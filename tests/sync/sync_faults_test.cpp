@@ -7,7 +7,7 @@
 
 #include "faulty_vdir.h"
 #include "platform/errors/run_error.h"
-#include "shell/sync/vdir_writes.h"
+#include "exchange/sync/vdir_writes.h"
 #include "store/message_store.h"
 #include "support/faulty_file_system.h"
 #include "sync_rig.h"

@@ -3,9 +3,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "shell/calendar_date.h"
-#include "shell/commands/message_text.h"
-#include "shell/ical/ics_events.h"
+#include "calendar/calendar_date.h"
+#include "exchange/message_text/message_text.h"
+#include "exchange/ical/ics_events.h"
 #include "store/message_store.h"
 
 namespace bm::test {

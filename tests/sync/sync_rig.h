@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/sync/vdir_files.h"
-#include "shell/sync/vdir_sync.h"
+#include "exchange/sync/vdir_files.h"
+#include "exchange/sync/vdir_sync.h"
 #include "store/file_system.h"
 #include "support/temp_directory.h"
 

@@ -1,7 +1,7 @@
 // The state file: read back as written, and a damaged one costs only what it cannot read.
 #include <gtest/gtest.h>
 
-#include "shell/sync/sync_state.h"
+#include "exchange/sync/sync_state.h"
 
 namespace bm::sync {
 namespace {

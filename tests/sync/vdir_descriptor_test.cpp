@@ -12,7 +12,7 @@
 #include <ostream>
 
 #include "platform/errors/run_error.h"
-#include "shell/sync/vdir_files.h"
+#include "exchange/sync/vdir_files.h"
 #include "support/open_descriptors.h"
 #include "support/temp_directory.h"
 

@@ -3,8 +3,8 @@
 #include <fstream>
 
 #include "platform/errors/run_error.h"
-#include "shell/ical/ics_events.h"
-#include "shell/sync/vdir_writes.h"
+#include "exchange/ical/ics_events.h"
+#include "exchange/sync/vdir_writes.h"
 #include "sync_rig.h"
 
 namespace bm::test {

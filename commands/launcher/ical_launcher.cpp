@@ -1,0 +1,62 @@
+// export, import and sync in the program as the calendar runs it: these commands read or
+// write iCalendar, so they run in the build of the program that links libical (and ICU with
+// it), installed beside this one. The process becomes that program, with the same standard
+// streams and the command as it was read, so the calendar and every other command never
+// load those libraries.
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "commands/commands.h"
+#include "store/system_error.h"
+
+namespace bm {
+
+namespace {
+
+// The program with the iCalendar commands: its place relative to this program's folder.
+std::string icalProgram() {
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length <= 0) throwSystemError(errno, "/proc/self/exe");
+    std::string path(self, static_cast<std::size_t>(length));
+    path.resize(path.rfind('/') + 1);
+    return path + BRINDLEMARK_ICAL_PROGRAM;
+}
+
+// The command line that names the same command on the same message file.
+std::vector<std::string> wordsOf(const CommandRun& run, const Command& command) {
+    std::vector<std::string> words{icalProgram(), "--file", run.messageFile, command.name};
+    if (command.nullItems) words.emplace_back("--null");
+    if (command.expand) words.emplace_back("--expand");
+    if (command.replace) words.emplace_back("--replace");
+    for (const auto& [option, date] : {std::pair{"--from", &command.from}, std::pair{"--to", &command.to}}) {
+        if (*date) words.insert(words.end(), {option, **date});
+    }
+    words.emplace_back("--");
+    words.insert(words.end(), command.operands.begin(), command.operands.end());
+    return words;
+}
+
+int runInIcalProgram(CommandRun& run, const Command& command) {
+    std::vector<std::string> words = wordsOf(run, command);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    run.out.flush();
+    run.err.flush();
+    ::execv(argv[0], argv.data());
+    throwSystemError(errno, words[0]);
+}
+
+}  // namespace
+
+int runExport(CommandRun& run, const Command& command) { return runInIcalProgram(run, command); }
+int runImport(CommandRun& run, const Command& command) { return runInIcalProgram(run, command); }
+int runSync(CommandRun& run, const Command& command) { return runInIcalProgram(run, command); }
+
+}  // namespace bm

@@ -1,0 +1,41 @@
+#include "commands/message_file_access.h"
+
+#include <ostream>
+
+#include "platform/text/visible_text.h"
+
+namespace bm {
+
+namespace {
+
+std::string pathIn(const std::string& directory, const std::string& name) {
+    return visibleText(directory == "." ? name : directory + "/" + name);
+}
+
+}  // namespace
+
+bool openForReading(MessageStore& store, const std::string& path) {
+    const MessageFilePlace place = placeOfMessageFile(path);
+    PosixFileSystem fs(place.directory);
+    store.names = place.names;
+    if (!fs.exists(store.names.message)) return false;
+    openMessageFileForReading(store, fs);
+    return true;
+}
+
+StartUpFindings openForWriting(MessageStore& store, const std::string& path, std::ostream& notes) {
+    const MessageFilePlace place = placeOfMessageFile(path);
+    PosixFileSystem fs(place.directory);
+    store.names = place.names;
+    const StartUpFindings found = openMessageFile(store, fs);
+    if (found.backupNameTaken) {
+        notes << "brindlemark: " << pathIn(place.directory, place.names.old)
+              << " is no backup of Brindlemark's; it was left as it is"
+              << (found.messageFileCreated ? " and " + pathIn(place.directory, place.names.message) + " was made new"
+                                           : "")
+              << "\n";
+    }
+    return found;
+}
+
+}  // namespace bm

@@ -1,0 +1,125 @@
+// The commands that only read: today, show, list and search. They open the file without
+// the lock and never create it.
+#include <locale.h>
+#include <regex.h>
+
+#include <functional>
+#include <ostream>
+
+#include "commands/commands.h"
+#include "platform/text/visible_text.h"
+#include "commands/date_operand.h"
+#include "commands/day_items.h"
+#include "commands/message_file_access.h"
+#include "exchange/message_text/message_text.h"
+
+namespace bm {
+
+namespace {
+
+// Opens the message file; a missing one is told, since an empty answer would read as "no messages".
+bool openOrTell(CommandRun& run, MessageStore& store) {
+    if (openForReading(store, run.messageFile)) return true;
+    run.err << "brindlemark: no message file " << visibleText(run.messageFile)
+            << " here; -f FILE or BRINDLEMARK_FILE names another\n";
+    return false;
+}
+
+int showDay(CommandRun& run, const CalendarDate& date) {
+    MessageStore store;
+    if (!openOrTell(run, store)) return status::kFileError;
+    const std::optional<FoundMessage> found = findDayMessage(store, date);
+    if (!found) return status::kNothing;
+    run.out << shownText(found->text) << '\n';
+    return status::kDone;
+}
+
+// Prints the days from `from` to `to` that `wanted` takes, as they are read.
+int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to, bool nullItems,
+              const std::function<bool(const DatedMessage&)>& wanted) {
+    MessageStore store;
+    if (!openOrTell(run, store)) return status::kFileError;
+    DatedMessages days(store);
+    BlockOutput out(run.out);
+    std::size_t printed = 0;
+    days.visit(from, to, [&](const DatedMessage& day) {
+        if (!wanted(day)) return;
+        writeDayItem(out, day, nullItems);
+        ++printed;
+    });
+    out.finish();
+    return printed == 0 ? status::kNothing : status::kDone;
+}
+
+// A compiled extended regular expression, matched case-insensitively on UTF-8 text
+// whatever the user's locale.
+class Pattern {
+public:
+    Pattern() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
+    ~Pattern() {
+        if (compiled_) regfree(&regex_);
+        if (utf8_ != nullptr) freelocale(utf8_);
+    }
+    Pattern(const Pattern&) = delete;
+    Pattern& operator=(const Pattern&) = delete;
+
+    // The problem with the pattern, empty when it compiled.
+    std::string compile(const std::string& pattern) {
+        const LocaleScope scope(utf8_);
+        const int error = regcomp(&regex_, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB | REG_NEWLINE);
+        compiled_ = error == 0;
+        if (compiled_) return {};
+        char text[256];
+        regerror(error, &regex_, text, sizeof text);
+        return text;
+    }
+    bool matches(const std::string& text) const {
+        const LocaleScope scope(utf8_);
+        return regexec(&regex_, text.c_str(), 0, nullptr, 0) == 0;
+    }
+
+private:
+    struct LocaleScope {
+        explicit LocaleScope(locale_t locale) : previous(locale ? uselocale(locale) : nullptr) {}
+        ~LocaleScope() {
+            if (previous != nullptr) uselocale(previous);
+        }
+        locale_t previous;
+    };
+    locale_t utf8_;
+    regex_t regex_{};
+    bool compiled_ = false;
+};
+
+}  // namespace
+
+int runToday(CommandRun& run, const Command&) { return showDay(run, run.today); }
+
+int runShow(CommandRun& run, const Command& command) {
+    const auto date = dateOperand(run, command.operands[0]);
+    return date ? showDay(run, *date) : status::kUsage;
+}
+
+int runList(CommandRun& run, const Command& command) {
+    CalendarDate from{kFirstCalendarYear, 1, 1};
+    CalendarDate to{kLastCalendarYear, 12, 31};
+    for (std::size_t i = 0; i < command.operands.size(); ++i) {
+        const auto date = dateOperand(run, command.operands[i]);
+        if (!date) return status::kUsage;
+        (i == 0 ? from : to) = *date;
+    }
+    return printDays(run, from, to, command.nullItems, [](const DatedMessage&) { return true; });
+}
+
+int runSearch(CommandRun& run, const Command& command) {
+    Pattern pattern;
+    const std::string problem = pattern.compile(command.operands[0]);
+    if (!problem.empty()) {
+        run.err << "brindlemark: bad pattern '" << command.operands[0] << "': " << problem << "\n";
+        return status::kUsage;
+    }
+    return printDays(run, {kFirstCalendarYear, 1, 1}, {kLastCalendarYear, 12, 31}, command.nullItems,
+                     [&](const DatedMessage& day) { return pattern.matches(shownText(day.text)); });
+}
+
+}  // namespace bm

@@ -1,0 +1,79 @@
+#include "exchange/ical/event_time.h"
+
+#include <cstdio>
+
+namespace bm {
+
+const icaltimezone* zoneOf(icalproperty* property, icaltimetype time) {
+    if (time.is_date) return nullptr;
+    if (time.zone != nullptr) return time.zone;
+    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    if (tzid == nullptr) return nullptr;
+    return icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+}
+
+Moment momentOf(icaltimetype time, const icaltimezone* zone) {
+    if (time.is_date || zone == nullptr) {
+        // As UTC by the C library, which counts any year (libical's count stops before 1902).
+        std::tm fields{};
+        fields.tm_year = time.year - 1900;
+        fields.tm_mon = time.month - 1;
+        fields.tm_mday = time.day;
+        if (!time.is_date) fields.tm_hour = time.hour, fields.tm_min = time.minute, fields.tm_sec = time.second;
+        return {timegm(&fields), true};
+    }
+    return {icaltime_as_timet_with_zone(time, zone), false};
+}
+
+Moment momentOf(icalproperty* property, icaltimetype time) { return momentOf(time, zoneOf(property, time)); }
+
+namespace {
+
+std::tm fieldsOf(const Moment& moment) {
+    std::tm fields{};
+    if (moment.floating) {
+        gmtime_r(&moment.seconds, &fields);
+    } else {
+        localtime_r(&moment.seconds, &fields);
+    }
+    return fields;
+}
+
+// The end a component gives: DTEND, or DTSTART and DURATION, as libical works it out.
+std::optional<Moment> endOf(icalcomponent* component, const EventSpan& span) {
+    icalproperty* end = icalcomponent_get_first_property(component, ICAL_DTEND_PROPERTY);
+    if (end != nullptr) return momentOf(end, icalproperty_get_dtend(end));
+    if (icalcomponent_get_first_property(component, ICAL_DURATION_PROPERTY) == nullptr) return std::nullopt;
+    return momentOf(icalcomponent_get_dtend(component), span.zone);
+}
+
+}  // namespace
+
+CalendarDate dayOf(const Moment& moment) {
+    const std::tm fields = fieldsOf(moment);
+    return {fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday};
+}
+
+std::string clockOf(const Moment& moment) {
+    const std::tm fields = fieldsOf(moment);
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d:%02d", fields.tm_hour, fields.tm_min);
+    return text;
+}
+
+std::optional<EventSpan> spanOf(icalcomponent* component) {
+    icalproperty* startProperty = icalcomponent_get_first_property(component, ICAL_DTSTART_PROPERTY);
+    const icaltimetype start = icalcomponent_get_dtstart(component);
+    if (startProperty == nullptr || icaltime_is_null_time(start)) return std::nullopt;
+    EventSpan span{start, zoneOf(startProperty, start), start.is_date == 1, std::nullopt};
+    const Moment begins = momentOf(start, span.zone);
+    const std::optional<Moment> ends = endOf(component, span);
+    if (ends && ends->seconds > begins.seconds) {
+        span.length = ends->seconds - begins.seconds;
+    } else if (span.allDay) {
+        span.length = 86400;
+    }
+    return span;
+}
+
+}  // namespace bm

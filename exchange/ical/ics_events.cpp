@@ -1,0 +1,309 @@
+#include "exchange/ical/ics_events.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "exchange/ical/event_text.h"
+#include "exchange/ical/event_time.h"
+#include "exchange/ical/html_text.h"
+#include "exchange/ical/bounded_parse.h"
+#include "exchange/ical/ical_handle.h"
+
+namespace bm {
+
+namespace {
+
+std::string lineBreaksAsLf(const char* value) {
+    std::string out;
+    if (value == nullptr) return out;
+    for (const char* at = value; *at != '\0'; ++at) {
+        if (*at == '\r') {
+            out += '\n';
+            if (at[1] == '\n') ++at;
+        } else {
+            out += *at;
+        }
+    }
+    return out;
+}
+
+EventWords wordsOf(icalcomponent* component) {
+    EventWords words{lineBreaksAsLf(icalcomponent_get_summary(component)),
+                     lineBreaksAsLf(icalcomponent_get_location(component)), std::nullopt};
+    if (icalcomponent_get_first_property(component, ICAL_DESCRIPTION_PROPERTY) != nullptr) {
+        std::string description = lineBreaksAsLf(icalcomponent_get_description(component));
+        words.description = htmlAsText(description).value_or(std::move(description));
+    }
+    return words;
+}
+
+bool repeats(icalcomponent* component) {
+    return icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY) != nullptr ||
+           icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY) != nullptr;
+}
+
+// The local day of an override's RECURRENCE-ID: the day of the occurrence it replaces.
+std::optional<CalendarDate> replacedDay(icalcomponent* component) {
+    icalproperty* id = icalcomponent_get_first_property(component, ICAL_RECURRENCEID_PROPERTY);
+    if (id == nullptr) return std::nullopt;
+    return dayOf(momentOf(id, icalproperty_get_recurrenceid(id)));
+}
+
+// The days that overrides (events with a RECURRENCE-ID) replace, by their UID.
+using ReplacedDays = std::map<std::string, std::set<CalendarDate>>;
+
+std::string uidOf(icalcomponent* component) {
+    const char* uid = icalcomponent_get_uid(component);
+    return uid ? uid : "";
+}
+
+struct DayCollector {
+    IcsEvent& event;
+    std::set<CalendarDate> excluded;  // starts of occurrences that do not land
+    std::optional<CalendarDate> from, to;
+    int taken = 0;
+    std::set<CalendarDate> seen;
+
+    // False once the day is past 2099 and the caller may stop looking further.
+    bool add(const CalendarDate& day, const std::string& text) {
+        if (day.year > kLastCalendarYear) return false;
+        if ((from && day < *from) || (to && day > *to)) return true;
+        if (!isCalendarDate(day)) {
+            ++event.daysOutOfRange;
+        } else if (seen.insert(day).second) {
+            event.days.push_back({day, text});
+        }
+        return true;
+    }
+    bool cut() {
+        if (++taken <= kMaxOccurrences) return false;
+        event.occurrencesCut = true;
+        return true;
+    }
+};
+
+struct Occurrences {
+    const EventWords& words;
+    const EventSpan& span;
+    DayCollector& days;
+
+    std::string textAt(const Moment& start) const {
+        if (span.allDay) return eventText(words);
+        const std::optional<std::string> end =
+            span.length ? std::optional(clockOf({start.seconds + *span.length, start.floating})) : std::nullopt;
+        return eventText(words, ClockTimes{clockOf(start), end});
+    }
+
+    // Lands the occurrence that starts at `start` on each day it covers, with `text` when
+    // given (else its own); false when it starts after 2099.
+    bool land(const Moment& start, const std::string* given = nullptr) {
+        const CalendarDate first = dayOf(start);
+        if (first.year > kLastCalendarYear) return false;
+        if (days.excluded.contains(first)) return true;
+        const std::string text = given ? *given : textAt(start);
+        const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
+        for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
+            if (!days.add(day, text)) break;
+        }
+        return true;
+    }
+};
+
+bool ruleEnds(const icalrecurrencetype& rule) { return rule.count > 0 || !icaltime_is_null_time(rule.until); }
+
+void expandRule(const icalrecurrencetype& rule, Occurrences& occurrences) {
+    const icaltimetype start = occurrences.span.start;
+    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
+    if (iterator == nullptr) return;
+    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
+         next = icalrecur_iterator_next(iterator)) {
+        if (icaltime_compare(next, start) == 0) continue;  // the start is taken already
+        if (occurrences.days.event.occurrencesCut) break;
+        if (!occurrences.land(momentOf(next, occurrences.span.zone))) {
+            if (!ruleEnds(rule)) break;
+            ++occurrences.days.event.daysOutOfRange;
+        }
+    }
+    icalrecur_iterator_free(iterator);
+}
+
+void expandOccurrences(icalcomponent* component, Occurrences& occurrences) {
+    for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
+         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+        expandRule(icalproperty_get_rrule(rule), occurrences);
+    }
+    for (icalproperty* date = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); date != nullptr;
+         date = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
+        const icaltimetype time = icalproperty_get_rdate(date).time;
+        if (icaltime_is_null_time(time) || occurrences.days.event.occurrencesCut) continue;
+        if (!occurrences.land(momentOf(date, time))) ++occurrences.days.event.daysOutOfRange;
+    }
+}
+
+std::set<CalendarDate> exdateDays(icalcomponent* component) {
+    std::set<CalendarDate> days;
+    for (icalproperty* exdate = icalcomponent_get_first_property(component, ICAL_EXDATE_PROPERTY); exdate != nullptr;
+         exdate = icalcomponent_get_next_property(component, ICAL_EXDATE_PROPERTY)) {
+        days.insert(dayOf(momentOf(exdate, icalproperty_get_exdate(exdate))));
+    }
+    return days;
+}
+
+// Lands the event on its days; for a repeating one expanded, within the window.
+void takeDays(icalcomponent* component, const Expansion& expansion, const ReplacedDays& replacedDays, IcsEvent& event) {
+    const std::optional<EventSpan> span = spanOf(component);
+    if (!span) {
+        event.hasStart = false;
+        return;
+    }
+    const Moment start = momentOf(span->start, span->zone);
+    event.start = dayOf(start);
+    const EventWords words = wordsOf(component);
+    DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0, {}};
+    // The days its overrides replace, when it is not one of them itself.
+    const auto replaced = replacedDays.find(uidOf(component));
+    if (replaced != replacedDays.end() && !replacedDay(component)) {
+        days.excluded.insert(replaced->second.begin(), replaced->second.end());
+    }
+    const bool expanding = expansion.expand && repeats(component);
+    if (expanding) {
+        days.from = expansion.from;
+        days.to = expansion.to;
+    }
+    Occurrences occurrences{words, *span, days};
+    event.text = occurrences.textAt(start);
+    if (!occurrences.land(start, &event.text)) ++event.daysOutOfRange;
+    if (expanding) expandOccurrences(component, occurrences);
+    std::ranges::sort(event.days, {}, &EventDay::date);
+}
+
+std::optional<CalendarDate> startDay(icalcomponent* component) {
+    const std::optional<EventSpan> span = spanOf(component);
+    if (!span) return std::nullopt;
+    return dayOf(momentOf(span->start, span->zone));
+}
+
+int countOf(icalcomponent* component, icalproperty_kind kind) {
+    int count = 0;
+    for (icalproperty* p = icalcomponent_get_first_property(component, kind); p != nullptr;
+         p = icalcomponent_get_next_property(component, kind)) {
+        ++count;
+    }
+    return count;
+}
+
+// The properties people read that the text does not carry, as they are named.
+struct UnkeptProperty {
+    icalproperty_kind kind;
+    std::string_view one, many, name;
+};
+constexpr UnkeptProperty kUnkeptProperties[] = {
+    {ICAL_ORGANIZER_PROPERTY, "organizer", "organizers", "ORGANIZER"},
+    {ICAL_ATTENDEE_PROPERTY, "attendee", "attendees", "ATTENDEE"},
+    {ICAL_ATTACH_PROPERTY, "attachment", "attachments", "ATTACH"},
+    {ICAL_URL_PROPERTY, "link", "links", "URL"},
+    {ICAL_CATEGORIES_PROPERTY, "category", "categories", "CATEGORIES"},
+    {ICAL_COMMENT_PROPERTY, "comment", "comments", "COMMENT"},
+    {ICAL_CONTACT_PROPERTY, "contact", "contacts", "CONTACT"},
+    {ICAL_RESOURCES_PROPERTY, "resource", "resources", "RESOURCES"},
+};
+
+std::string counted(int count, std::string_view one, std::string_view many, std::string_view name) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many) + " (" + std::string(name) + ")";
+}
+
+// What the text of the event leaves out: alarms, the properties above, later occurrences.
+std::vector<std::string> notKeptOf(icalcomponent* component, const Expansion& expansion) {
+    std::vector<std::string> parts;
+    if (const int alarms = icalcomponent_count_components(component, ICAL_VALARM_COMPONENT)) {
+        parts.push_back(counted(alarms, "alarm", "alarms", "VALARM"));
+    }
+    for (const UnkeptProperty& property : kUnkeptProperties) {
+        if (const int count = countOf(component, property.kind)) {
+            parts.push_back(counted(count, property.one, property.many, property.name));
+        }
+    }
+    std::vector<std::string> notKept;
+    if (!parts.empty()) {
+        std::string joined = "not kept: " + parts.front();
+        for (std::size_t i = 1; i < parts.size(); ++i) joined += ", " + parts[i];
+        notKept.push_back(joined);
+    }
+    if (!expansion.expand && repeats(component)) {
+        notKept.push_back("its later days were not taken: 'import --expand' takes every occurrence");
+    }
+    return notKept;
+}
+
+struct Components {
+    std::vector<icalcomponent*> items;  // VEVENTs and VTODOs in the order of the text
+    ReplacedDays replaced;
+    std::map<std::string, CalendarDate> repeatingStart;  // the start day of each repeating event
+};
+
+void gather(icalcomponent* component, Components& found) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        found.items.push_back(component);
+        if (kind == ICAL_VTODO_COMPONENT) return;
+        if (const std::optional<CalendarDate> replaced = replacedDay(component)) {
+            found.replaced[uidOf(component)].insert(*replaced);
+        } else if (repeats(component)) {
+            if (const auto start = startDay(component)) found.repeatingStart[uidOf(component)] = *start;
+        }
+        return;
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
+         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        gather(inner, found);
+    }
+}
+
+// Why the component lands on no day, when it does not: a to-do, a cancelled event, or an
+// override of a later occurrence that is not expanded.
+std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const Components& found) {
+    if (icalcomponent_isa(component) == ICAL_VTODO_COMPONENT) return "skipped: a to-do (VTODO)";
+    if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED) return "skipped: cancelled (STATUS:CANCELLED)";
+    const std::optional<CalendarDate> replaced = replacedDay(component);
+    const auto master = found.repeatingStart.find(uidOf(component));
+    if (expansion.expand || !replaced || master == found.repeatingStart.end() || *replaced == master->second) {
+        return std::nullopt;
+    }
+    return "skipped: a changed later occurrence of a repeating event; 'import --expand' takes it";
+}
+
+std::optional<CalendarDate> dueDay(icalcomponent* component) {
+    icalproperty* due = icalcomponent_get_first_property(component, ICAL_DUE_PROPERTY);
+    if (due == nullptr) return startDay(component);
+    return dayOf(momentOf(due, icalproperty_get_due(due)));
+}
+
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const Components& found) {
+    IcsEvent event;
+    event.summary = lineBreaksAsLf(icalcomponent_get_summary(component));
+    if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
+    if (const std::optional<std::string> reason = skipped(component, expansion, found)) {
+        event.start = dueDay(component);
+        event.notKept.push_back(*reason);
+        return event;
+    }
+    takeDays(component, expansion, found.replaced, event);
+    event.notKept = notKeptOf(component, expansion);
+    return event;
+}
+
+}  // namespace
+
+IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
+    const LibicalQuiet quiet;
+    ParsedIcs parsed = parseIcs(icsText);
+    IcsEvents read{{}, std::move(parsed.refused)};
+    if (!parsed.root) return read;
+    Components found;
+    gather(parsed.root.get(), found);
+    for (icalcomponent* component : found.items) read.events.push_back(readComponent(component, expansion, found));
+    return read;
+}
+
+}  // namespace bm

@@ -1,0 +1,61 @@
+#pragma once
+// The events of an iCalendar text as days and texts: each VEVENT on the local days it
+// covers (and those of its RRULE and RDATE occurrences), its text in the one form of
+// event_text.h, with what could not be taken.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calendar/calendar_date.h"
+
+namespace bm {
+
+// One occurrence more than the days of 1899-2099: a rule that goes on beyond that many
+// is cut there (a rule repeating every minute would otherwise run for billions of turns).
+inline constexpr int kMaxOccurrences = 73415;
+
+struct EventDay {
+    CalendarDate date;
+    std::string text;  // the event's text on that day: its clock times are that occurrence's
+};
+
+struct IcsEvent {
+    std::string summary;                // SUMMARY, to name the event in reports
+    std::string uid;                    // UID, which tells whose event it is
+    std::string text;                   // the text of its own start (DTSTART), UTF-8, LF line breaks
+    std::optional<CalendarDate> start;  // the local day of DTSTART (or of a to-do's DUE), in range or not
+    std::vector<EventDay> days;         // the days it lands on within 1899-2099, each once, in order
+    bool hasStart = true;               // false: no DTSTART, so no day at all
+    int daysOutOfRange = 0;             // days before 1899, or after 2099 for a rule that ends
+    bool occurrencesCut = false;        // the days went on past kMaxOccurrences
+    std::vector<std::string> notKept;   // what of it the text does not carry, in words
+};
+
+// Which occurrences of a repeating event to take: its start alone, or every one, within
+// `from` and `to` (both days included) when given.
+struct Expansion {
+    bool expand = false;
+    std::optional<CalendarDate> from;
+    std::optional<CalendarDate> to;
+};
+
+// Every VEVENT and VTODO of the text, in the order of the text. A to-do is not kept: it
+// comes with its day (DUE, else DTSTART) and the words that say so. An event with
+// STATUS:CANCELLED lands on no day and says so. An event lands on every day from its start
+// to its end (DTEND, or DTSTART and DURATION; an all-day DTEND is the day after the last).
+// A repeating event (RRULE, RDATE) lands, when expanded, on the days of each of its
+// occurrences but those of its EXDATEs and those that an event of its UID with a
+// RECURRENCE-ID replaces; otherwise on the days of its start alone, saying that its later
+// days were left out. Times with a zone (UTC or a TZID, from the text's VTIMEZONE or the
+// system's zone data) are taken to the local zone; floating times and dates are taken as
+// written. A text refused by the bounds of parseIcs (bounded_parse.h) yields no events and
+// says why.
+struct IcsEvents {
+    std::vector<IcsEvent> events;
+    std::string refused;  // empty when the text was read
+};
+IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion);
+
+}  // namespace bm

@@ -1,0 +1,16 @@
+#pragma once
+// What a text lost on its way into the file, told in words for stderr.
+
+#include <string>
+
+#include "exchange/message_text/message_text.h"
+
+namespace bm {
+
+// "2 characters without a form in code page 437 dropped (☃ ✓)"; empty when nothing was.
+// A byte that was no UTF-8 at all is named as U+FFFD.
+std::string droppedReport(const Cp437Text& text);
+// "12 characters beyond 400 cut"; empty for 0.
+std::string cutReport(std::size_t cut);
+
+}  // namespace bm

@@ -1,0 +1,65 @@
+#include "exchange/sync/day_decision.h"
+
+#include "store/message_record.h"
+
+namespace bm::sync {
+
+namespace {
+
+DayText storedEvents(const DaySides& sides) {
+    if (!sides.events) return std::nullopt;
+    return storedForm(*sides.events);
+}
+
+std::optional<std::uint64_t> eventsHash(const DaySides& sides) {
+    return sides.eventsAsSynced ? sides.synced : dayHash(storedEvents(sides));
+}
+
+DayOutcome decideBothChanged(const DaySides& sides) {
+    const DayText events = storedEvents(sides);
+    if (sides.message == events || !sides.events) return {sides.message};
+    if (!sides.message) return {events};
+    const std::string joined = *sides.message + "\r\n" + *sides.events;
+    if (joined.size() <= kTextLength) return {storedForm(joined), false, true};
+    return {sides.message, true};
+}
+
+}  // namespace
+
+DayOutcome decideDay(const DaySides& sides) {
+    const bool messageChanged = dayHash(sides.message) != sides.synced;
+    const bool eventsChanged = eventsHash(sides) != sides.synced;
+    if (messageChanged && eventsChanged) return decideBothChanged(sides);
+    if (eventsChanged) return {storedEvents(sides)};
+    return {sides.message};
+}
+
+DayWrites writesFor(const DaySides& sides, const DayText& text) {
+    return {sides.message != text, eventsHash(sides) != dayHash(text)};
+}
+
+PendingDay pendingFor(const DaySides& sides, const DayText& text) {
+    return {dayHash(sides.message), eventsHash(sides), dayHash(text)};
+}
+
+DaySides resumedSides(const DaySides& sides, const PendingDay& pending) {
+    const std::optional<std::uint64_t> messageHash = dayHash(sides.message);
+    const std::optional<std::uint64_t> eventHash = eventsHash(sides);
+    std::optional<DayText> written;
+    if (messageHash == pending.target) {
+        written = sides.message;
+    } else if (eventHash == pending.target && !sides.eventsAsSynced) {
+        written = storedEvents(sides);
+    }
+    if (!written) return sides;
+    DaySides resumed = sides;
+    resumed.synced = pending.target;
+    if (messageHash == pending.target || messageHash == pending.message) resumed.message = *written;
+    if (eventHash == pending.target || eventHash == pending.events) {
+        resumed.events = *written;
+        resumed.eventsAsSynced = false;
+    }
+    return resumed;
+}
+
+}  // namespace bm::sync

@@ -1,0 +1,39 @@
+#pragma once
+// What a sync does with each day: the three-way decision on this program's own text (the
+// message without the other programs' events it shows, against the own event file), then
+// the message the day gets (the own text and every other program's event) and the own event.
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "store/message_days.h"
+#include "exchange/sync/day_decision.h"
+#include "exchange/sync/state_binding.h"
+#include "exchange/sync/vdir_days.h"
+
+namespace bm::sync {
+
+struct Sides {
+    MessageDays messages;
+    std::map<Day, VdirDay> events;
+    SyncState state;
+};
+
+struct DayPlan {
+    DaySides sides;                            // the own texts
+    DayOutcome outcome;                        // the own text after the sync
+    DayWrites writes;                          // `message`: the message file; `events`: the own event file
+    DayText message;                           // the day's message after the sync
+    std::map<std::string, ShownBlock> shown;   // what other programs' events show in it
+    std::vector<std::string> linesGone;        // other programs' event files whose lines the user took out
+    std::size_t cut = 0;                       // characters of other programs' events beyond the record
+};
+
+// Reads the text of other programs' events where a day needs it.
+std::map<Day, DayPlan> planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
+
+// The days whose own text this plan deletes on one side or the other.
+std::size_t deletionsIn(const std::map<Day, DayPlan>& plans);
+
+}  // namespace bm::sync

@@ -1,0 +1,56 @@
+#include "exchange/sync/state_binding.h"
+
+#include "exchange/sync/vdir_writes.h"
+
+namespace bm::sync {
+
+namespace {
+
+constexpr std::string_view kFirstSync = "; a first sync: nothing is deleted on either side\n";
+
+// Why the state is not this file's; empty when it is.
+std::string distrust(const SyncState& state, const MessageFileSide& file, std::string_view vdirName) {
+    const std::string vdir(vdirName);
+    if (!state.binding) return vdir + "/" + kStatePath + " could not be read";
+    if (state.binding->fingerprint != syncedFingerprint(state.synced)) return vdir + "/" + kStatePath + " is damaged";
+    if (state.binding->path != file.path) return vdir + " was last synced with " + state.binding->path + ", not " + file.path;
+    if (file.modifiedNs < state.binding->modifiedNs) {
+        return file.path + " is older than when " + vdir + " was last synced with it (an older copy put back?)";
+    }
+    return {};
+}
+
+}  // namespace
+
+BoundState bindState(const std::optional<std::string>& stateText, const MessageFileSide& file,
+                     std::string_view vdirName, std::ostream& notes) {
+    BoundState bound;
+    SyncState state = stateText ? parseState(*stateText) : SyncState{};
+    if (file.created) {
+        // A second machine's first sync makes its file; with a state, the name may be mistyped.
+        const std::string why = stateText ? distrust(state, file, vdirName) : std::string();
+        notes << "brindlemark: created the message file " << file.path << (why.empty() ? "" : "; ") << why << kFirstSync;
+        bound.trust = StateTrust::None;
+        bound.told = stateText.has_value();
+        return bound;
+    }
+    if (!stateText) return bound;
+    if (state.earlierForm) {
+        notes << "brindlemark: " << vdirName << "/" << kStatePath << " names no message file (an earlier version wrote it); "
+              << "it is taken as " << file.path << "'s, and this sync deletes nothing\n";
+        return {std::move(state), StateTrust::ChangesOnly, true};
+    }
+    if (const std::string why = distrust(state, file, vdirName); !why.empty()) {
+        notes << "brindlemark: " << why << kFirstSync;
+        return {{}, StateTrust::None, true};
+    }
+    bound.state = std::move(state);
+    return bound;
+}
+
+MessageBinding bindingFor(const MessageFileSide& file, std::int64_t modifiedNs,
+                          const std::map<Day, std::uint64_t>& synced) {
+    return {file.path, modifiedNs, syncedFingerprint(synced)};
+}
+
+}  // namespace bm::sync

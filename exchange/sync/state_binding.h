@@ -1,0 +1,43 @@
+#pragma once
+// Whether the vdir's state belongs to the message file of this sync. A state made with
+// another file, or with this one before an older copy of it was put back, knows nothing of
+// this file's days: the sync is then a first sync, which deletes nothing on either side.
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "exchange/sync/sync_state.h"
+
+namespace bm::sync {
+
+// The message file a sync runs with.
+struct MessageFileSide {
+    std::string path;               // resolved, as the state names it
+    bool created = false;           // the sync made it: it was missing
+    std::int64_t modifiedNs = 0;    // its modification time when the sync started
+};
+
+enum class StateTrust {
+    Whole,        // the state is this file's: changes and deletions go across
+    ChangesOnly,  // an earlier form without its file's name: changes go across, deletions do not
+    None,         // not this file's: a first sync
+};
+
+struct BoundState {
+    SyncState state;  // empty unless trusted
+    StateTrust trust = StateTrust::Whole;
+    bool told = false;  // a line in `notes` says why the state was not taken whole
+};
+
+// `stateText` is the state file's text, none when there is none; `vdirName` names the vdir in `notes`.
+BoundState bindState(const std::optional<std::string>& stateText, const MessageFileSide& file,
+                     std::string_view vdirName, std::ostream& notes);
+
+// The binding a completed sync leaves: the file, its time after the sync, the days synced.
+MessageBinding bindingFor(const MessageFileSide& file, std::int64_t modifiedNs,
+                          const std::map<Day, std::uint64_t>& synced);
+
+}  // namespace bm::sync

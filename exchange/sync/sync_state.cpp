@@ -1,0 +1,158 @@
+#include "exchange/sync/sync_state.h"
+
+#include <charconv>
+#include <optional>
+#include <vector>
+
+#include "platform/text/stable_hash.h"
+
+namespace bm::sync {
+
+namespace {
+
+constexpr std::string_view kHeader = "brindlemark sync state 2";
+// The state before it named its message file: read the same, without a binding.
+constexpr std::string_view kUnboundHeader = "brindlemark sync state 1";
+
+std::string hashField(const std::optional<std::uint64_t>& hash) {
+    if (!hash) return "-";
+    char digits[17];
+    const auto end = std::to_chars(digits, digits + 16, *hash, 16).ptr;
+    return std::string(16 - static_cast<std::size_t>(end - digits), '0') + std::string(digits, end);
+}
+
+template <class Number>
+std::optional<Number> numberField(std::string_view field, int base = 10) {
+    Number value{};
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value, base);
+    if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
+    return value;
+}
+
+// nullopt when the field is no hash; an engaged empty hash for "-".
+std::optional<std::optional<std::uint64_t>> parseHashField(std::string_view field) {
+    if (field == "-") return std::optional<std::uint64_t>{};
+    const auto hash = numberField<std::uint64_t>(field, 16);
+    if (!hash || field.size() != 16) return std::nullopt;
+    return std::optional<std::uint64_t>{*hash};
+}
+
+// The first `count` blank-separated fields, then the rest of the line as one last field.
+std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
+    std::vector<std::string_view> out;
+    while (out.size() < count) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string_view::npos) break;
+        out.push_back(line.substr(0, blank));
+        line.remove_prefix(blank + 1);
+    }
+    out.push_back(line);
+    return out;
+}
+
+void readSynced(SyncState& state, const std::vector<std::string_view>& f) {
+    const auto day = parseIsoDate(f[1]);
+    const auto hash = parseHashField(f[2]);
+    if (day && hash && *hash) state.synced[*day] = **hash;
+}
+
+void readFile(SyncState& state, const std::vector<std::string_view>& f, bool own) {
+    const auto day = parseIsoDate(f[1]);
+    const auto size = numberField<std::uint64_t>(f[2]);
+    const auto modified = numberField<std::int64_t>(f[3]);
+    const auto inode = numberField<std::uint64_t>(f[4]);
+    if (day && size && modified && inode && !f[5].empty()) {
+        state.files[std::string(f[5])] = {*day, {*size, *modified, *inode}, own};
+    }
+}
+
+void readPending(SyncState& state, const std::vector<std::string_view>& f) {
+    const auto day = parseIsoDate(f[1]);
+    const auto message = parseHashField(f[2]);
+    const auto events = parseHashField(f[3]);
+    const auto target = parseHashField(f[4]);
+    if (day && message && events && target) state.pending[*day] = {*message, *events, *target};
+}
+
+void readBinding(SyncState& state, const std::vector<std::string_view>& f) {
+    const auto fingerprint = parseHashField(f[1]);
+    const auto modified = numberField<std::int64_t>(f[2]);
+    if (fingerprint && *fingerprint && modified && !f[3].empty()) {
+        state.binding = MessageBinding{std::string(f[3]), *modified, **fingerprint};
+    }
+}
+
+void readShown(SyncState& state, const std::vector<std::string_view>& f) {
+    const auto day = parseIsoDate(f[1]);
+    const auto hash = parseHashField(f[2]);
+    const auto lines = numberField<std::size_t>(f[3]);
+    if (day && hash && *hash && lines && *lines > 0 && !f[4].empty()) {
+        state.shown[*day][std::string(f[4])] = {**hash, *lines};
+    }
+}
+
+void readLine(SyncState& state, std::string_view line) {
+    const std::string_view kind = line.substr(0, line.find(' '));
+    if (kind == "synced") {
+        if (const auto f = fields(line, 2); f.size() == 3) readSynced(state, f);
+    } else if (kind == "file" || kind == "own") {
+        if (const auto f = fields(line, 5); f.size() == 6) readFile(state, f, kind == "own");
+    } else if (kind == "message") {
+        if (const auto f = fields(line, 3); f.size() == 4) readBinding(state, f);
+    } else if (kind == "shown") {
+        if (const auto f = fields(line, 4); f.size() == 5) readShown(state, f);
+    } else if (kind == "pending") {
+        if (const auto f = fields(line, 4); f.size() == 5) readPending(state, f);
+    }
+}
+
+std::string syncedLines(const std::map<Day, std::uint64_t>& synced) {
+    std::string text;
+    for (const auto& [day, hash] : synced) text += "synced " + isoDateText(day) + " " + hashField(hash) + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) { return stableHash(syncedLines(synced)); }
+
+std::string formatState(const SyncState& state) {
+    std::string text = std::string(kHeader) + "\n";
+    if (const auto& b = state.binding) {
+        text += "message " + hashField(b->fingerprint) + " " + std::to_string(b->modifiedNs) + " " + b->path + "\n";
+    }
+    text += syncedLines(state.synced);
+    for (const auto& [name, file] : state.files) {
+        text += (file.own ? "own " : "file ") + isoDateText(file.day) + " " + std::to_string(file.identity.size) + " " +
+                std::to_string(file.identity.modifiedNs) + " " + std::to_string(file.identity.inode) + " " + name + "\n";
+    }
+    for (const auto& [day, blocks] : state.shown) {
+        for (const auto& [name, block] : blocks) {
+            text += "shown " + isoDateText(day) + " " + hashField(block.hash) + " " + std::to_string(block.lines) + " " +
+                    name + "\n";
+        }
+    }
+    for (const auto& [day, p] : state.pending) {
+        text += "pending " + isoDateText(day) + " " + hashField(p.message) + " " + hashField(p.events) + " " +
+                hashField(p.target) + "\n";
+    }
+    return text;
+}
+
+SyncState parseState(std::string_view text) {
+    SyncState state;
+    const bool unbound = text.starts_with(std::string(kUnboundHeader) + "\n");
+    if (!unbound && !text.starts_with(std::string(kHeader) + "\n")) return state;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        // A last line without its line end was cut short: it is left out.
+        if (end == std::string_view::npos) break;
+        readLine(state, text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (unbound) state.binding.reset();
+    state.earlierForm = unbound;
+    return state;
+}
+
+}  // namespace bm::sync

@@ -1,0 +1,66 @@
+#pragma once
+// DIR/.brindlemark/state: the message file it was made with, what the last completed sync
+// left on both sides (per day the hash of this program's own text, per event file its
+// identity, per other program's event the lines it was shown as in the message), and what
+// an interrupted sync was doing. One line per entry, so a damaged line costs only that entry.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "exchange/sync/day_decision.h"
+#include "exchange/sync/day_text.h"
+
+namespace bm::sync {
+
+// What tells a file that changed from one that did not, short of reading it.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct KnownFile {
+    Day day;
+    FileStamp identity;
+    bool own = false;  // this program's own event of the day (by its UID)
+};
+
+// The message file a state was made with: its resolved path, its modification time when
+// the sync ended, and a fingerprint of the days synced (which tells a state whose day lines
+// were damaged or lost).
+struct MessageBinding {
+    std::string path;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t fingerprint = 0;
+};
+
+// Another program's event as the message shows it: the hash of its lines and how many.
+struct ShownBlock {
+    std::uint64_t hash = 0;
+    std::size_t lines = 0;
+    bool operator==(const ShownBlock&) const = default;
+};
+
+struct SyncState {
+    std::optional<MessageBinding> binding;
+    // Written before states named their message file: read whole, without a binding.
+    bool earlierForm = false;
+    std::map<Day, std::uint64_t> synced;     // hash of each day's own text after the last sync
+    std::map<std::string, KnownFile> files;  // event file name -> its day and identity then
+    std::map<Day, std::map<std::string, ShownBlock>> shown;  // day -> event file name -> its lines
+    std::map<Day, PendingDay> pending;       // days an interrupted sync was writing
+};
+
+// The fingerprint of the synced days a binding carries.
+std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced);
+
+std::string formatState(const SyncState& state);
+// Lines it cannot read are left out: a day it forgets is compared as never synced. A text
+// of neither form is an empty state.
+SyncState parseState(std::string_view text);
+
+}  // namespace bm::sync

@@ -1,0 +1,174 @@
+#include "exchange/sync/vdir_days.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "exchange/ical/event_form.h"
+#include "exchange/ical/ics_events.h"
+#include "platform/text/visible_text.h"
+
+namespace bm::sync {
+
+namespace {
+
+bool isEventFileName(std::string_view name) {
+    return name.size() > 4 && name.ends_with(".ics") && !name.starts_with('.') &&
+           name.find('\n') == std::string_view::npos;
+}
+
+struct FirstEvent {
+    Day day;
+    std::string text;
+    bool own = false;
+};
+
+// The first event of the file that has a day: a vdir file is one item, its first event the
+// master one. It is this program's own when its UID is the one this program gives its day,
+// whatever name the file has (vdirsyncer names the files it fetches itself). `refused`
+// says why the file was not read, when it was not.
+std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, {});
+    refused = std::move(read.refused);
+    for (const IcsEvent& event : read.events) {
+        if (event.days.empty()) continue;
+        const Day day = event.days.front().date;
+        return FirstEvent{day, event.days.front().text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
+    }
+    return std::nullopt;
+}
+
+// Why a listed file is not read at all, when it is not: it is no regular file, or too large.
+std::string unreadable(const VdirFiles::Entry& entry) {
+    if (!entry.regular) return "a link or other special file, never followed or read";
+    if (entry.identity.size > kMaxVdirFileBytes) {
+        return "larger than " + std::to_string(kMaxVdirFileBytes >> 20) + " MiB, not read";
+    }
+    return {};
+}
+
+struct Listing {
+    std::map<Day, VdirDay> days;
+    std::map<std::string, std::string> read;  // the text of each file read already
+    bool skipped = false;
+};
+
+// A file left out: named in the notes. This program's own event file that the last sync
+// placed keeps its day as it was, so that the day's message is not taken for deleted.
+void skipFile(Listing& listing, const SyncState& state, const std::string& name, const std::string& why,
+              std::ostream& notes) {
+    notes << "brindlemark: " << visibleText(name) << ": " << why << "; skipped\n";
+    listing.skipped = true;
+    if (const auto known = state.files.find(name); known != state.files.end() && known->second.own) {
+        listing.days[known->second.day].files.push_back({name, known->second.identity, true});
+    }
+}
+
+// Places every event file under its day: unchanged known files by the state, the others by
+// reading them. The first own file of a day (in name order) is its own event; another file
+// with the same UID is taken as another program's, so it is shown and never touched.
+Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+    Listing listing;
+    for (const VdirFiles::Entry& entry : files.list("")) {
+        if (!isEventFileName(entry.name)) continue;
+        const auto known = state.files.find(entry.name);
+        if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
+            listing.days[known->second.day].files.push_back({entry.name, entry.identity, known->second.own});
+            continue;
+        }
+        if (const std::string why = unreadable(entry); !why.empty()) {
+            skipFile(listing, state, entry.name, why, notes);
+            continue;
+        }
+        const std::optional<std::string> bytes = files.read(entry.name);
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        if (!refused.empty()) {
+            skipFile(listing, state, entry.name, refused, notes);
+            continue;
+        }
+        if (!event) {
+            if (bytes) {
+                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+            }
+            continue;
+        }
+        listing.days[event->day].files.push_back({entry.name, entry.identity, event->own});
+        listing.read[entry.name] = event->text;
+    }
+    for (auto& [day, found] : listing.days) {
+        std::ranges::sort(found.files, {}, &EventFile::name);
+        bool ownSeen = false;
+        for (EventFile& file : found.files) file.own = file.own && !std::exchange(ownSeen, true);
+    }
+    return listing;
+}
+
+// Another program's event file of the day the last sync knew is gone, or one is new or
+// changed. `known` is the number of other programs' files the last sync left on the day.
+bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<std::string, std::string>& read) {
+    std::size_t unchanged = 0;
+    for (const EventFile& file : found.files) {
+        if (file.own) continue;
+        if (read.contains(file.name)) return true;
+        ++unchanged;
+    }
+    return unchanged != known;
+}
+
+void takeTexts(VdirDay& found, const std::map<std::string, std::string>& read) {
+    for (const EventFile& file : found.files) {
+        const auto text = read.find(file.name);
+        if (file.own) found.asSynced = text == read.end();
+        if (text == read.end()) continue;
+        if (file.own) {
+            found.utf8 = text->second;
+            found.conversion = storedText(found.utf8);
+            found.text = found.conversion.bytes;
+        } else {
+            found.others[file.name] = storedText(text->second);
+            found.othersNew.insert(file.name);
+        }
+    }
+}
+
+}  // namespace
+
+std::optional<std::string> ownEventFile(const VdirDay& found) {
+    const auto own = std::ranges::find(found.files, true, &EventFile::own);
+    if (own == found.files.end()) return std::nullopt;
+    return own->name;
+}
+
+std::vector<std::string> otherEventFiles(const VdirDay& found) {
+    std::vector<std::string> names;
+    for (const EventFile& file : found.files) {
+        if (!file.own) names.push_back(file.name);
+    }
+    return names;
+}
+
+void readOtherEvents(VdirFiles& files, VdirDay& found) {
+    for (const std::string& name : otherEventFiles(found)) {
+        if (found.others.contains(name)) continue;
+        const auto bytes = files.read(name);
+        std::string refused;
+        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        found.others[name] = storedText(event ? event->text : std::string());
+    }
+}
+
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+    Listing listing = placeFiles(files, state, notes);
+    std::map<Day, std::size_t> knownOthers;
+    for (const auto& [name, file] : state.files) {
+        listing.days.try_emplace(file.day);
+        if (!file.own) ++knownOthers[file.day];
+    }
+    for (auto& [day, found] : listing.days) {
+        takeTexts(found, listing.read);
+        found.othersChanged = othersChangedSince(found, knownOthers[day], listing.read);
+    }
+    return {std::move(listing.days), listing.skipped};
+}
+
+}  // namespace bm::sync

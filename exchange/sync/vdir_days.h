@@ -1,0 +1,57 @@
+#pragma once
+// The vdir's side of a sync, read once at its start: each day's event files, the text of
+// this program's own event of the day when it changed since the last sync, and the text of
+// every other program's event that is new or changed since.
+
+#include <map>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "exchange/message_text/message_text.h"
+#include "exchange/sync/day_text.h"
+#include "exchange/sync/sync_state.h"
+#include "exchange/sync/vdir_files.h"
+
+namespace bm::sync {
+
+struct EventFile {
+    std::string name;
+    FileStamp identity;
+    bool own = false;  // this program's own event of the day
+};
+
+struct VdirDay {
+    std::vector<EventFile> files;  // in name order: the own event file and other programs'
+    // The own event file is the one the last sync left, unchanged; it was not read.
+    bool asSynced = false;
+    DayText text;                  // the own event's text, CP437 with CR LF breaks, not cut; none without it
+    std::string utf8;              // the same text as the file holds it, to keep it aside whole
+    Cp437Text conversion;          // what the text lost on its way to CP437 (its bytes are in `text`)
+    // Other programs' events whose text was read: file name -> the text, as the message shows it.
+    std::map<std::string, Cp437Text> others;
+    std::set<std::string> othersNew;  // those read because they are new or changed since the last sync
+    bool othersChanged = false;       // another program's event appeared, changed or went since then
+};
+
+// The file of this program's own event of the day, when it has one.
+std::optional<std::string> ownEventFile(const VdirDay& found);
+// The other programs' event files of the day, in name order.
+std::vector<std::string> otherEventFiles(const VdirDay& found);
+// Reads the text of the day's other programs' events not read yet.
+void readOtherEvents(VdirFiles& files, VdirDay& found);
+
+struct VdirSide {
+    std::map<Day, VdirDay> days;
+    bool filesSkipped = false;  // some event file could not be read safely, and is named
+};
+
+// A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,
+// belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
+// a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
+// and this program's own event file the last sync placed keeps its day unchanged.
+VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes);
+
+}  // namespace bm::sync

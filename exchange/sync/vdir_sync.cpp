@@ -1,0 +1,219 @@
+// The order of a sync: read both sides and the state once; keep conflicting texts aside;
+// note in the state what is about to be written; write the vdir, then the message file;
+// then the state of the completed sync. Stopped anywhere, the next sync finishes the job.
+#include "exchange/sync/vdir_sync.h"
+
+#include <set>
+
+#include "exchange/message_text/text_report.h"
+#include "platform/text/visible_text.h"
+#include "exchange/sync/day_plan.h"
+#include "exchange/sync/shown_events.h"
+#include "exchange/sync/vdir_days.h"
+#include "exchange/sync/vdir_writes.h"
+#include "store/message_days.h"
+#include "store/message_record.h"
+
+namespace bm::sync {
+
+namespace {
+
+void writeState(VdirFiles& vdir, const SyncState& state) {
+    vdir.makeFolder(kSyncFolder);
+    replaceFile(vdir, kSyncFolder, "state", formatState(state));
+    vdir.syncFolder(kSyncFolder);
+}
+
+bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, const Sides& sides,
+                        const std::string& vdirName, std::ostream& notes) {
+    bool kept = false;
+    for (const auto& [day, plan] : plans) {
+        if (!plan.outcome.eventsKeptAside) continue;
+        const std::string path = keepAside(vdir, day, sides.events.at(day).utf8);
+        notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the message file's text is kept, the other is in "
+              << visibleText(vdirName) << "/" << path << "\n";
+        kept = true;
+    }
+    if (kept) vdir.syncFolder(kConflictsFolder);
+    return kept;
+}
+
+bool noteJoined(const std::map<Day, DayPlan>& plans, std::ostream& notes) {
+    bool joined = false;
+    for (const auto& [day, plan] : plans) {
+        if (!plan.outcome.joined) continue;
+        notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the vdir's text is appended to the message file's on a new line\n";
+        joined = true;
+    }
+    return joined;
+}
+
+// Tells where the lines of another program's event went that the user took out of a message.
+void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::string& vdirName,
+                   std::ostream& notes) {
+    for (const auto& [day, plan] : plans) {
+        for (const std::string& name : plan.linesGone) {
+            const VdirDay& found = sides.events.at(day);
+            notes << "brindlemark: " << isoDateText(day) << ": " << visibleText(vdirName) << "/" << visibleText(name) << " is another program's event";
+            if (looksEdited(plan.sides.message, found.others.at(name).bytes)) {
+                notes << " and stays as it is; the edited text goes into this program's own event of the day\n";
+            } else {
+                notes << "; its lines come back into the message with every sync until it is deleted there\n";
+            }
+        }
+    }
+}
+
+// The state before anything is written: the last sync's, with what this one is about to do.
+void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
+    for (const auto& [day, plan] : plans) {
+        if (plan.writes.any()) state.pending[day] = pendingFor(plan.sides, plan.outcome.text);
+    }
+    if (!state.pending.empty()) writeState(vdir, state);
+}
+
+// Beyond this many new event files one sync of the whole file system is cheaper than one
+// sync per file.
+constexpr std::size_t kFilesSyncedOneByOne = 64;
+
+// All new event files are written first and synced, then put in place. Returns the days
+// another program changed meanwhile, left to the next sync.
+std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides& sides, std::time_t stamp) {
+    std::vector<std::string> staged;
+    for (const auto& [day, plan] : plans) {
+        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], *plan.outcome.text, stamp));
+    }
+    if (staged.size() > kFilesSyncedOneByOne) {
+        vdir.syncAllFiles();
+    } else {
+        for (const std::string& path : staged) vdir.syncFile(path);
+    }
+    std::set<Day> skipped;
+    for (const auto& [day, plan] : plans) {
+        if (!plan.writes.events) continue;
+        VdirDay& found = sides.events[day];
+        if (auto after = placeEventDay(vdir, day, found, plan.outcome.text)) {
+            found.files = std::move(*after);
+        } else {
+            skipped.insert(day);
+        }
+    }
+    vdir.syncFolder("");
+    return skipped;
+}
+
+// What the texts that came from the vdir lost on their way into the day's message.
+std::vector<std::string> lossesOf(const DayPlan& plan, const VdirDay& found) {
+    std::vector<std::string> reports;
+    std::size_t cut = plan.cut;
+    const bool ownCameIn = found.text && plan.outcome.text != plan.sides.message && !plan.outcome.eventsKeptAside;
+    if (ownCameIn) {
+        reports.push_back(droppedReport(found.conversion));
+        std::string own = *found.text;
+        cut += cutToTextField(own);
+    }
+    for (const std::string& name : found.othersNew) reports.push_back(droppedReport(found.others.at(name)));
+    reports.push_back(cutReport(cut));
+    std::erase(reports, std::string());
+    return reports;
+}
+
+bool noteWhatWasLost(const std::map<Day, DayPlan>& plans, const Sides& sides, std::ostream& notes) {
+    bool lost = false;
+    for (const auto& [day, plan] : plans) {
+        const auto found = sides.events.find(day);
+        if (!plan.writes.message || found == sides.events.end()) continue;
+        for (const std::string& report : lossesOf(plan, found->second)) {
+            notes << "brindlemark: " << isoDateText(day) << ": " << report << "\n";
+            lost = true;
+        }
+    }
+    return lost;
+}
+
+// A day another program changed meanwhile keeps what the last sync knew of it, so the next
+// sync decides it again from there; its files are read again.
+void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Sides& sides) {
+    if (const auto old = sides.state.synced.find(day); old != sides.state.synced.end()) state.synced.insert(*old);
+    const auto shown = sides.state.shown.find(day);
+    if (plan.writes.message) {
+        if (!plan.shown.empty()) state.shown[day] = plan.shown;
+    } else if (shown != sides.state.shown.end()) {
+        state.shown.insert(*shown);
+    }
+}
+
+SyncState completedState(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::set<Day>& skipped) {
+    SyncState state;
+    for (const auto& [day, plan] : plans) {
+        if (skipped.contains(day)) {
+            keepSkipped(state, day, plan, sides);
+            continue;
+        }
+        if (const auto hash = dayHash(plan.outcome.text)) state.synced[day] = *hash;
+        if (!plan.shown.empty()) state.shown[day] = plan.shown;
+        if (const auto found = sides.events.find(day); found != sides.events.end()) {
+            for (const EventFile& file : found->second.files) state.files[file.name] = {day, file.identity, file.own};
+        }
+    }
+    return state;
+}
+
+std::map<Day, DayText> messageChanges(const std::map<Day, DayPlan>& plans) {
+    std::map<Day, DayText> changes;
+    for (const auto& [day, plan] : plans) {
+        if (plan.writes.message) changes[day] = plan.message;
+    }
+    return changes;
+}
+
+// More than half of the days last synced, and more than a few, deleted at once is more
+// often a wrong or emptied file than a user's wish.
+constexpr std::size_t kFewDeletions = 5;
+
+bool refuseBulkDeletion(const std::map<Day, DayPlan>& plans, const Sides& sides, const SyncSettings& settings,
+                        const std::string& vdirName, std::ostream& notes) {
+    const std::size_t deletions = deletionsIn(plans);
+    const std::size_t synced = sides.state.synced.size();
+    if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
+    notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
+          << settings.file.path << " and " << vdirName
+          << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
+    return true;
+}
+
+}  // namespace
+
+SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings,
+                         const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
+    MessageFileSide file = settings.file;
+    file.modifiedNs = settings.modifiedNow();
+    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
+    Sides sides;
+    sides.state = std::move(bound.state);
+    removeLeftovers(vdir);
+    sides.messages = readMessageDays(store);
+    // A state that cannot be trusted with deletions needs every own text to bring it back.
+    if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
+    VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
+    sides.events = std::move(vdirSide.days);
+    std::map<Day, DayPlan> plans = planDays(vdir, sides, bound.trust);
+    SyncOutcome outcome;
+    if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
+    const std::map<Day, DayText> changes = messageChanges(plans);
+    // A file without room for the new days is told before either side is touched.
+    checkRoomFor(store, sides.messages, changes);
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
+    if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
+    noteLinesGone(plans, sides, vdirName, notes);
+    notePending(vdir, plans, sides.state);
+    const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
+    writeMessageDays(store, sides.messages, changes);
+    if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
+    SyncState done = completedState(plans, sides, skipped);
+    done.binding = bindingFor(file, settings.modifiedNow(), done.synced);
+    writeState(vdir, done);
+    return outcome;
+}
+
+}  // namespace bm::sync

@@ -1,0 +1,105 @@
+#include "exchange/sync/vdir_writes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <iterator>
+
+#include "exchange/message_text/message_text.h"
+#include "exchange/ical/event_form.h"
+
+namespace bm::sync {
+
+namespace {
+
+constexpr std::string_view kTemporaryEnd = ".brindlemark-new";
+
+std::string joinPath(std::string_view folder, std::string_view name) {
+    return folder.empty() ? std::string(name) : std::string(folder) + "/" + std::string(name);
+}
+
+// Leaves the vdir as it is when the day's own file changed since it was read, or appeared
+// meanwhile. Other programs' files are never written, so their changes do not matter here.
+bool unchangedSinceRead(VdirFiles& files, const VdirDay& found, const std::string& own) {
+    const auto read = std::ranges::find(found.files, own, &EventFile::name);
+    if (read == found.files.end()) return !files.identity(own);
+    return files.identity(own) == read->identity;
+}
+
+// A dot in front keeps the temporary file out of what other vdir programs read.
+std::string temporaryPath(std::string_view folder, std::string_view name) {
+    std::string temporary = ".";
+    temporary += name;
+    temporary += kTemporaryEnd;
+    return joinPath(folder, temporary);
+}
+
+void writeTemporary(VdirFiles& files, const std::string& temporary, std::string_view bytes) {
+    files.remove(temporary);
+    files.create(temporary, bytes);
+}
+
+}  // namespace
+
+void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes) {
+    const std::string temporary = temporaryPath(folder, name);
+    writeTemporary(files, temporary, bytes);
+    files.syncFile(temporary);
+    files.rename(temporary, joinPath(folder, name));
+}
+
+void removeLeftovers(VdirFiles& files) {
+    for (const std::string folder : {"", kSyncFolder, kConflictsFolder}) {
+        if (!files.identity(folder.empty() ? "." : folder)) continue;
+        for (const VdirFiles::Entry& entry : files.list(folder)) {
+            if (entry.name.starts_with('.') && entry.name.ends_with(kTemporaryEnd)) {
+                files.remove(joinPath(folder, entry.name));
+            }
+        }
+    }
+}
+
+std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
+
+std::string ownFileName(const Day& day, const VdirDay& found) {
+    return ownEventFile(found).value_or(eventFileName(day));
+}
+
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
+                          std::time_t stamp) {
+    const DayMessage message{day, shownText(text)};
+    const std::string temporary = temporaryPath("", ownFileName(day, found));
+    writeTemporary(files, temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    return temporary;
+}
+
+std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
+                                                    const DayText& text) {
+    const std::string own = ownFileName(day, found);
+    if (!unchangedSinceRead(files, found, own)) {
+        if (text) files.remove(temporaryPath("", own));
+        return std::nullopt;
+    }
+    std::vector<EventFile> after;
+    std::ranges::copy_if(found.files, std::back_inserter(after), [&](const EventFile& f) { return f.name != own; });
+    if (text) {
+        files.rename(temporaryPath("", own), own);
+        after.push_back({own, files.identity(own).value_or(FileStamp{}), true});
+    } else if (std::ranges::find(found.files, own, &EventFile::name) != found.files.end()) {
+        files.remove(own);
+    }
+    std::ranges::sort(after, {}, &EventFile::name);
+    return after;
+}
+
+std::string keepAside(VdirFiles& files, const Day& day, const std::string& utf8) {
+    char hash[17];
+    const auto end = std::to_chars(hash, hash + 16, textHash(utf8), 16).ptr;
+    const std::string name = isoDateText(day) + "-" + std::string(hash, end) + ".txt";
+    files.makeFolder(kSyncFolder);
+    files.makeFolder(kConflictsFolder);
+    // The same text kept aside by an interrupted sync is there already, whole.
+    if (!files.identity(joinPath(kConflictsFolder, name))) replaceFile(files, kConflictsFolder, name, utf8 + "\n");
+    return joinPath(kConflictsFolder, name);
+}
+
+}  // namespace bm::sync

@@ -1,0 +1,44 @@
+#pragma once
+// What a sync writes into the vdir: whole files only, each put in place by a rename so a
+// reader sees the old file or the new one and never part of one.
+
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "exchange/sync/vdir_days.h"
+#include "exchange/sync/vdir_files.h"
+
+namespace bm::sync {
+
+inline constexpr const char* kSyncFolder = ".brindlemark";
+inline constexpr const char* kStatePath = ".brindlemark/state";
+inline constexpr const char* kConflictsFolder = ".brindlemark/conflicts";
+
+// Writes `bytes` under a temporary name in `folder` (synced), then renames it to `name`.
+// The folder itself is synced by the caller, once for all its renames.
+void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes);
+// Removes the temporary files an interrupted sync may have left.
+void removeLeftovers(VdirFiles& files);
+
+// The name of the event file this program makes for a day: its UID, from the date alone.
+std::string eventFileName(const Day& day);
+// The name the day's own event file has, or gets.
+std::string ownFileName(const Day& day, const VdirDay& found);
+
+// Writes the day's new own event file under its temporary name, not yet synced; returns that name.
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
+                          std::time_t stamp);
+// Once the staged files are synced: puts the day's own event file (the staged one) in
+// place, or removes it when the day has no own text; other programs' event files are never
+// touched. Returns the day's files afterwards; none, with the vdir left as it was, when
+// another program changed the own file since the sync read it.
+std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
+                                                    const DayText& text);
+
+// Keeps the vdir's text of a day whole in the conflicts folder; returns the file's path in the vdir.
+std::string keepAside(VdirFiles& files, const Day& day, const std::string& utf8);
+
+}  // namespace bm::sync
