@@ -26,22 +26,22 @@ bool isDriveError(int number) {
            number == err::DiskNotReady;
 }
 
-// The step's own error handler; false when it told the error and the program ends. The
+// The step's own error handler: Failed when it told the error and the program ends. The
 // store has already put the files back as they were.
-bool reportFailure(Program& program, const RunError& error) {
+CompressionEnd reportFailure(Program& program, const RunError& error) {
     if (isDriveError(error.number())) {
         program.console.tone(100, 1);
         program.toolkit.takeBackdrop();
         program.toolkit.messageBox("Error accessing Drive " + program.fs.currentDrive(), 0, "Error!");
-        return false;
+        return CompressionEnd::Failed;
     }
     if (error.number() == err::DiskFull) {
         // No backdrop here: the box stands over the one taken last.
         program.console.tone(100, 1);
         program.toolkit.messageBox("Not enough space on Drive " + program.fs.currentDrive(), 0, "Error!");
-        return false;
+        return CompressionEnd::Failed;
     }
-    return true;
+    return CompressionEnd::Done;
 }
 
 // The file was not compressed, and why: the user may want to look at the files.
@@ -58,9 +58,9 @@ void tellFilesLeftAlone(Program& program, Compaction result) {
 
 }  // namespace
 
-bool compressMessageFile(Program& program) {
+CompressionEnd compressMessageFile(Program& program) {
     try {
-        if (!program.fs.exists(program.store.names.message)) return false;
+        if (!program.fs.exists(program.store.names.message)) return CompressionEnd::NoFile;
         showStatus(program.console);
         const Compaction result = compactMessageFile(program.store, program.fs);
         clearStatus(program.console);
@@ -69,7 +69,7 @@ bool compressMessageFile(Program& program) {
     } catch (const RunError& error) {
         return reportFailure(program, error);
     }
-    return true;
+    return CompressionEnd::Done;
 }
 
 }  // namespace bm

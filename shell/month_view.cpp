@@ -156,8 +156,9 @@ void openSelectedDay(Program& program, const ShownMonth& layout) {
 }
 
 MonthViewEnd quit(Program& program) {
-    if (compressMessageFile(program)) program.console.clear();
-    return MonthViewEnd::Quit;
+    const CompressionEnd end = compressMessageFile(program);
+    if (end == CompressionEnd::Done) program.console.clear();
+    return end == CompressionEnd::Failed ? MonthViewEnd::QuitUncompressed : MonthViewEnd::Quit;
 }
 
 void selectDay(Program& program, const ShownMonth& layout, std::int16_t day) {

@@ -48,12 +48,13 @@ void chooseMonth(Program& program) {
     shell.shownMonth = promptNumber(program.console, "Month (1 to 12): ", 22, 1, 12);
 }
 
-void runMonthViews(Program& program) {
+EndReason runMonthViews(Program& program) {
     for (;;) {
         chooseMonth(program);
         MonthViewEnd end = MonthViewEnd::OtherMonth;
         while (end == MonthViewEnd::OtherMonth) end = showMonth(program, program.shell.shownYear, program.shell.shownMonth);
-        if (end == MonthViewEnd::Quit) return;
+        if (end == MonthViewEnd::Quit) return EndReason::Quit;
+        if (end == MonthViewEnd::QuitUncompressed) return EndReason::Uncompressed;
         program.shell.askForMonth = true;
     }
 }
@@ -63,8 +64,7 @@ EndReason runToTheEnd(Program& program) {
     try {
         try {
             startUp(program);
-            runMonthViews(program);
-            return EndReason::Quit;
+            return runMonthViews(program);
         } catch (const RunError& error) {
             errorExit(program, error);
         } catch (const std::bad_alloc&) {
@@ -84,7 +84,8 @@ RunEnd runCalendar(Program& program) {
     const EndReason reason = runToTheEnd(program);
     // The last screen reaches the terminal before the program ends.
     program.console.flush();
-    return RunEnd{reason == EndReason::ErrorExit ? kErrorExitCode : 0, reason};
+    const bool failed = reason == EndReason::ErrorExit || reason == EndReason::Uncompressed;
+    return RunEnd{failed ? kErrorExitCode : 0, reason};
 }
 
 }  // namespace bm

@@ -8,7 +8,7 @@ namespace bm {
 inline constexpr int kErrorExitCode = 3;
 
 // How a run ended: the exit code (0 on every way out the user chose, kErrorExitCode after
-// the error exit), and why.
+// the error exit or a compression that failed), and why.
 struct RunEnd {
     int exitCode = 0;
     EndReason reason = EndReason::Quit;

@@ -57,6 +57,7 @@ private:
 enum class EndReason {
     Quit,             // ESC in the month view, through the check and compression of the file
     ErrorExit,        // a run-time error, shown by the error exit
+    Uncompressed,     // ESC, but the compression of the file failed (a drive error, a full disk)
     Break,            // Ctrl+C at a line input
     HangUp,           // the terminal went away
     ScriptExhausted,  // a scripted stream of input ran dry (tests, benchmarks)

@@ -27,7 +27,7 @@ TEST(CompressOnExit, DropsDeletedRecordsAndLeavesARowOfEmptyCellsForTheStatus) {
     CalendarRig rig;
     rig.directory.write(kMessageFileName, threeRecordsOneDeleted());
     rig.openStore();
-    EXPECT_TRUE(compressMessageFile(rig.program)) << "the screen is to be cleared";
+    EXPECT_EQ(compressMessageFile(rig.program), CompressionEnd::Done) << "the screen is to be cleared";
     EXPECT_EQ(rig.directory.read(kMessageFileName),
               test::messageFile({{"June 1, 1995", "first"}, {"June 2, 1995", "second"}}));
     EXPECT_FALSE(rig.directory.exists(kOldMessageFileName));
@@ -39,7 +39,7 @@ TEST(CompressOnExit, EndsAtOnceWithoutTheStatusWhenTheFileIsGone) {
     CalendarRig rig;
     rig.openStore();
     std::filesystem::remove(rig.directory.file(kMessageFileName));
-    EXPECT_FALSE(compressMessageFile(rig.program)) << "the program ends as it stands";
+    EXPECT_EQ(compressMessageFile(rig.program), CompressionEnd::NoFile) << "the program ends as it stands";
     EXPECT_EQ(test::rowText(rig.console.page(0), 20), std::string(80, ' '));
     EXPECT_FALSE(rig.directory.exists(kMessageFileName));
 }
@@ -86,11 +86,11 @@ TEST_P(CompressionFailures, AreToldByNumberAndKeepEveryMessage) {
 
     rig.fs.arm({.failAt = 2, .errorNumber = c.errorNumber});  // the first file operation after the look for CAL.MSG
     if (c.boxText.empty()) {
-        EXPECT_TRUE(compressMessageFile(rig.program)) << "the error passes in silence";
+        EXPECT_EQ(compressMessageFile(rig.program), CompressionEnd::Done) << "the error passes in silence";
         EXPECT_FALSE(boxSeen);
         EXPECT_TRUE(rig.backend.tones().empty());
     } else {
-        EXPECT_FALSE(compressMessageFile(rig.program)) << "the program ends under the box";
+        EXPECT_EQ(compressMessageFile(rig.program), CompressionEnd::Failed) << "the program ends under the box";
         EXPECT_TRUE(boxSeen);
         ASSERT_EQ(rig.backend.tones().size(), 1u);
         EXPECT_EQ(rig.backend.tones()[0].hertz, 100);

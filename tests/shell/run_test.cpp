@@ -191,5 +191,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"AnErrorAtStartUp", {charKey(13)}, true, EndReason::ErrorExit, 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// ESC whose compression fails says so in a box and ends the run failing, the file as it was.
+TEST(RunEndsAfterESC, ACompressionThatFailsIsAFailingEnd) {
+    for (const int errorNumber : {err::DiskFull, err::DeviceIoError}) {
+        SCOPED_TRACE(errorNumber);
+        CalendarRig rig;
+        const std::string file = std::string(420, ' ');
+        rig.directory.write(kMessageFileName, file);
+        rig.backend.pushKey('n');
+        // The first file operation after the look for the message file fails.
+        rig.backend.pushCheckpoint([&] { rig.fs.arm({.failAt = 2, .errorNumber = errorNumber}); });
+        rig.backend.pushKey(27);
+        rig.backend.pushKey('\r');  // OK in the box that tells the failure
+        const RunEnd end = runCalendar(rig.program);
+        EXPECT_EQ(end.exitCode, 3);
+        EXPECT_EQ(end.reason, EndReason::Uncompressed);
+        EXPECT_EQ(rig.directory.read(kMessageFileName), file);
+        EXPECT_TRUE(rig.backend.scriptEmpty());
+    }
+}
+
 }  // namespace
 }  // namespace bm

@@ -150,7 +150,6 @@ struct LostFileCase {
     FaultPlan plan;
     const char* box;
     bool windowOpen;
-    int exitCode = kErrorExitCode;  // the error exit; the compression's own handler ends the run as a quit
 };
 
 void nothing(HeadlessBackend&) {}
@@ -188,7 +187,8 @@ TEST_P(LostFile, EndsInABoxAndTheEarlierMessagesAreThereAtTheNextStart) {
         std::optional<Page> shown;
         calendar.snapshot(shown);
         calendar.backend.pushKey(kEnter);
-        EXPECT_EQ(runCalendar(calendar.program).exitCode, c.exitCode);
+        // The error exit, or the compression's own handler: both end the run failing.
+        EXPECT_EQ(runCalendar(calendar.program).exitCode, kErrorExitCode);
         ASSERT_TRUE(shown.has_value());
         expectBoxText(*shown, c.box);
         // The box stands over the screen as it was: with the window's menu bar when it was open.
@@ -209,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LostFileCase{"Delete confirmed", askToDeleteMarkedDay, confirm, permissionGone, " Error: Permission denied ", true},
                       LostFileCase{"the dates listing", askForNewMonth, listAllDates, driveGone, " Error: Device I/O error ", false},
                       LostFileCase{"the compression on ESC", nothing, quit, FaultPlan{1, false, err::DeviceIoError},
-                                   " Error accessing Drive ", false, 0}),
+                                   " Error accessing Drive ", false}),
     [](const ::testing::TestParamInfo<LostFileCase>& info) {
         std::string name;
         for (const char* c = info.param.moment; *c; ++c) {
