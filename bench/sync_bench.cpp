@@ -1,7 +1,12 @@
 // A sync of a full message file (32,767 days with a message) into an empty vdir, and of
 // that vdir back into an empty message file (a second machine's first sync), beside a plain
-// export of the same file in the same run. Also a sync with nothing to do.
+// export of the same file in the same run. Also a sync with nothing to do, beside its floor:
+// a look at every file of the vdir and one read of the message file.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include "calendar/calendar_date.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "plain_read.h"
 #include "store/message_store.h"
 
 namespace {
@@ -79,6 +85,31 @@ void syncWithNothingToDo(benchmark::State& state) {
     for (auto _ : state) run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
 }
 BENCHMARK(syncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What no sync can do without: one status of every name in the vdir, as `find` takes it,
+// and the message file read once in blocks of 64 KiB.
+std::size_t lookAtEveryFile(const std::string& vdir, const std::string& messageFile) {
+    std::size_t looked = 0;
+    DIR* listing = ::opendir(vdir.c_str());
+    if (listing == nullptr) std::abort();
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) looked += info.st_size > 0;
+    }
+    ::closedir(listing);
+    const int fd = ::open(messageFile.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(64 << 10);
+    looked += bm::bench::readInBlocks(fd, buffer);
+    ::close(fd);
+    return looked;
+}
+
+void floorOfASyncWithNothingToDo(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/vdir";
+    run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
+    for (auto _ : state) benchmark::DoNotOptimize(lookAtEveryFile(vdir, fullFile().dir + "/full/CAL.MSG"));
+}
+BENCHMARK(floorOfASyncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The filled vdir without its state, as vdirsyncer hands it to a second machine.
 void syncBackIntoAnEmptyFile(benchmark::State& state) {

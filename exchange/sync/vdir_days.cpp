@@ -66,9 +66,10 @@ void skipFile(Listing& listing, const SyncState& state, const std::string& name,
 // Places every event file under its day: unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
 // with the same UID is taken as another program's, so it is shown and never touched.
-Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+Listing placeFiles(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+                   std::ostream& notes) {
     Listing listing;
-    for (const VdirFiles::Entry& entry : files.list("")) {
+    for (const VdirFiles::Entry& entry : listed) {
         if (!isEventFileName(entry.name)) continue;
         const auto known = state.files.find(entry.name);
         if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
@@ -157,8 +158,9 @@ void readOtherEvents(VdirFiles& files, VdirDay& found) {
     }
 }
 
-VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
-    Listing listing = placeFiles(files, state, notes);
+VdirSide readVdirDays(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+                      std::ostream& notes) {
+    Listing listing = placeFiles(files, listed, state, notes);
     std::map<Day, std::size_t> knownOthers;
     for (const auto& [name, file] : state.files) {
         listing.days.try_emplace(file.day);

@@ -18,9 +18,9 @@ namespace bm::sync {
 
 namespace {
 
-void writeState(VdirFiles& vdir, const SyncState& state) {
+void writeState(VdirFiles& vdir, std::string_view text) {
     vdir.makeFolder(kSyncFolder);
-    replaceFile(vdir, kSyncFolder, "state", formatState(state));
+    replaceFile(vdir, kSyncFolder, "state", text);
     vdir.syncFolder(kSyncFolder);
 }
 
@@ -65,11 +65,14 @@ void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, cons
 }
 
 // The state before anything is written: the last sync's, with what this one is about to do.
-void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
+// Returns whether it was written.
+bool notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
     for (const auto& [day, plan] : plans) {
         if (plan.writes.any()) state.pending[day] = pendingFor(plan.sides, plan.outcome.text);
     }
-    if (!state.pending.empty()) writeState(vdir, state);
+    if (state.pending.empty()) return false;
+    writeState(vdir, formatState(state));
+    return true;
 }
 
 // Beyond this many new event files one sync of the whole file system is cheaper than one
@@ -89,8 +92,10 @@ std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides&
         for (const std::string& path : staged) vdir.syncFile(path);
     }
     std::set<Day> skipped;
+    bool placed = false;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events) continue;
+        placed = true;
         VdirDay& found = sides.events[day];
         if (auto after = placeEventDay(vdir, day, found, plan.outcome.text)) {
             found.files = std::move(*after);
@@ -98,7 +103,7 @@ std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides&
             skipped.insert(day);
         }
     }
-    vdir.syncFolder("");
+    if (placed) vdir.syncFolder("");
     return skipped;
 }
 
@@ -188,14 +193,15 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
-    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
+    const std::optional<std::string> stateText = vdir.read(kStatePath);
+    BoundState bound = bindState(stateText, file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
-    removeLeftovers(vdir);
+    const std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
+    VdirSide vdirSide = readVdirDays(vdir, listed, sides.state, notes);
     sides.events = std::move(vdirSide.days);
     std::map<Day, DayPlan> plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
@@ -206,13 +212,15 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);
-    notePending(vdir, plans, sides.state);
+    const bool pendingWritten = notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced);
-    writeState(vdir, done);
+    // A sync that changed nothing leaves the state it read, the same to the byte, as it is.
+    const std::string doneText = formatState(done);
+    if (pendingWritten || doneText != stateText) writeState(vdir, doneText);
     return outcome;
 }
 

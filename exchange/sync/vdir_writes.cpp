@@ -47,15 +47,18 @@ void replaceFile(VdirFiles& files, std::string_view folder, std::string_view nam
     files.rename(temporary, joinPath(folder, name));
 }
 
-void removeLeftovers(VdirFiles& files) {
+std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files) {
+    std::vector<VdirFiles::Entry> rest;
     for (const std::string folder : {"", kSyncFolder, kConflictsFolder}) {
-        if (!files.identity(folder.empty() ? "." : folder)) continue;
-        for (const VdirFiles::Entry& entry : files.list(folder)) {
-            if (entry.name.starts_with('.') && entry.name.ends_with(kTemporaryEnd)) {
-                files.remove(joinPath(folder, entry.name));
-            }
-        }
+        if (!folder.empty() && !files.identity(folder)) continue;
+        std::vector<VdirFiles::Entry> entries = files.list(folder);
+        const auto leftovers = std::ranges::partition(entries, [](const VdirFiles::Entry& entry) {
+            return !entry.name.starts_with('.') || !entry.name.ends_with(kTemporaryEnd);
+        });
+        for (const VdirFiles::Entry& entry : leftovers) files.remove(joinPath(folder, entry.name));
+        if (folder.empty()) rest.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(leftovers.begin()));
     }
+    return rest;
 }
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
