@@ -1,7 +1,8 @@
 // A sync of a full message file (32,767 days with a message) into an empty vdir, and of
 // that vdir back into an empty message file (a second machine's first sync), beside a plain
-// export of the same file in the same run. Also a sync with nothing to do, beside its floor:
-// a look at every file of the vdir and one read of the message file.
+// export of the same file in the same run, and beside the file system's own share of it.
+// Also a sync with nothing to do, beside its floor: a look at every file of the vdir and one
+// read of the message file.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -78,6 +79,48 @@ void syncIntoAnEmptyVdir(benchmark::State& state) {
     state.counters["files"] = static_cast<double>(std::distance(fs::directory_iterator(vdir), {}));
 }
 BENCHMARK(syncIntoAnEmptyVdir)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What no first sync by rename can do without: each event file written under a temporary
+// name, the data of all of them made durable at once, each renamed to its own name, the
+// folder synced. Names and sizes are those of this program's event files.
+std::string eventName(int n) { return std::to_string(18990000 + n) + "@brindlemark.ics"; }
+
+std::string temporaryName(int n) {
+    std::string name = ".";
+    name += eventName(n);
+    name += ".new";
+    return name;
+}
+
+void writeEveryFileByRename(const std::string& vdir) {
+    const int folder = ::open(vdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string bytes(281, 'x');
+    for (int n = 0; n < kDays; ++n) {
+        const std::string temporary = temporaryName(n);
+        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+        ::close(fd);
+    }
+    if (::syncfs(folder) != 0) std::abort();
+    for (int n = 0; n < kDays; ++n) {
+        if (::renameat(folder, temporaryName(n).c_str(), folder, eventName(n).c_str()) != 0) std::abort();
+    }
+    if (::fsync(folder) != 0) std::abort();
+    ::close(folder);
+}
+
+void floorOfASyncIntoAnEmptyVdir(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/floor";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(vdir);
+        fs::create_directories(vdir);
+        state.ResumeTiming();
+        writeEveryFileByRename(vdir);
+    }
+    fs::remove_all(vdir);
+}
+BENCHMARK(floorOfASyncIntoAnEmptyVdir)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void syncWithNothingToDo(benchmark::State& state) {
     const std::string vdir = fullFile().dir + "/vdir";

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
+#include <vector>
 
 #include "exchange/sync/shown_events.h"
 
@@ -80,15 +80,26 @@ DayPlan planDay(VdirFiles& vdir, Sides& sides, const Day& day, StateTrust trust)
     return plan;
 }
 
+// The days of all three maps, in order, each once: each map's are merged in as they come.
+std::vector<Day> daysOf(const Sides& sides) {
+    std::vector<Day> days;
+    const auto add = [&](const auto& map) {
+        const auto before = static_cast<std::ptrdiff_t>(days.size());
+        for (const auto& entry : map) days.push_back(entry.first);
+        std::inplace_merge(days.begin(), days.begin() + before, days.end());
+    };
+    add(sides.messages.texts);
+    add(sides.events);
+    add(sides.state.synced);
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
 }  // namespace
 
 std::map<Day, DayPlan> planDays(VdirFiles& vdir, Sides& sides, StateTrust trust) {
-    std::set<Day> days;
-    for (const auto& [day, text] : sides.messages.texts) days.insert(day);
-    for (const auto& [day, found] : sides.events) days.insert(day);
-    for (const auto& [day, hash] : sides.state.synced) days.insert(day);
     std::map<Day, DayPlan> plans;
-    for (const Day& day : days) plans.emplace(day, planDay(vdir, sides, day, trust));
+    for (const Day& day : daysOf(sides)) plans.emplace_hint(plans.end(), day, planDay(vdir, sides, day, trust));
     return plans;
 }
 

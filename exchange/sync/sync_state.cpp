@@ -53,7 +53,7 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
 void readSynced(SyncState& state, const std::vector<std::string_view>& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
-    if (day && hash && *hash) state.synced[*day] = **hash;
+    if (day && hash && *hash) state.synced.insert_or_assign(state.synced.end(), *day, **hash);
 }
 
 void readFile(SyncState& state, const std::vector<std::string_view>& f, bool own) {
@@ -62,7 +62,7 @@ void readFile(SyncState& state, const std::vector<std::string_view>& f, bool own
     const auto modified = numberField<std::int64_t>(f[3]);
     const auto inode = numberField<std::uint64_t>(f[4]);
     if (day && size && modified && inode && !f[5].empty()) {
-        state.files[std::string(f[5])] = {*day, {*size, *modified, *inode}, own};
+        state.files.insert_or_assign(state.files.end(), std::string(f[5]), KnownFile{*day, {*size, *modified, *inode}, own});
     }
 }
 
@@ -71,7 +71,9 @@ void readPending(SyncState& state, const std::vector<std::string_view>& f) {
     const auto message = parseHashField(f[2]);
     const auto events = parseHashField(f[3]);
     const auto target = parseHashField(f[4]);
-    if (day && message && events && target) state.pending[*day] = {*message, *events, *target};
+    if (day && message && events && target) {
+        state.pending.insert_or_assign(state.pending.end(), *day, PendingDay{*message, *events, *target});
+    }
 }
 
 void readBinding(SyncState& state, const std::vector<std::string_view>& f) {
@@ -87,10 +89,13 @@ void readShown(SyncState& state, const std::vector<std::string_view>& f) {
     const auto hash = parseHashField(f[2]);
     const auto lines = numberField<std::size_t>(f[3]);
     if (day && hash && *hash && lines && *lines > 0 && !f[4].empty()) {
-        state.shown[*day][std::string(f[4])] = {**hash, *lines};
+        auto& blocks = state.shown.try_emplace(state.shown.end(), *day)->second;
+        blocks.insert_or_assign(blocks.end(), std::string(f[4]), ShownBlock{**hash, *lines});
     }
 }
 
+// The lines come in the order formatState writes them, so each entry goes in at the end
+// of its map; a line out of that order still lands where it belongs.
 void readLine(SyncState& state, std::string_view line) {
     const std::string_view kind = line.substr(0, line.find(' '));
     if (kind == "synced") {

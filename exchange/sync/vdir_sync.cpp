@@ -66,11 +66,14 @@ void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, cons
 
 // The state before anything is written: the last sync's, with what this one is about to do.
 // Returns whether it was written.
-bool notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
+bool notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, const SyncState& last) {
+    std::map<Day, PendingDay> pending;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.any()) state.pending[day] = pendingFor(plan.sides, plan.outcome.text);
+        if (plan.writes.any()) pending.emplace_hint(pending.end(), day, pendingFor(plan.sides, plan.outcome.text));
     }
-    if (state.pending.empty()) return false;
+    if (pending.empty() && last.pending.empty()) return false;
+    SyncState state = last;
+    for (const auto& [day, written] : pending) state.pending.insert_or_assign(day, written);
     writeState(vdir, formatState(state));
     return true;
 }

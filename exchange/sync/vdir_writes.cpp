@@ -33,16 +33,11 @@ std::string temporaryPath(std::string_view folder, std::string_view name) {
     return joinPath(folder, temporary);
 }
 
-void writeTemporary(VdirFiles& files, const std::string& temporary, std::string_view bytes) {
-    files.remove(temporary);
-    files.create(temporary, bytes);
-}
-
 }  // namespace
 
 void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes) {
     const std::string temporary = temporaryPath(folder, name);
-    writeTemporary(files, temporary, bytes);
+    files.create(temporary, bytes);
     files.syncFile(temporary);
     files.rename(temporary, joinPath(folder, name));
 }
@@ -71,7 +66,7 @@ std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found
                           std::time_t stamp) {
     const DayMessage message{day, shownText(text)};
     const std::string temporary = temporaryPath("", ownFileName(day, found));
-    writeTemporary(files, temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    files.create(temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
     return temporary;
 }
 
