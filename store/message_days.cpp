@@ -21,8 +21,9 @@ MessageDays readDays(MessageStore& store, Wanted wanted) {
         if (!wanted(key)) continue;
         const std::optional<CalendarDate> day = parseDateKey(key);
         if (!day) continue;
-        auto& records = days.records[*day];
-        if (records.empty()) days.texts[*day] = record->text();
+        // Records mostly come in day order: a new day is then put at the end, found at once.
+        auto& records = days.records.try_emplace(days.records.end(), *day)->second;
+        if (records.empty()) days.texts.emplace_hint(days.texts.end(), *day, record->text());
         records.push_back(static_cast<std::int16_t>(reader.number()));
     }
     return days;

@@ -56,6 +56,23 @@ TEST(SyncStateTest, ReadsBackWhatItWrote) {
     expectSame(parseState(formatState({})), {});
 }
 
+// States already on disk stay readable by every version, and one that nothing changed is
+// written back the same to the byte (a sync with nothing to do leaves it as it is).
+TEST(SyncStateTest, WritesTheFormItReads) {
+    const std::string text =
+        "brindlemark sync state 2\n"
+        "message 00000000c464dfc1 1798727427731829230 /home/a user/CAL.MSG\n"
+        "synced 1899-01-01 5f0592559f692ed0\n"
+        "synced 2026-12-24 000000000000000a\n"
+        "own 1899-01-01 281 1798727726883842215 18446744073709551615 18990101@brindlemark.ics\n"
+        "file 2026-12-24 0 -5 7 a name with blanks.ics\n"
+        "shown 2026-12-24 0123456789abcdef 3 a name with blanks.ics\n"
+        "pending 2000-02-29 - 0000000000000002 -\n";
+    const SyncState state = parseState(text);
+    EXPECT_EQ(state.files.at("18990101@brindlemark.ics").identity.inode, 18446744073709551615ull);
+    EXPECT_EQ(formatState(state), text);
+}
+
 // A state edited by hand or merged by a tool may have its lines in another order, or one
 // entry twice: every entry lands where it belongs, and of two the later line counts.
 TEST(SyncStateTest, LinesInAnyOrderReadTheSame) {
