@@ -12,7 +12,7 @@ namespace {
 
 // The days of the live records that `wanted` accepts, in one pass.
 template <class Wanted>
-MessageDays readDays(MessageStore& store, Wanted wanted) {
+MessageDays readDays(MessageStore& store, Wanted wanted, bool withTexts = true) {
     MessageDays days;
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
@@ -22,7 +22,7 @@ MessageDays readDays(MessageStore& store, Wanted wanted) {
         const std::optional<CalendarDate> day = parseDateKey(key);
         if (!day) continue;
         auto& records = days.records[*day];
-        if (records.empty()) days.texts[*day] = record->text();
+        if (records.empty() && withTexts) days.texts[*day] = record->text();
         records.push_back(static_cast<std::int16_t>(reader.number()));
     }
     return days;
@@ -49,6 +49,10 @@ std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& change
 
 MessageDays readMessageDays(MessageStore& store) {
     return readDays(store, [](std::string_view) { return true; });
+}
+
+MessageDays readMessageDayRecords(MessageStore& store) {
+    return readDays(store, [](std::string_view) { return true; }, false);
 }
 
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {

@@ -133,10 +133,12 @@ LibicalQuiet::~LibicalQuiet() {
     ::close(saved_);
 }
 
+std::string nestingRefusal() { return "components nested more than " + std::to_string(kMaxNesting) + " deep"; }
+
 ParsedIcs parseIcs(std::string_view text) {
     ParsedIcs parsed;
     if (nestingDepth(text) > kMaxNesting) {
-        parsed.refused = "components nested more than " + std::to_string(kMaxNesting) + " deep";
+        parsed.refused = nestingRefusal();
         return parsed;
     }
     icalerror_set_errors_are_fatal(0);
