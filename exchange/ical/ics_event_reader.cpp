@@ -1,5 +1,4 @@
 // The events of an iCalendar text read in passes, one top-level component at a time.
-#include <cctype>
 #include <vector>
 
 #include "exchange/ical/bounded_parse.h"
@@ -36,7 +35,8 @@ bool mayRepeatOrOverride(std::string_view text) {
     std::string letters;
     letters.reserve(text.size());
     for (const char c : text) {
-        if (c != '\r' && c != '\n' && c != ' ' && c != '\t') letters += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+        letters += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;  // ASCII only, as the names are
     }
     return letters.find("RRULE") != std::string::npos || letters.find("RDATE") != std::string::npos ||
            letters.find("RECURRENCE-ID") != std::string::npos;
