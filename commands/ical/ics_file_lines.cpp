@@ -52,7 +52,8 @@ bool IcsFileLines::fill() {
         end_ -= start_;
         start_ = 0;
     }
-    if (buffer_.size() - end_ < kBlock) buffer_.resize(buffer_.size() + kBlock);
+    // Doubling, so that a line of many blocks is not copied once a block.
+    if (buffer_.size() - end_ < kBlock) buffer_.resize(std::max(2 * buffer_.size(), end_ + kBlock));
     for (;;) {
         const ssize_t got = ::read(file_.get(), buffer_.data() + end_, kBlock);
         if (got < 0 && errno == EINTR) continue;

@@ -36,6 +36,10 @@ std::vector<HostileIcs> hostileIcsCases() {
              "DTSTART:20270105T000000\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\n"
              "END:VEVENT\r\nEND:VCALENDAR\r\n",
              "a rule (RRULE) by the second or minute limited to certain days"},
+            {"secondlyRuleOutsideAnyCalendar",
+             "BEGIN:VEVENT\r\nUID:never\r\nDTSTART:20270105T000000\r\n"
+             "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\nEND:VEVENT\r\n",
+             "a rule (RRULE) by the second or minute limited to certain days"},
             {"longLine8MB", longLineIcs(8u << 20), ""}};
 }
 
