@@ -27,7 +27,7 @@ struct Piece {
 
 using DayPieces = std::pair<CalendarDate, std::vector<Piece>>;
 
-// What one event lost, kept until each of its days is written and it is told.
+// What one event lost, kept until each of its days is joined.
 struct EventLosses {
     std::string summary;
     std::optional<CalendarDate> start;
