@@ -42,6 +42,7 @@ struct PendingDay {
     std::optional<std::uint64_t> message;  // hash of the message side it started from
     std::optional<std::uint64_t> events;   // hash of the vdir side it started from
     std::optional<std::uint64_t> target;   // hash of the text it was writing to both sides
+    bool operator==(const PendingDay&) const = default;
 };
 PendingDay pendingFor(const DaySides& sides, const DayText& text);
 

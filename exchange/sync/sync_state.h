@@ -27,6 +27,7 @@ struct KnownFile {
     Day day;
     FileStamp identity;
     bool own = false;  // this program's own event of the day (by its UID)
+    bool operator==(const KnownFile&) const = default;
 };
 
 // The message file a state was made with: its resolved path, its modification time when
@@ -36,6 +37,7 @@ struct MessageBinding {
     std::string path;
     std::int64_t modifiedNs = 0;
     std::uint64_t fingerprint = 0;
+    bool operator==(const MessageBinding&) const = default;
 };
 
 // Another program's event as the message shows it: the hash of its lines and how many.
@@ -53,6 +55,7 @@ struct SyncState {
     std::map<std::string, KnownFile> files;  // event file name -> its day and identity then
     std::map<Day, std::map<std::string, ShownBlock>> shown;  // day -> event file name -> its lines
     std::map<Day, PendingDay> pending;       // days an interrupted sync was writing
+    bool operator==(const SyncState&) const = default;
 };
 
 // The fingerprint of the synced days a binding carries.

@@ -202,8 +202,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
-    const std::optional<std::string> stateText = vdir.read(kStatePath);
-    BoundState bound = bindState(stateText, file, vdirName, notes);
+    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
     const std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
@@ -227,9 +226,9 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
-    // A sync that changed nothing leaves the state it read, the same to the byte, as it is.
-    const std::string doneText = formatState(done);
-    if (pendingWritten || doneText != stateText) writeState(vdir, doneText);
+    // A sync that changed nothing leaves the state it read and trusted as it is.
+    const bool unchanged = bound.trust == StateTrust::Whole && !pendingWritten && done == sides.state;
+    if (!unchanged) writeState(vdir, formatState(done));
     return outcome;
 }
 
