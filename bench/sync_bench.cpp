@@ -1,7 +1,13 @@
 // A sync of a full message file (32,767 days with a message) into an empty vdir, and of
 // that vdir back into an empty message file (a second machine's first sync), beside a plain
-// export of the same file in the same run. Also a sync with nothing to do.
+// export of the same file in the same run, and beside the file system's own share of it.
+// Also a sync with nothing to do, beside its floor: a look at every file of the vdir and one
+// read of the message file.
 #include <benchmark/benchmark.h>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +18,7 @@
 #include "calendar/calendar_date.h"
 #include "commands/command_line.h"
 #include "commands/commands.h"
+#include "plain_read.h"
 #include "store/message_store.h"
 
 namespace {
@@ -73,12 +80,79 @@ void syncIntoAnEmptyVdir(benchmark::State& state) {
 }
 BENCHMARK(syncIntoAnEmptyVdir)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// What no first sync by rename can do without: each event file written under a temporary
+// name, the data of all of them made durable at once, each renamed to its own name, the
+// folder synced. Names and sizes are those of this program's event files.
+std::string eventName(int n) { return std::to_string(18990000 + n) + "@brindlemark.ics"; }
+
+std::string temporaryName(int n) {
+    std::string name = ".";
+    name += eventName(n);
+    name += ".new";
+    return name;
+}
+
+void writeEveryFileByRename(const std::string& vdir) {
+    const int folder = ::open(vdir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::string bytes(281, 'x');
+    for (int n = 0; n < kDays; ++n) {
+        const std::string temporary = temporaryName(n);
+        const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+        ::close(fd);
+    }
+    if (::syncfs(folder) != 0) std::abort();
+    for (int n = 0; n < kDays; ++n) {
+        if (::renameat(folder, temporaryName(n).c_str(), folder, eventName(n).c_str()) != 0) std::abort();
+    }
+    if (::fsync(folder) != 0) std::abort();
+    ::close(folder);
+}
+
+void floorOfASyncIntoAnEmptyVdir(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/floor";
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(vdir);
+        fs::create_directories(vdir);
+        state.ResumeTiming();
+        writeEveryFileByRename(vdir);
+    }
+    fs::remove_all(vdir);
+}
+BENCHMARK(floorOfASyncIntoAnEmptyVdir)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 void syncWithNothingToDo(benchmark::State& state) {
     const std::string vdir = fullFile().dir + "/vdir";
     run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
     for (auto _ : state) run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
 }
 BENCHMARK(syncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What no sync can do without: one status of every name in the vdir, as `find` takes it,
+// and the message file read once in blocks of 64 KiB.
+std::size_t lookAtEveryFile(const std::string& vdir, const std::string& messageFile) {
+    std::size_t looked = 0;
+    DIR* listing = ::opendir(vdir.c_str());
+    if (listing == nullptr) std::abort();
+    while (const dirent* entry = ::readdir(listing)) {
+        struct stat info {};
+        if (::fstatat(::dirfd(listing), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0) looked += info.st_size > 0;
+    }
+    ::closedir(listing);
+    const int fd = ::open(messageFile.c_str(), O_RDONLY | O_CLOEXEC);
+    std::vector<char> buffer(64 << 10);
+    looked += bm::bench::readInBlocks(fd, buffer);
+    ::close(fd);
+    return looked;
+}
+
+void floorOfASyncWithNothingToDo(benchmark::State& state) {
+    const std::string vdir = fullFile().dir + "/vdir";
+    run(fullFile().dir + "/full/CAL.MSG", {"sync", {vdir}});
+    for (auto _ : state) benchmark::DoNotOptimize(lookAtEveryFile(vdir, fullFile().dir + "/full/CAL.MSG"));
+}
+BENCHMARK(floorOfASyncWithNothingToDo)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The filled vdir without its state, as vdirsyncer hands it to a second machine.
 void syncBackIntoAnEmptyFile(benchmark::State& state) {

@@ -23,6 +23,12 @@ bool openForReading(MessageStore& store, const std::string& path) {
     return true;
 }
 
+bool openOrTell(MessageStore& store, const std::string& path, std::ostream& err) {
+    if (openForReading(store, path)) return true;
+    err << "brindlemark: no message file " << visibleText(path) << " here; -f FILE or BRINDLEMARK_FILE names another\n";
+    return false;
+}
+
 StartUpFindings openForWriting(MessageStore& store, const std::string& path, std::ostream& notes) {
     const MessageFilePlace place = placeOfMessageFile(path);
     PosixFileSystem fs(place.directory);

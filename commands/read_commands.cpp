@@ -7,7 +7,6 @@
 #include <ostream>
 
 #include "commands/commands.h"
-#include "platform/text/visible_text.h"
 #include "commands/date_operand.h"
 #include "commands/day_items.h"
 #include "commands/message_file_access.h"
@@ -17,17 +16,9 @@ namespace bm {
 
 namespace {
 
-// Opens the message file; a missing one is told, since an empty answer would read as "no messages".
-bool openOrTell(CommandRun& run, MessageStore& store) {
-    if (openForReading(store, run.messageFile)) return true;
-    run.err << "brindlemark: no message file " << visibleText(run.messageFile)
-            << " here; -f FILE or BRINDLEMARK_FILE names another\n";
-    return false;
-}
-
 int showDay(CommandRun& run, const CalendarDate& date) {
     MessageStore store;
-    if (!openOrTell(run, store)) return status::kFileError;
+    if (!openOrTell(store, run.messageFile, run.err)) return status::kFileError;
     const std::optional<FoundMessage> found = findDayMessage(store, date);
     if (!found) return status::kNothing;
     run.out << shownText(found->text) << '\n';
@@ -38,7 +29,7 @@ int showDay(CommandRun& run, const CalendarDate& date) {
 int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to, bool nullItems,
               const std::function<bool(const DatedMessage&)>& wanted) {
     MessageStore store;
-    if (!openOrTell(run, store)) return status::kFileError;
+    if (!openOrTell(store, run.messageFile, run.err)) return status::kFileError;
     DatedMessages days(store);
     BlockOutput out(run.out);
     std::size_t printed = 0;

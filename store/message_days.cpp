@@ -12,7 +12,7 @@ namespace {
 
 // The days of the live records that `wanted` accepts, in one pass.
 template <class Wanted>
-MessageDays readDays(MessageStore& store, Wanted wanted) {
+MessageDays readDays(MessageStore& store, Wanted wanted, bool withTexts = true) {
     MessageDays days;
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
@@ -21,8 +21,9 @@ MessageDays readDays(MessageStore& store, Wanted wanted) {
         if (!wanted(key)) continue;
         const std::optional<CalendarDate> day = parseDateKey(key);
         if (!day) continue;
-        auto& records = days.records[*day];
-        if (records.empty()) days.texts[*day] = record->text();
+        // Records mostly come in day order: a new day is then put at the end, found at once.
+        auto& records = days.records.try_emplace(days.records.end(), *day)->second;
+        if (records.empty() && withTexts) days.texts.emplace_hint(days.texts.end(), *day, record->text());
         records.push_back(static_cast<std::int16_t>(reader.number()));
     }
     return days;
@@ -49,6 +50,10 @@ std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& change
 
 MessageDays readMessageDays(MessageStore& store) {
     return readDays(store, [](std::string_view) { return true; });
+}
+
+MessageDays readMessageDayRecords(MessageStore& store) {
+    return readDays(store, [](std::string_view) { return true; }, false);
 }
 
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {

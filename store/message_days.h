@@ -27,6 +27,8 @@ using DayTexts = std::map<CalendarDate, std::optional<std::string>>;
 // Every day in one pass. Records whose key names no day of 1899-2099 are no day's and
 // stay as they are.
 MessageDays readMessageDays(MessageStore& store);
+// The same without the texts, for a writer that reads the few it needs when it needs them.
+MessageDays readMessageDayRecords(MessageStore& store);
 
 // Raises "Overflow" when the days new to the file would take it past 32,767 records.
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes);

@@ -13,17 +13,16 @@ namespace bm {
 
 int runExport(CommandRun& run, const Command&) {
     MessageStore store;
+    if (!openOrTell(store, run.messageFile, run.err)) return status::kFileError;
     BlockOutput out(run.out);
     out.append(calendarOpening());
-    if (openForReading(store, run.messageFile)) {
-        DatedMessages days(store);
-        if (days.undatedRecords() > 0) {
-            run.err << "brindlemark: warning: " << days.undatedRecords()
-                    << " records whose key names no day of 1899 to 2099 were left out\n";
-        }
-        EventWriter events(UidRule::DateAndText, run.now);
-        days.visitAll([&](const DatedMessage& day) { out.append(events.text({day.date, shownText(day.text)})); });
+    DatedMessages days(store);
+    if (days.undatedRecords() > 0) {
+        run.err << "brindlemark: warning: " << days.undatedRecords()
+                << " records whose key names no day of 1899 to 2099 were left out\n";
     }
+    EventWriter events(UidRule::DateAndText, run.now);
+    days.visitAll([&](const DatedMessage& day) { out.append(events.text({day.date, shownText(day.text)})); });
     out.append(kCalendarClosing);
     out.finish();
     return status::kDone;

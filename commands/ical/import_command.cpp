@@ -1,107 +1,24 @@
-// import: the events of a .ics file into the message file, each day written once, all of
-// them in one batch under one taking of the lock; what any event lost is told on stderr.
+// import: the events of a .ics file into the message file, each day written once, in
+// batches under one taking of the lock; what any event lost is told on stderr. The file is
+// read in passes, one component at a time, so that neither it nor its events are held whole.
 #include "commands/ical/import_events.h"
 
-#include <map>
 #include <ostream>
+#include <string>
 
+#include "platform/text/visible_text.h"
 #include "commands/commands.h"
 #include "commands/date_operand.h"
+#include "commands/ical/ics_file_lines.h"
 #include "commands/message_file_access.h"
-#include "exchange/message_text/text_report.h"
-#include "platform/text/visible_text.h"
-#include "store/whole_file.h"
-#include "store/message_days.h"
-#include "store/message_record.h"
 
 namespace bm {
 
 namespace {
 
-// One event's text on one day, as it goes into that day's message.
-struct Piece {
-    std::size_t event;
-    std::string bytes;  // CP437
-};
-
-// What one event lost, in words.
-struct EventLosses {
-    std::vector<std::string> reports;
-    std::size_t cut = 0;
-};
-
-std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Text& text) {
-    std::vector<std::string> reports;
-    if (!event.hasStart) reports.push_back("skipped: it has no start (DTSTART)");
-    if (event.daysOutOfRange > 0) {
-        reports.push_back(std::to_string(event.daysOutOfRange) + " of its dates outside 1899 to 2099 skipped");
-    }
-    if (event.occurrencesCut) {
-        reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
-    }
-    if (const std::string dropped = droppedReport(text); !dropped.empty()) reports.push_back(dropped);
-    reports.insert(reports.end(), event.notKept.begin(), event.notKept.end());
-    return reports;
-}
-
-// The day's new text: its message unless replaced, then each piece on a line of its own,
-// cut at the field's length; the characters each event lost to the cut go to `losses`.
-std::string joinedText(std::string text, const std::vector<Piece>& pieces, std::vector<EventLosses>& losses) {
-    for (const Piece& piece : pieces) {
-        if (&piece != &pieces.front() || !text.empty()) text += "\r\n";
-        const std::size_t start = text.size();
-        text += piece.bytes;
-        if (text.size() > kTextLength) losses[piece.event].cut += text.size() - std::max(start, kTextLength);
-    }
-    cutToTextField(text);
-    return text;
-}
-
-// Each day's new text, from what the file holds for it (findMessage's record).
-DayTexts newTexts(const MessageDays& messages, bool replace, const std::map<CalendarDate, std::vector<Piece>>& days,
-                  std::vector<EventLosses>& losses) {
-    DayTexts texts;
-    for (const auto& [date, pieces] : days) {
-        const auto found = messages.texts.find(date);
-        const bool keep = found != messages.texts.end() && !replace;
-        texts[date] = joinedText(keep ? found->second : std::string(), pieces, losses);
-    }
-    return texts;
-}
-
-// Tells stderr what each event lost; true when any lost something.
-bool reportLosses(std::ostream& err, const std::vector<IcsEvent>& events, std::vector<EventLosses>& losses) {
-    bool lost = false;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (const std::string cut = cutReport(losses[i].cut); !cut.empty()) losses[i].reports.push_back(cut);
-        for (const std::string& report : losses[i].reports) {
-            err << "brindlemark: event " << i + 1;
-            if (events[i].start) err << " on " << isoDateText(*events[i].start);
-            err << " \"" << visibleText(events[i].summary) << "\": " << report << "\n";
-            lost = true;
-        }
-    }
-    return lost;
-}
+const std::string kChangedWhileRead = "changed while it was read";
 
 }  // namespace
-
-bool importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err) {
-    std::vector<EventLosses> losses(events.size());
-    std::map<CalendarDate, std::vector<Piece>> days;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        Cp437Text text = storedText(events[i].text);
-        losses[i].reports = conversionReports(events[i], text);
-        std::string converted = events[i].text;  // the text `text` holds in CP437
-        for (const EventDay& day : events[i].days) {
-            if (day.text != converted) text = storedText(converted = day.text);
-            days[day.date].push_back({i, text.bytes});
-        }
-    }
-    const MessageDays messages = readMessageDays(store);
-    writeMessageDays(store, messages, newTexts(messages, replace, days, losses));
-    return reportLosses(err, events, losses);
-}
 
 int runImport(CommandRun& run, const Command& command) {
     Expansion expansion{command.expand, std::nullopt, std::nullopt};
@@ -111,25 +28,38 @@ int runImport(CommandRun& run, const Command& command) {
         if (!*day) return status::kUsage;
     }
     const std::string& path = command.operands[0];
-    const std::string text = readWholeFile(path, kMaxImportFileBytes + 1);
-    if (text.size() > kMaxImportFileBytes) {
+    IcsFileLines lines(path, kMaxImportFileBytes);
+    IcsEventReader reader(lines, expansion);
+    if (lines.tooLarge()) {
         run.err << "brindlemark: " << visibleText(path) << ": larger than " << (kMaxImportFileBytes >> 20)
                 << " MiB; nothing imported\n";
         return status::kFileError;
     }
-    const IcsEvents read = readIcsEvents(text, expansion);
-    if (!read.refused.empty()) {
-        run.err << "brindlemark: " << visibleText(path) << ": " << read.refused << "; nothing imported\n";
+    const EventPasses events = [&](const std::function<void(const IcsEvent&)>& take) {
+        reader.forEach([&](IcsEvent&& event) { take(event); });
+        return !lines.changed();
+    };
+    // A whole pass over the file before anything is written: every component has been
+    // through the bounds once it is done.
+    const ImportPlan plan = planImport(events);
+    const auto refuse = [&](const std::string& why) {
+        run.err << "brindlemark: " << visibleText(path) << ": " << why << "; nothing imported\n";
         return status::kFileError;
-    }
-    const std::vector<IcsEvent>& events = read.events;
-    if (events.empty()) {
+    };
+    if (!reader.refused().empty()) return refuse(reader.refused());
+    if (!plan.sameEvents) return refuse(kChangedWhileRead);
+    if (plan.events == 0) {
         run.err << "brindlemark: " << visibleText(path) << " holds no events\n";
         return status::kNothing;
     }
     MessageStore store;
     openForWriting(store, run.messageFile, run.err);
-    return importEvents(store, events, command.replace, run.err) ? status::kNothing : status::kDone;
+    switch (importEvents(store, events, plan, command.replace, run.err)) {
+        case Imported::Whole: return status::kDone;
+        case Imported::WithLosses: return status::kNothing;
+        case Imported::FileChanged: break;
+    }
+    return refuse(kChangedWhileRead);
 }
 
 }  // namespace bm

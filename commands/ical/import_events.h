@@ -1,6 +1,9 @@
 #pragma once
 // The events of a .ics file into a message file open for writing, with its lock.
 
+#include <cstddef>
+#include <functional>
+#include <map>
 #include <ostream>
 #include <vector>
 
@@ -13,10 +16,40 @@ namespace bm {
 // takes about a quarter of it.
 inline constexpr std::size_t kMaxImportFileBytes = 64 << 20;
 
+// Whole days written in one batch: about 0.4 MB of records.
+inline constexpr std::size_t kImportDaysPerBatch = 1024;
+
+// The events of one import, in passes: each call hands every event to `take`, the same
+// events in the same order each time, and returns false when it finds that they may not be
+// (the file changed while it was read).
+using EventPasses = std::function<bool(const std::function<void(const IcsEvent&)>& take)>;
+
+// What a first pass over the events found: how many there are and, for each day they land
+// on, the last event that lands on it (after which the day's text is whole).
+struct ImportPlan {
+    std::size_t events = 0;
+    std::map<CalendarDate, std::size_t> lastEvent;
+    bool sameEvents = true;  // the pass found the events as the reader's own first pass did
+};
+
+enum class Imported {
+    Whole,          // every event as it was read
+    WithLosses,     // an event lost something, which `err` was told
+    FileChanged,    // the events changed while they were read; nothing is written
+};
+
+ImportPlan planImport(const EventPasses& events);
+
 // Each event's text goes to the days it falls on; the texts of one day are joined, one a
-// line, after the day's message unless `replace`, and cut at the field's length. Every day
-// is written once, all in one batch. Tells `err` what each event lost; true when any lost
-// something.
-bool importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err);
+// line, after the day's message unless `replace`, and cut at the field's length. Nothing is
+// written when the days new to the file do not all fit; then every day is written once, in
+// batches of whole days as their last event is read, so that neither the events nor the
+// new texts of every day are in memory at once. The batches stand or fall together
+// (store/day_batches.h), and fall when the pass that writes them finds the events changed.
+// Once all are written, tells `err` what each event lost, in the order of the events.
+Imported importEvents(MessageStore& store, const EventPasses& events, const ImportPlan& plan, bool replace,
+                      std::ostream& err, std::size_t daysPerBatch = kImportDaysPerBatch);
+Imported importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err,
+                      std::size_t daysPerBatch = kImportDaysPerBatch);
 
 }  // namespace bm

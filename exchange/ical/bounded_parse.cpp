@@ -67,15 +67,15 @@ bool zoneRuleBounded(const icalrecurrencetype& rule) {
            rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
 
-bool zonesBounded(icalcomponent* root) {
-    for (icalcomponent* zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone != nullptr;
-         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
-        for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
-             part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
-            for (icalproperty* rule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); rule != nullptr;
-                 rule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
-                if (!zoneRuleBounded(icalproperty_get_rrule(rule))) return false;
-            }
+// A zone's rules; true for any other component. libical finds an event's zone by looking
+// up through the event's parents, so a zone counts wherever it stands.
+bool zoneBounded(icalcomponent* component) {
+    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) return true;
+    for (icalcomponent* part = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        for (icalproperty* rule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); rule != nullptr;
+             rule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
+            if (!zoneRuleBounded(icalproperty_get_rrule(rule))) return false;
         }
     }
     return true;
@@ -92,24 +92,24 @@ bool eventRuleBounded(const icalrecurrencetype& rule) {
            unset(rule.by_month) && unset(rule.by_set_pos);
 }
 
-bool eventRulesBounded(icalcomponent* calendar) {
-    for (icalcomponent* item = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); item != nullptr;
-         item = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
-        for (icalproperty* rule = icalcomponent_get_first_property(item, ICAL_RRULE_PROPERTY); rule != nullptr;
-             rule = icalcomponent_get_next_property(item, ICAL_RRULE_PROPERTY)) {
-            if (!eventRuleBounded(icalproperty_get_rrule(rule))) return false;
-        }
+// The component's own rules, unless it is a part of a zone (which zoneBounded holds).
+bool eventRulesBounded(icalcomponent* component) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) return true;
+    for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
+         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
+        if (!eventRuleBounded(icalproperty_get_rrule(rule))) return false;
     }
     return true;
 }
 
-// The first check `holds` fails on in a calendar of the text: the root itself, or each one
-// under libical's XROOT.
-bool everyCalendar(icalcomponent* root, bool (*holds)(icalcomponent*)) {
-    if (icalcomponent_isa(root) != ICAL_XROOT_COMPONENT) return holds(root);
-    for (icalcomponent* calendar = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); calendar != nullptr;
-         calendar = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        if (!holds(calendar)) return false;
+// Whether `holds` holds for the component and every one under it, at any depth (which the
+// nesting bound keeps small).
+bool everyComponent(icalcomponent* component, bool (*holds)(icalcomponent*)) {
+    if (!holds(component)) return false;
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
+         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        if (!everyComponent(inner, holds)) return false;
     }
     return true;
 }
@@ -133,10 +133,12 @@ LibicalQuiet::~LibicalQuiet() {
     ::close(saved_);
 }
 
+std::string nestingRefusal() { return "components nested more than " + std::to_string(kMaxNesting) + " deep"; }
+
 ParsedIcs parseIcs(std::string_view text) {
     ParsedIcs parsed;
     if (nestingDepth(text) > kMaxNesting) {
-        parsed.refused = "components nested more than " + std::to_string(kMaxNesting) + " deep";
+        parsed.refused = nestingRefusal();
         return parsed;
     }
     icalerror_set_errors_are_fatal(0);
@@ -146,10 +148,10 @@ ParsedIcs parseIcs(std::string_view text) {
     icalparser_set_gen_data(parser, &pieces);
     parsed.root.reset(icalparser_parse(parser, nextPiece));
     icalparser_free(parser);
-    if (parsed.root && !everyCalendar(parsed.root.get(), zonesBounded)) {
+    if (parsed.root && !everyComponent(parsed.root.get(), zoneBounded)) {
         parsed.root.reset();
         parsed.refused = "a time zone (VTIMEZONE) whose rule repeats more often than once a year";
-    } else if (parsed.root && !everyCalendar(parsed.root.get(), eventRulesBounded)) {
+    } else if (parsed.root && !everyComponent(parsed.root.get(), eventRulesBounded)) {
         parsed.root.reset();
         parsed.refused = "a rule (RRULE) by the second or minute limited to certain days";
     }

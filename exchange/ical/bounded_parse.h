@@ -22,6 +22,9 @@ struct ParsedIcs {
 
 ParsedIcs parseIcs(std::string_view text);
 
+// Why a text nested deeper than kMaxNesting is refused, in words.
+std::string nestingRefusal();
+
 // Holds libical's own messages (which it prints on standard error) back for a scope.
 class LibicalQuiet {
 public:

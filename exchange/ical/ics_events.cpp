@@ -1,4 +1,4 @@
-#include "exchange/ical/ics_events.h"
+#include "exchange/ical/ics_items.h"
 
 #include <algorithm>
 #include <map>
@@ -7,7 +7,6 @@
 #include "exchange/ical/event_text.h"
 #include "exchange/ical/event_time.h"
 #include "exchange/ical/html_text.h"
-#include "exchange/ical/bounded_parse.h"
 #include "exchange/ical/ical_handle.h"
 
 namespace bm {
@@ -49,9 +48,6 @@ std::optional<CalendarDate> replacedDay(icalcomponent* component) {
     if (id == nullptr) return std::nullopt;
     return dayOf(momentOf(id, icalproperty_get_recurrenceid(id)));
 }
-
-// The days that overrides (events with a RECURRENCE-ID) replace, by their UID.
-using ReplacedDays = std::map<std::string, std::set<CalendarDate>>;
 
 std::string uidOf(icalcomponent* component) {
     const char* uid = icalcomponent_get_uid(component);
@@ -236,33 +232,22 @@ std::vector<std::string> notKeptOf(icalcomponent* component, const Expansion& ex
     return notKept;
 }
 
-struct Components {
-    std::vector<icalcomponent*> items;  // VEVENTs and VTODOs in the order of the text
-    ReplacedDays replaced;
-    std::map<std::string, CalendarDate> repeatingStart;  // the start day of each repeating event
-};
+}  // namespace
 
-void gather(icalcomponent* component, Components& found) {
-    const icalcomponent_kind kind = icalcomponent_isa(component);
-    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
-        found.items.push_back(component);
-        if (kind == ICAL_VTODO_COMPONENT) return;
-        if (const std::optional<CalendarDate> replaced = replacedDay(component)) {
-            found.replaced[uidOf(component)].insert(*replaced);
-        } else if (repeats(component)) {
-            if (const auto start = startDay(component)) found.repeatingStart[uidOf(component)] = *start;
-        }
-        return;
-    }
-    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
-         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        gather(inner, found);
+void noteItem(icalcomponent* component, ItemsSeen& found) {
+    if (icalcomponent_isa(component) != ICAL_VEVENT_COMPONENT) return;
+    if (const std::optional<CalendarDate> replaced = replacedDay(component)) {
+        found.replaced[uidOf(component)].insert(*replaced);
+    } else if (repeats(component)) {
+        if (const auto start = startDay(component)) found.repeatingStart[uidOf(component)] = *start;
     }
 }
 
+namespace {
+
 // Why the component lands on no day, when it does not: a to-do, a cancelled event, or an
 // override of a later occurrence that is not expanded.
-std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const Components& found) {
+std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found) {
     if (icalcomponent_isa(component) == ICAL_VTODO_COMPONENT) return "skipped: a to-do (VTODO)";
     if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED) return "skipped: cancelled (STATUS:CANCELLED)";
     const std::optional<CalendarDate> replaced = replacedDay(component);
@@ -279,7 +264,9 @@ std::optional<CalendarDate> dueDay(icalcomponent* component) {
     return dayOf(momentOf(due, icalproperty_get_due(due)));
 }
 
-IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const Components& found) {
+}  // namespace
+
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found) {
     IcsEvent event;
     event.summary = lineBreaksAsLf(icalcomponent_get_summary(component));
     if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
@@ -291,19 +278,6 @@ IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, con
     takeDays(component, expansion, found.replaced, event);
     event.notKept = notKeptOf(component, expansion);
     return event;
-}
-
-}  // namespace
-
-IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
-    const LibicalQuiet quiet;
-    ParsedIcs parsed = parseIcs(icsText);
-    IcsEvents read{{}, std::move(parsed.refused)};
-    if (!parsed.root) return read;
-    Components found;
-    gather(parsed.root.get(), found);
-    for (icalcomponent* component : found.items) read.events.push_back(readComponent(component, expansion, found));
-    return read;
 }
 
 }  // namespace bm

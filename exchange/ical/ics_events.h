@@ -3,12 +3,15 @@
 // covers (and those of its RRULE and RDATE occurrences), its text in the one form of
 // event_text.h, with what could not be taken.
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calendar/calendar_date.h"
+#include "exchange/ical/ics_lines.h"
 
 namespace bm {
 
@@ -57,5 +60,29 @@ struct IcsEvents {
     std::string refused;  // empty when the text was read
 };
 IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion);
+
+// The same events one at a time, in passes over the lines, so that neither the text nor its
+// events need be in memory at once: libical parses one top-level component at a time, in a
+// calendar that holds the time zones of the component's own VCALENDAR. The first pass (at
+// construction) reads the zones, the overrides and the starts of repeating events.
+class IcsEventReader {
+public:
+    IcsEventReader(IcsLines& lines, const Expansion& expansion);
+    ~IcsEventReader();
+    IcsEventReader(const IcsEventReader&) = delete;
+    IcsEventReader& operator=(const IcsEventReader&) = delete;
+
+    // Why the text is not read, in words (refused by the bounds of bounded_parse.h); empty
+    // when it is. Each component is held to the bounds as it is parsed, so a refusal may
+    // first show in a pass of forEach: a writer checks this after a whole pass, before it
+    // writes.
+    const std::string& refused() const;
+    // One more pass: each event to `take`, in the order of the text; none when refused.
+    void forEach(const std::function<void(IcsEvent&&)>& take);
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 }  // namespace bm

@@ -2,18 +2,31 @@
 
 #include <algorithm>
 #include <iterator>
-#include <set>
+#include <vector>
 
+#include "exchange/sync/in_order.h"
 #include "exchange/sync/shown_events.h"
 
 namespace bm::sync {
 
 namespace {
 
-const std::map<std::string, ShownBlock>& shownBefore(const Sides& sides, const Day& day) {
+// What planning a day looks up on either side, the days asked for in order.
+struct Lookups {
+    explicit Lookups(Sides& sides)
+        : events(sides.events), messages(sides.messages.texts), synced(sides.state.synced),
+          shown(sides.state.shown), pending(sides.state.pending) {}
+    InOrder<std::map<Day, VdirDay>> events;
+    InOrder<const std::map<Day, std::string>> messages;
+    InOrder<const std::map<Day, std::uint64_t>> synced;
+    InOrder<const std::map<Day, std::map<std::string, ShownBlock>>> shown;
+    InOrder<const std::map<Day, PendingDay>> pending;
+};
+
+const std::map<std::string, ShownBlock>& shownBefore(Lookups& look, const Day& day) {
     static const std::map<std::string, ShownBlock> kNone;
-    const auto found = sides.state.shown.find(day);
-    return found == sides.state.shown.end() ? kNone : found->second;
+    const auto* found = look.shown.find(day);
+    return found == nullptr ? kNone : *found;
 }
 
 std::map<std::string, std::string> otherTexts(const VdirDay& found) {
@@ -30,9 +43,9 @@ bool othersKnown(const VdirDay& found, const std::map<std::string, ShownBlock>& 
     return std::ranges::all_of(others, [&](const std::string& name) { return shown.contains(name); });
 }
 
-DayOutcome decide(const Sides& sides, const Day& day, const DaySides& own, StateTrust trust) {
-    const auto pending = sides.state.pending.find(day);
-    DayOutcome outcome = decideDay(pending == sides.state.pending.end() ? own : resumedSides(own, pending->second));
+DayOutcome decide(Lookups& look, const Day& day, const DaySides& own, StateTrust trust) {
+    const PendingDay* pending = look.pending.find(day);
+    DayOutcome outcome = decideDay(pending == nullptr ? own : resumedSides(own, *pending));
     // A state that cannot tell a deletion from a day it never saw deletes nothing.
     if (trust == StateTrust::ChangesOnly && !outcome.text) {
         outcome.text = own.message ? own.message : (own.events ? DayText(storedForm(*own.events)) : std::nullopt);
@@ -51,12 +64,12 @@ void composeMessage(VdirFiles& vdir, VdirDay& found, const DayText& message, Day
     plan.cut = composed.cut;
 }
 
-DayPlan planDay(VdirFiles& vdir, Sides& sides, const Day& day, StateTrust trust) {
-    VdirDay& found = sides.events[day];
-    const std::map<std::string, ShownBlock>& shown = shownBefore(sides, day);
+DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust) {
+    VdirDay& found = look.events[day];
+    const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
     if (!othersKnown(found, shown)) readOtherEvents(vdir, found);
     DayText message;
-    if (const auto m = sides.messages.texts.find(day); m != sides.messages.texts.end()) message = m->second;
+    if (const std::string* m = look.messages.find(day)) message = *m;
     OwnPart own = ownPartOf(message, shown, otherTexts(found));
     if (!own.notFound.empty() && found.others.size() < otherEventFiles(found).size()) {
         // Lines of an event were edited: what is left of them as they were is known only from its text.
@@ -65,8 +78,8 @@ DayPlan planDay(VdirFiles& vdir, Sides& sides, const Day& day, StateTrust trust)
     }
     DayPlan plan;
     plan.sides = {own.own, found.text, found.asSynced, std::nullopt};
-    if (const auto s = sides.state.synced.find(day); s != sides.state.synced.end()) plan.sides.synced = s->second;
-    plan.outcome = decide(sides, day, plan.sides, trust);
+    if (const std::uint64_t* s = look.synced.find(day)) plan.sides.synced = *s;
+    plan.outcome = decide(look, day, plan.sides, trust);
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
     const std::vector<std::string> others = otherEventFiles(found);
     std::ranges::copy_if(own.notFound, std::back_inserter(plan.linesGone),
@@ -80,19 +93,33 @@ DayPlan planDay(VdirFiles& vdir, Sides& sides, const Day& day, StateTrust trust)
     return plan;
 }
 
+// The days of all three maps, in order, each once: each map's are merged in as they come.
+std::vector<Day> daysOf(const Sides& sides) {
+    std::vector<Day> days;
+    const auto add = [&](const auto& map) {
+        const auto before = static_cast<std::ptrdiff_t>(days.size());
+        for (const auto& entry : map) days.push_back(entry.first);
+        std::inplace_merge(days.begin(), days.begin() + before, days.end());
+    };
+    add(sides.messages.texts);
+    add(sides.events);
+    add(sides.state.synced);
+    days.erase(std::unique(days.begin(), days.end()), days.end());
+    return days;
+}
+
 }  // namespace
 
-std::map<Day, DayPlan> planDays(VdirFiles& vdir, Sides& sides, StateTrust trust) {
-    std::set<Day> days;
-    for (const auto& [day, text] : sides.messages.texts) days.insert(day);
-    for (const auto& [day, found] : sides.events) days.insert(day);
-    for (const auto& [day, hash] : sides.state.synced) days.insert(day);
-    std::map<Day, DayPlan> plans;
-    for (const Day& day : days) plans.emplace(day, planDay(vdir, sides, day, trust));
+DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust) {
+    const std::vector<Day> days = daysOf(sides);
+    DayPlans plans;
+    plans.reserve(days.size());
+    Lookups look(sides);
+    for (const Day& day : days) plans.emplace_back(day, planDay(vdir, look, day, trust));
     return plans;
 }
 
-std::size_t deletionsIn(const std::map<Day, DayPlan>& plans) {
+std::size_t deletionsIn(const DayPlans& plans) {
     return static_cast<std::size_t>(std::ranges::count_if(plans, [](const auto& entry) {
         const DayPlan& plan = entry.second;
         return !plan.outcome.text && (plan.sides.message || plan.sides.events || plan.sides.eventsAsSynced);

@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "store/message_days.h"
@@ -30,10 +31,13 @@ struct DayPlan {
     std::size_t cut = 0;                       // characters of other programs' events beyond the record
 };
 
+// Every day's plan, in day order. The sync walks them several times, never looks one up.
+using DayPlans = std::vector<std::pair<Day, DayPlan>>;
+
 // Reads the text of other programs' events where a day needs it.
-std::map<Day, DayPlan> planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
+DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
 
 // The days whose own text this plan deletes on one side or the other.
-std::size_t deletionsIn(const std::map<Day, DayPlan>& plans);
+std::size_t deletionsIn(const DayPlans& plans);
 
 }  // namespace bm::sync

@@ -73,15 +73,15 @@ public:
     std::optional<FileStamp> identity(std::string_view path) override {
         if (path == "." || path.empty()) return statusOf(folder_.get(), ".", "");
         const Place place = placeOf(path);
-        if (!place.folder.isOpen()) return std::nullopt;
-        return statusOf(place.folder.get(), place.name, path);
+        if (!place.found()) return std::nullopt;
+        return statusOf(place.folder, place.name, path);
     }
 
     std::optional<std::string> read(std::string_view path) override {
         const Place place = placeOf(path);
-        if (!place.folder.isOpen()) return std::nullopt;
+        if (!place.found()) return std::nullopt;
         const FileDescriptor file(
-            ::openat(place.folder.get(), place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+            ::openat(place.folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!file.isOpen() && errno == ENOENT) return std::nullopt;
         if (!file.isOpen()) fail(errno == ELOOP ? EISDIR : errno, path);
         struct stat info {};
@@ -94,7 +94,7 @@ public:
 
     void create(std::string_view path, std::string_view bytes) override {
         const Place place = placeOf(path);
-        const FileDescriptor file(::openat(place.folder.get(), place.name.c_str(),
+        const FileDescriptor file(::openat(place.folder, place.name.c_str(),
                                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
         if (!file.isOpen()) fail(errno, path);
         writeAll(file.get(), bytes, pathName(path));
@@ -102,7 +102,7 @@ public:
 
     void syncFile(std::string_view path) override {
         const Place place = placeOf(path);
-        const FileDescriptor file(::openat(place.folder.get(), place.name.c_str(),
+        const FileDescriptor file(::openat(place.folder, place.name.c_str(),
                                            O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
         if (!file.isOpen()) fail(errno, path);
         if (::fsync(file.get()) != 0) fail(errno, path);
@@ -115,27 +115,27 @@ public:
     void rename(std::string_view from, std::string_view to) override {
         const Place source = placeOf(from);
         const Place target = placeOf(to);
-        if (::renameat(source.folder.get(), source.name.c_str(), target.folder.get(), target.name.c_str()) != 0) {
+        if (::renameat(source.folder, source.name.c_str(), target.folder, target.name.c_str()) != 0) {
             fail(errno, to);
         }
     }
 
     void remove(std::string_view path) override {
         const Place place = placeOf(path);
-        if (!place.folder.isOpen()) return;
-        if (::unlinkat(place.folder.get(), place.name.c_str(), 0) != 0 && errno != ENOENT) fail(errno, path);
+        if (!place.found()) return;
+        if (::unlinkat(place.folder, place.name.c_str(), 0) != 0 && errno != ENOENT) fail(errno, path);
     }
 
     void makeFolder(std::string_view path) override {
         const Place place = placeOf(path);
-        if (::mkdirat(place.folder.get(), place.name.c_str(), 0755) == 0) {
+        if (::mkdirat(place.folder, place.name.c_str(), 0755) == 0) {
             // The new folder's name is durable before anything is put in it.
-            if (::fsync(place.folder.get()) != 0) fail(errno, path);
+            if (::fsync(place.folder) != 0) fail(errno, path);
             return;
         }
         if (errno != EEXIST) fail(errno, path);
         struct stat info {};
-        if (::fstatat(place.folder.get(), place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) fail(errno, path);
+        if (::fstatat(place.folder, place.name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) fail(errno, path);
         if (!S_ISDIR(info.st_mode)) fail(ENOTDIR, path);
     }
 
@@ -145,10 +145,13 @@ public:
     }
 
 private:
-    // The folder that holds a path's last name, and that name.
+    // The folder that holds a path's last name, and that name. A name directly in the vdir
+    // is taken in the vdir's own descriptor; a deeper one in a folder opened for it.
     struct Place {
-        FileDescriptor folder;
+        FileDescriptor opened;
+        int folder = -1;  // closed when a folder on the way is missing
         std::string name;
+        bool found() const { return folder >= 0; }
     };
 
     std::string pathName(std::string_view path) const {
@@ -187,11 +190,12 @@ private:
         return folder;
     }
 
-    // The folder is closed when one on the way is missing.
     Place placeOf(std::string_view path) const {
         const std::size_t slash = path.rfind('/');
-        if (slash == std::string_view::npos) return {findFolder(""), std::string(path)};
-        return {findFolder(path.substr(0, slash)), std::string(path.substr(slash + 1))};
+        if (slash == std::string_view::npos) return {FileDescriptor(), folder_.get(), std::string(path)};
+        FileDescriptor opened = findFolder(path.substr(0, slash));
+        const int folder = opened.get();
+        return {std::move(opened), folder, std::string(path.substr(slash + 1))};
     }
 
     std::optional<FileStamp> statusOf(int folder, const std::string& name, std::string_view path) const {

@@ -75,6 +75,13 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
         for (const auto& [file, block] : shown) part.notFound.push_back(file);
         return part;
     }
+    if (shown.empty() && current.empty()) {
+        // No other program's lines to look for: the own text is the message but its empty last lines.
+        std::string_view text = *message;
+        while (text.ends_with(kBreak)) text.remove_suffix(kBreak.size());
+        if (!text.empty()) part.own = storedForm(text);
+        return part;
+    }
     const std::vector<std::string_view> lines = linesOf(*message);
     std::vector<bool> taken(lines.size(), false);
     for (const auto& [file, block] : shown) {

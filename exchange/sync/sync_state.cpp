@@ -1,8 +1,8 @@
 #include "exchange/sync/sync_state.h"
 
+#include <array>
 #include <charconv>
 #include <optional>
-#include <vector>
 
 #include "platform/text/stable_hash.h"
 
@@ -14,11 +14,29 @@ constexpr std::string_view kHeader = "brindlemark sync state 2";
 // The state before it named its message file: read the same, without a binding.
 constexpr std::string_view kUnboundHeader = "brindlemark sync state 1";
 
-std::string hashField(const std::optional<std::uint64_t>& hash) {
-    if (!hash) return "-";
-    char digits[17];
+// The fields of a line are written straight into the text, which holds many thousands of them.
+void putHash(std::string& text, const std::optional<std::uint64_t>& hash) {
+    if (!hash) {
+        text += '-';
+        return;
+    }
+    char digits[16];
     const auto end = std::to_chars(digits, digits + 16, *hash, 16).ptr;
-    return std::string(16 - static_cast<std::size_t>(end - digits), '0') + std::string(digits, end);
+    text.append(16 - static_cast<std::size_t>(end - digits), '0');
+    text.append(digits, end);
+}
+
+template <class Number>
+void putNumber(std::string& text, Number number) {
+    char digits[24];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+// `kind` and the day, the first two fields of most lines.
+void putStart(std::string& text, std::string_view kind, const Day& day) {
+    text += kind;
+    text += ' ';
+    text += isoDateText(day);
 }
 
 template <class Number>
@@ -37,9 +55,21 @@ std::optional<std::optional<std::uint64_t>> parseHashField(std::string_view fiel
     return std::optional<std::uint64_t>{*hash};
 }
 
-// The first `count` blank-separated fields, then the rest of the line as one last field.
-std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
-    std::vector<std::string_view> out;
+// The fields of a line, held where the line is: no line has more than six.
+class Fields {
+public:
+    std::size_t size() const { return size_; }
+    std::string_view operator[](std::size_t at) const { return at_[at]; }
+    void push_back(std::string_view field) { at_[size_++] = field; }
+
+private:
+    std::array<std::string_view, 6> at_;
+    std::size_t size_ = 0;
+};
+
+// The first `count` (at most five) blank-separated fields, then the rest of the line as one last field.
+Fields fields(std::string_view line, std::size_t count) {
+    Fields out;
     while (out.size() < count) {
         const std::size_t blank = line.find(' ');
         if (blank == std::string_view::npos) break;
@@ -50,31 +80,33 @@ std::vector<std::string_view> fields(std::string_view line, std::size_t count) {
     return out;
 }
 
-void readSynced(SyncState& state, const std::vector<std::string_view>& f) {
+void readSynced(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
-    if (day && hash && *hash) state.synced[*day] = **hash;
+    if (day && hash && *hash) state.synced.insert_or_assign(state.synced.end(), *day, **hash);
 }
 
-void readFile(SyncState& state, const std::vector<std::string_view>& f, bool own) {
+void readFile(SyncState& state, const Fields& f, bool own) {
     const auto day = parseIsoDate(f[1]);
     const auto size = numberField<std::uint64_t>(f[2]);
     const auto modified = numberField<std::int64_t>(f[3]);
     const auto inode = numberField<std::uint64_t>(f[4]);
     if (day && size && modified && inode && !f[5].empty()) {
-        state.files[std::string(f[5])] = {*day, {*size, *modified, *inode}, own};
+        state.files.insert_or_assign(state.files.end(), std::string(f[5]), KnownFile{*day, {*size, *modified, *inode}, own});
     }
 }
 
-void readPending(SyncState& state, const std::vector<std::string_view>& f) {
+void readPending(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto message = parseHashField(f[2]);
     const auto events = parseHashField(f[3]);
     const auto target = parseHashField(f[4]);
-    if (day && message && events && target) state.pending[*day] = {*message, *events, *target};
+    if (day && message && events && target) {
+        state.pending.insert_or_assign(state.pending.end(), *day, PendingDay{*message, *events, *target});
+    }
 }
 
-void readBinding(SyncState& state, const std::vector<std::string_view>& f) {
+void readBinding(SyncState& state, const Fields& f) {
     const auto fingerprint = parseHashField(f[1]);
     const auto modified = numberField<std::int64_t>(f[2]);
     if (fingerprint && *fingerprint && modified && !f[3].empty()) {
@@ -82,15 +114,18 @@ void readBinding(SyncState& state, const std::vector<std::string_view>& f) {
     }
 }
 
-void readShown(SyncState& state, const std::vector<std::string_view>& f) {
+void readShown(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
     const auto lines = numberField<std::size_t>(f[3]);
     if (day && hash && *hash && lines && *lines > 0 && !f[4].empty()) {
-        state.shown[*day][std::string(f[4])] = {**hash, *lines};
+        auto& blocks = state.shown.try_emplace(state.shown.end(), *day)->second;
+        blocks.insert_or_assign(blocks.end(), std::string(f[4]), ShownBlock{**hash, *lines});
     }
 }
 
+// The lines come in the order formatState writes them, so each entry goes in at the end
+// of its map; a line out of that order still lands where it belongs.
 void readLine(SyncState& state, std::string_view line) {
     const std::string_view kind = line.substr(0, line.find(' '));
     if (kind == "synced") {
@@ -106,10 +141,34 @@ void readLine(SyncState& state, std::string_view line) {
     }
 }
 
+void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synced) {
+    for (const auto& [day, hash] : synced) {
+        putStart(text, "synced", day);
+        text += ' ';
+        putHash(text, hash);
+        text += '\n';
+    }
+}
+
 std::string syncedLines(const std::map<Day, std::uint64_t>& synced) {
     std::string text;
-    for (const auto& [day, hash] : synced) text += "synced " + isoDateText(day) + " " + hashField(hash) + "\n";
+    putSyncedLines(text, synced);
     return text;
+}
+
+void putFileLines(std::string& text, const std::map<std::string, KnownFile>& files) {
+    for (const auto& [name, file] : files) {
+        putStart(text, file.own ? "own" : "file", file.day);
+        text += ' ';
+        putNumber(text, file.identity.size);
+        text += ' ';
+        putNumber(text, file.identity.modifiedNs);
+        text += ' ';
+        putNumber(text, file.identity.inode);
+        text += ' ';
+        text += name;
+        text += '\n';
+    }
 }
 
 }  // namespace
@@ -117,24 +176,38 @@ std::string syncedLines(const std::map<Day, std::uint64_t>& synced) {
 std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) { return stableHash(syncedLines(synced)); }
 
 std::string formatState(const SyncState& state) {
-    std::string text = std::string(kHeader) + "\n";
+    std::string text(kHeader);
+    text += '\n';
     if (const auto& b = state.binding) {
-        text += "message " + hashField(b->fingerprint) + " " + std::to_string(b->modifiedNs) + " " + b->path + "\n";
+        text += "message ";
+        putHash(text, b->fingerprint);
+        text += ' ';
+        putNumber(text, b->modifiedNs);
+        text += ' ';
+        text += b->path;
+        text += '\n';
     }
-    text += syncedLines(state.synced);
-    for (const auto& [name, file] : state.files) {
-        text += (file.own ? "own " : "file ") + isoDateText(file.day) + " " + std::to_string(file.identity.size) + " " +
-                std::to_string(file.identity.modifiedNs) + " " + std::to_string(file.identity.inode) + " " + name + "\n";
-    }
+    putSyncedLines(text, state.synced);
+    putFileLines(text, state.files);
     for (const auto& [day, blocks] : state.shown) {
         for (const auto& [name, block] : blocks) {
-            text += "shown " + isoDateText(day) + " " + hashField(block.hash) + " " + std::to_string(block.lines) + " " +
-                    name + "\n";
+            putStart(text, "shown", day);
+            text += ' ';
+            putHash(text, block.hash);
+            text += ' ';
+            putNumber(text, block.lines);
+            text += ' ';
+            text += name;
+            text += '\n';
         }
     }
     for (const auto& [day, p] : state.pending) {
-        text += "pending " + isoDateText(day) + " " + hashField(p.message) + " " + hashField(p.events) + " " +
-                hashField(p.target) + "\n";
+        putStart(text, "pending", day);
+        for (const auto& hash : {p.message, p.events, p.target}) {
+            text += ' ';
+            putHash(text, hash);
+        }
+        text += '\n';
     }
     return text;
 }

@@ -46,8 +46,17 @@ std::string unreadable(const VdirFiles::Entry& entry) {
     return {};
 }
 
+using Days = std::map<Day, VdirDay>;
+
+// The day's entry; `hint` moves just past it, so days that come in order are found at once.
+VdirDay& dayAt(Days& days, Days::iterator& hint, const Day& day) {
+    const auto at = days.try_emplace(hint, day);
+    hint = std::next(at);
+    return at->second;
+}
+
 struct Listing {
-    std::map<Day, VdirDay> days;
+    Days days;
     std::map<std::string, std::string> read;  // the text of each file read already
     bool skipped = false;
 };
@@ -66,13 +75,24 @@ void skipFile(Listing& listing, const SyncState& state, const std::string& name,
 // Places every event file under its day: unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
 // with the same UID is taken as another program's, so it is shown and never touched.
-Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes) {
+// The files are taken in name order, the state's order, so that each is found in the state
+// by walking it once, and this program's own files (named by their day) come in day order.
+Listing placeFiles(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+                   std::ostream& notes) {
+    std::vector<const VdirFiles::Entry*> inOrder;
+    for (const VdirFiles::Entry& entry : listed) {
+        if (isEventFileName(entry.name)) inOrder.push_back(&entry);
+    }
+    std::ranges::sort(inOrder, {}, [](const VdirFiles::Entry* entry) -> const std::string& { return entry->name; });
     Listing listing;
-    for (const VdirFiles::Entry& entry : files.list("")) {
-        if (!isEventFileName(entry.name)) continue;
-        const auto known = state.files.find(entry.name);
-        if (entry.regular && known != state.files.end() && known->second.identity == entry.identity) {
-            listing.days[known->second.day].files.push_back({entry.name, entry.identity, known->second.own});
+    auto known = state.files.begin();
+    auto hint = listing.days.end();
+    for (const VdirFiles::Entry* listedEntry : inOrder) {
+        const VdirFiles::Entry& entry = *listedEntry;
+        while (known != state.files.end() && known->first < entry.name) ++known;
+        if (entry.regular && known != state.files.end() && known->first == entry.name &&
+            known->second.identity == entry.identity) {
+            dayAt(listing.days, hint, known->second.day).files.push_back({entry.name, entry.identity, known->second.own});
             continue;
         }
         if (const std::string why = unreadable(entry); !why.empty()) {
@@ -92,7 +112,7 @@ Listing placeFiles(VdirFiles& files, const SyncState& state, std::ostream& notes
             }
             continue;
         }
-        listing.days[event->day].files.push_back({entry.name, entry.identity, event->own});
+        dayAt(listing.days, hint, event->day).files.push_back({entry.name, entry.identity, event->own});
         listing.read[entry.name] = event->text;
     }
     for (auto& [day, found] : listing.days) {
@@ -157,11 +177,13 @@ void readOtherEvents(VdirFiles& files, VdirDay& found) {
     }
 }
 
-VdirSide readVdirDays(VdirFiles& files, const SyncState& state, std::ostream& notes) {
-    Listing listing = placeFiles(files, state, notes);
+VdirSide readVdirDays(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+                      std::ostream& notes) {
+    Listing listing = placeFiles(files, listed, state, notes);
     std::map<Day, std::size_t> knownOthers;
+    auto hint = listing.days.begin();
     for (const auto& [name, file] : state.files) {
-        listing.days.try_emplace(file.day);
+        dayAt(listing.days, hint, file.day);
         if (!file.own) ++knownOthers[file.day];
     }
     for (auto& [day, found] : listing.days) {

@@ -8,6 +8,7 @@
 #include "exchange/message_text/text_report.h"
 #include "platform/text/visible_text.h"
 #include "exchange/sync/day_plan.h"
+#include "exchange/sync/in_order.h"
 #include "exchange/sync/shown_events.h"
 #include "exchange/sync/vdir_days.h"
 #include "exchange/sync/vdir_writes.h"
@@ -18,13 +19,13 @@ namespace bm::sync {
 
 namespace {
 
-void writeState(VdirFiles& vdir, const SyncState& state) {
+void writeState(VdirFiles& vdir, std::string_view text) {
     vdir.makeFolder(kSyncFolder);
-    replaceFile(vdir, kSyncFolder, "state", formatState(state));
+    replaceFile(vdir, kSyncFolder, "state", text);
     vdir.syncFolder(kSyncFolder);
 }
 
-bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, const Sides& sides,
+bool keepConflictsAside(VdirFiles& vdir, const DayPlans& plans, const Sides& sides,
                         const std::string& vdirName, std::ostream& notes) {
     bool kept = false;
     for (const auto& [day, plan] : plans) {
@@ -38,7 +39,7 @@ bool keepConflictsAside(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, co
     return kept;
 }
 
-bool noteJoined(const std::map<Day, DayPlan>& plans, std::ostream& notes) {
+bool noteJoined(const DayPlans& plans, std::ostream& notes) {
     bool joined = false;
     for (const auto& [day, plan] : plans) {
         if (!plan.outcome.joined) continue;
@@ -49,7 +50,7 @@ bool noteJoined(const std::map<Day, DayPlan>& plans, std::ostream& notes) {
 }
 
 // Tells where the lines of another program's event went that the user took out of a message.
-void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::string& vdirName,
+void noteLinesGone(const DayPlans& plans, const Sides& sides, const std::string& vdirName,
                    std::ostream& notes) {
     for (const auto& [day, plan] : plans) {
         for (const std::string& name : plan.linesGone) {
@@ -65,11 +66,17 @@ void noteLinesGone(const std::map<Day, DayPlan>& plans, const Sides& sides, cons
 }
 
 // The state before anything is written: the last sync's, with what this one is about to do.
-void notePending(VdirFiles& vdir, const std::map<Day, DayPlan>& plans, SyncState state) {
+// Returns whether it was written.
+bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) {
+    std::map<Day, PendingDay> pending;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.any()) state.pending[day] = pendingFor(plan.sides, plan.outcome.text);
+        if (plan.writes.any()) pending.emplace_hint(pending.end(), day, pendingFor(plan.sides, plan.outcome.text));
     }
-    if (!state.pending.empty()) writeState(vdir, state);
+    if (pending.empty() && last.pending.empty()) return false;
+    SyncState state = last;
+    for (const auto& [day, written] : pending) state.pending.insert_or_assign(day, written);
+    writeState(vdir, formatState(state));
+    return true;
 }
 
 // Beyond this many new event files one sync of the whole file system is cheaper than one
@@ -78,7 +85,7 @@ constexpr std::size_t kFilesSyncedOneByOne = 64;
 
 // All new event files are written first and synced, then put in place. Returns the days
 // another program changed meanwhile, left to the next sync.
-std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides& sides, std::time_t stamp) {
+std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::time_t stamp) {
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
         if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], *plan.outcome.text, stamp));
@@ -89,8 +96,10 @@ std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides&
         for (const std::string& path : staged) vdir.syncFile(path);
     }
     std::set<Day> skipped;
+    bool placed = false;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events) continue;
+        placed = true;
         VdirDay& found = sides.events[day];
         if (auto after = placeEventDay(vdir, day, found, plan.outcome.text)) {
             found.files = std::move(*after);
@@ -98,7 +107,7 @@ std::set<Day> writeEvents(VdirFiles& vdir, std::map<Day, DayPlan>& plans, Sides&
             skipped.insert(day);
         }
     }
-    vdir.syncFolder("");
+    if (placed) vdir.syncFolder("");
     return skipped;
 }
 
@@ -118,11 +127,12 @@ std::vector<std::string> lossesOf(const DayPlan& plan, const VdirDay& found) {
     return reports;
 }
 
-bool noteWhatWasLost(const std::map<Day, DayPlan>& plans, const Sides& sides, std::ostream& notes) {
+bool noteWhatWasLost(const DayPlans& plans, const Sides& sides, std::ostream& notes) {
     bool lost = false;
     for (const auto& [day, plan] : plans) {
+        if (!plan.writes.message) continue;
         const auto found = sides.events.find(day);
-        if (!plan.writes.message || found == sides.events.end()) continue;
+        if (found == sides.events.end()) continue;
         for (const std::string& report : lossesOf(plan, found->second)) {
             notes << "brindlemark: " << isoDateText(day) << ": " << report << "\n";
             lost = true;
@@ -143,23 +153,27 @@ void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Si
     }
 }
 
-SyncState completedState(const std::map<Day, DayPlan>& plans, const Sides& sides, const std::set<Day>& skipped) {
+SyncState completedState(const DayPlans& plans, const Sides& sides, const std::set<Day>& skipped) {
     SyncState state;
+    InOrder events(sides.events);
     for (const auto& [day, plan] : plans) {
         if (skipped.contains(day)) {
             keepSkipped(state, day, plan, sides);
             continue;
         }
-        if (const auto hash = dayHash(plan.outcome.text)) state.synced[day] = *hash;
-        if (!plan.shown.empty()) state.shown[day] = plan.shown;
-        if (const auto found = sides.events.find(day); found != sides.events.end()) {
-            for (const EventFile& file : found->second.files) state.files[file.name] = {day, file.identity, file.own};
+        // Days come in order, and so do this program's own file names: each goes in at the end.
+        if (const auto hash = dayHash(plan.outcome.text)) state.synced.insert_or_assign(state.synced.end(), day, *hash);
+        if (!plan.shown.empty()) state.shown.insert_or_assign(state.shown.end(), day, plan.shown);
+        if (const VdirDay* found = events.find(day)) {
+            for (const EventFile& file : found->files) {
+                state.files.insert_or_assign(state.files.end(), file.name, KnownFile{day, file.identity, file.own});
+            }
         }
     }
     return state;
 }
 
-std::map<Day, DayText> messageChanges(const std::map<Day, DayPlan>& plans) {
+std::map<Day, DayText> messageChanges(const DayPlans& plans) {
     std::map<Day, DayText> changes;
     for (const auto& [day, plan] : plans) {
         if (plan.writes.message) changes[day] = plan.message;
@@ -171,7 +185,7 @@ std::map<Day, DayText> messageChanges(const std::map<Day, DayPlan>& plans) {
 // often a wrong or emptied file than a user's wish.
 constexpr std::size_t kFewDeletions = 5;
 
-bool refuseBulkDeletion(const std::map<Day, DayPlan>& plans, const Sides& sides, const SyncSettings& settings,
+bool refuseBulkDeletion(const DayPlans& plans, const Sides& sides, const SyncSettings& settings,
                         const std::string& vdirName, std::ostream& notes) {
     const std::size_t deletions = deletionsIn(plans);
     const std::size_t synced = sides.state.synced.size();
@@ -188,16 +202,17 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
-    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
+    const std::optional<std::string> stateText = vdir.read(kStatePath);
+    BoundState bound = bindState(stateText, file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
-    removeLeftovers(vdir);
+    const std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    VdirSide vdirSide = readVdirDays(vdir, sides.state, notes);
+    VdirSide vdirSide = readVdirDays(vdir, listed, sides.state, notes);
     sides.events = std::move(vdirSide.days);
-    std::map<Day, DayPlan> plans = planDays(vdir, sides, bound.trust);
+    DayPlans plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
     if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
@@ -206,13 +221,15 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);
-    notePending(vdir, plans, sides.state);
+    const bool pendingWritten = notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced);
-    writeState(vdir, done);
+    // A sync that changed nothing leaves the state it read, the same to the byte, as it is.
+    const std::string doneText = formatState(done);
+    if (pendingWritten || doneText != stateText) writeState(vdir, doneText);
     return outcome;
 }
 

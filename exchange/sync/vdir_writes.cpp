@@ -33,29 +33,27 @@ std::string temporaryPath(std::string_view folder, std::string_view name) {
     return joinPath(folder, temporary);
 }
 
-void writeTemporary(VdirFiles& files, const std::string& temporary, std::string_view bytes) {
-    files.remove(temporary);
-    files.create(temporary, bytes);
-}
-
 }  // namespace
 
 void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes) {
     const std::string temporary = temporaryPath(folder, name);
-    writeTemporary(files, temporary, bytes);
+    files.create(temporary, bytes);
     files.syncFile(temporary);
     files.rename(temporary, joinPath(folder, name));
 }
 
-void removeLeftovers(VdirFiles& files) {
+std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files) {
+    std::vector<VdirFiles::Entry> rest;
     for (const std::string folder : {"", kSyncFolder, kConflictsFolder}) {
-        if (!files.identity(folder.empty() ? "." : folder)) continue;
-        for (const VdirFiles::Entry& entry : files.list(folder)) {
-            if (entry.name.starts_with('.') && entry.name.ends_with(kTemporaryEnd)) {
-                files.remove(joinPath(folder, entry.name));
-            }
-        }
+        if (!folder.empty() && !files.identity(folder)) continue;
+        std::vector<VdirFiles::Entry> entries = files.list(folder);
+        const auto leftovers = std::ranges::partition(entries, [](const VdirFiles::Entry& entry) {
+            return !entry.name.starts_with('.') || !entry.name.ends_with(kTemporaryEnd);
+        });
+        for (const VdirFiles::Entry& entry : leftovers) files.remove(joinPath(folder, entry.name));
+        if (folder.empty()) rest.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(leftovers.begin()));
     }
+    return rest;
 }
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
@@ -68,7 +66,7 @@ std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found
                           std::time_t stamp) {
     const DayMessage message{day, shownText(text)};
     const std::string temporary = temporaryPath("", ownFileName(day, found));
-    writeTemporary(files, temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    files.create(temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
     return temporary;
 }
 

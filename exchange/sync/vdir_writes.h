@@ -18,10 +18,12 @@ inline constexpr const char* kStatePath = ".brindlemark/state";
 inline constexpr const char* kConflictsFolder = ".brindlemark/conflicts";
 
 // Writes `bytes` under a temporary name in `folder` (synced), then renames it to `name`.
-// The folder itself is synced by the caller, once for all its renames.
+// The folder itself is synced by the caller, once for all its renames. The temporary name
+// is free: removeLeftovers cleared every such name as the sync began.
 void replaceFile(VdirFiles& files, std::string_view folder, std::string_view name, std::string_view bytes);
-// Removes the temporary files an interrupted sync may have left.
-void removeLeftovers(VdirFiles& files);
+// Removes the temporary files an interrupted sync may have left; returns what the vdir
+// itself holds besides them, so that it is listed only once.
+std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files);
 
 // The name of the event file this program makes for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);

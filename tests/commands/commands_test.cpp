@@ -153,7 +153,7 @@ TEST(CommandsOnAFile, DeletingADayStoredTwiceLeavesNoCopyBehind) {
 // A missing file is no empty answer: the name as given is told, status 3, nothing created.
 TEST(CommandsOnAFile, ReadingCommandsOnAMissingFileSaySoAndNeverCreateIt) {
     for (const std::vector<std::string_view>& arguments :
-         std::vector<std::vector<std::string_view>>{{"today"}, {"show", "2026-01-01"}, {"list"}, {"search", "x"}}) {
+         std::vector<std::vector<std::string_view>>{{"today"}, {"show", "2026-01-01"}, {"list"}, {"search", "x"}, {"export"}}) {
         CommandHarness harness;
         harness.messageFile = harness.dir.file("notes/CAL.MGS");
         std::filesystem::create_directory(harness.dir.file("notes"));

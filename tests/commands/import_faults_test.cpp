@@ -1,11 +1,12 @@
-// import writes all its days in one batch: with any operation of it failing, even with the
-// file's putting back failing too, or with the machine going down after any of them, the
-// file is as it was or holds the whole import; never a message cut short, never a part of
-// the import without the rest.
+// import writes its days in batches: with any operation of it failing, even with the file's
+// putting back failing too, the file is as it was; with the machine going down after any of
+// them, it holds whole days of the batches synced by then (the whole import or nothing when
+// it is one batch); never a message cut short, never a failed import's part without the rest.
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/errors/run_error.h"
@@ -47,12 +48,18 @@ struct ImportFile {
 
 std::ostream& operator<<(std::ostream& os, const ImportFile& c) { return os << c.name; }
 
-class ImportFaultTest : public testing::TestWithParam<ImportFile> {
+// Each file imported in one batch, and in batches of a day each.
+using ImportCase = std::tuple<ImportFile, std::size_t>;
+
+class ImportFaultTest : public testing::TestWithParam<ImportCase> {
 protected:
+    static const ImportFile& file() { return std::get<0>(GetParam()); }
+    static std::size_t daysPerBatch() { return std::get<1>(GetParam()); }
+
     // Imports with the plan armed after start-up: the error number it ended with, 0 for none,
     // -1 when it was stopped dead (the machine down with it).
     int importUnder(FaultPlan plan, bool crashAfterwards = false) {
-        dir.write(kMessageFileName, GetParam().before);
+        dir.write(kMessageFileName, file().before);
         FaultyFileSystem fs{dir.path()};
         MessageStore store;
         openMessageFile(store, fs);
@@ -61,7 +68,8 @@ protected:
         fs.arm(plan);
         std::ostringstream err;
         try {
-            const int number = runErrorOf([&] { importEvents(store, readIcsEvents(kEvents, {}).events, GetParam().replace, err); });
+            const int number = runErrorOf(
+                [&] { importEvents(store, readIcsEvents(kEvents, {}).events, file().replace, err, daysPerBatch()); });
             operations = fs.operations();
             last = fs.log().empty() ? "" : fs.log().back();
             if (number != 0) {
@@ -96,10 +104,10 @@ protected:
 
 TEST_P(ImportFaultTest, AnUndisturbedImportWritesEachDayOnceByTheSaveRules) {
     ASSERT_EQ(importUnder({}), 0);
-    EXPECT_EQ(dir.read(kMessageFileName), GetParam().after);
+    EXPECT_EQ(dir.read(kMessageFileName), file().after);
     // What it wrote was on the disk before it returned.
     ASSERT_EQ(importUnder({}, true), 0);
-    EXPECT_EQ(recordsAtNextStart(dir.path()), recordsOf(GetParam().after));
+    EXPECT_EQ(recordsAtNextStart(dir.path()), recordsOf(file().after));
 }
 
 TEST_P(ImportFaultTest, AFailedWriteLeavesTheFileAsItWas) {
@@ -107,7 +115,7 @@ TEST_P(ImportFaultTest, AFailedWriteLeavesTheFileAsItWas) {
         for (const int number : {err::DiskFull, err::DeviceIoError}) {
             SCOPED_TRACE("error " + std::to_string(number));
             EXPECT_EQ(importUnder({operation, false, number, 0}), number) << last;
-            EXPECT_EQ(dir.read(kMessageFileName), GetParam().before) << last;
+            EXPECT_EQ(dir.read(kMessageFileName), file().before) << last;
         }
     });
 }
@@ -115,8 +123,8 @@ TEST_P(ImportFaultTest, AFailedWriteLeavesTheFileAsItWas) {
 // The drive went away: putting back fails too. A record of the file may then hold its day's
 // new text (or, torn, a part of it), but an appended record reads whole or deleted.
 TEST_P(ImportFaultTest, WhenPuttingBackFailsTooNoAppendedMessageIsCutShort) {
-    const std::vector<std::string> before = recordsOf(GetParam().before);
-    const std::vector<std::string> after = recordsOf(GetParam().after);
+    const std::vector<std::string> before = recordsOf(file().before);
+    const std::vector<std::string> after = recordsOf(file().after);
     forEachOperation([&](int operation, int) {
         EXPECT_EQ(importUnder({operation, true, err::DiskFull, 0, 400}), err::DiskFull) << last;
         const std::vector<std::string> found = recordsAtNextStart(dir.path());
@@ -133,20 +141,31 @@ TEST_P(ImportFaultTest, WhenPuttingBackFailsTooNoAppendedMessageIsCutShort) {
     });
 }
 
-TEST_P(ImportFaultTest, DownAfterAnyOperationTheFileIsAsItWasOrHoldsTheWholeImport) {
-    const std::vector<std::string> before = recordsOf(GetParam().before);
-    const std::vector<std::string> after = recordsOf(GetParam().after);
+// In one batch the file is as it was or holds the whole import; in batches, each record is
+// as it was or as the import leaves it, whole.
+TEST_P(ImportFaultTest, DownAfterAnyOperationTheFileHoldsWholeBatches) {
+    const std::vector<std::string> before = recordsOf(file().before);
+    const std::vector<std::string> after = recordsOf(file().after);
     forEachOperation([&](int operation, int total) {
         if (operation == total) return;  // nothing left to stop before
         EXPECT_EQ(importUnder({0, false, 0, operation}), -1);
         const std::vector<std::string> found = recordsAtNextStart(dir.path());
-        EXPECT_TRUE(found == before || found == after) << "stopped after " << last;
+        if (daysPerBatch() >= kImportDaysPerBatch) {
+            EXPECT_TRUE(found == before || found == after) << "stopped after " << last;
+            return;
+        }
+        ASSERT_GE(found.size(), before.size()) << "stopped after " << last;
+        ASSERT_LE(found.size(), after.size()) << "stopped after " << last;
+        for (std::size_t i = 0; i < found.size(); ++i) {
+            SCOPED_TRACE("record " + std::to_string(i + 1) + " after " + last);
+            EXPECT_TRUE(found[i] == after[i] || (i < before.size() && found[i] == before[i]));
+        }
     });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ImportFaultTest,
-    testing::Values(
+    testing::Combine(testing::Values(
         ImportFile{"appendedToTheirMessages", kBefore, false,
                    recordBytes("March 1, 2027", "one\r\nnew one") + deletedRecordBytes() +
                        recordBytes("March 3, 2027", "three\r\nnew three") + kAppended},
@@ -158,7 +177,11 @@ INSTANTIATE_TEST_SUITE_P(
                    recordBytes("March 1, 2027", "new one") + deletedRecordBytes() +
                        recordBytes("March 3, 2027", "new three") + kPartlyPresent + std::string(120, ' ') +
                        kAppended}),
-    [](const auto& info) { return std::string(info.param.name); });
+                     testing::Values(kImportDaysPerBatch, std::size_t{1})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param).name) +
+               (std::get<1>(info.param) == 1 ? "_aBatchADay" : "_inOneBatch");
+    });
 
 }  // namespace
 }  // namespace bm::test

@@ -13,25 +13,19 @@
 #include "store/message_files.h"
 #include "commands/ical/import_events.h"
 #include "support/hostile_ics.h"
+#include "support/ics_lines.h"
 
 namespace bm::test {
 namespace {
 
-// The lines of a .ics file, each ended by CR LF.
-std::string ics(std::initializer_list<std::string_view> lines) {
-    std::string text;
-    for (const std::string_view line : lines) text += std::string(line) + "\r\n";
-    return text;
-}
-
 // One VEVENT inside a VCALENDAR, from its own lines.
 std::string oneEvent(std::initializer_list<std::string_view> lines) {
-    std::string text = ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT"});
-    text += ics(lines);
-    return text + ics({"END:VEVENT", "END:VCALENDAR"});
+    std::string text = icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT"});
+    text += icsLines(lines);
+    return text + icsLines({"END:VEVENT", "END:VCALENDAR"});
 }
 
-const std::string kNewYorkZone = ics({"BEGIN:VTIMEZONE", "TZID:America/New_York", "BEGIN:STANDARD",
+const std::string kNewYorkZone = icsLines({"BEGIN:VTIMEZONE", "TZID:America/New_York", "BEGIN:STANDARD",
                                       "DTSTART:19701101T020000", "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU",
                                       "TZOFFSETFROM:-0400", "TZOFFSETTO:-0500", "TZNAME:EST", "END:STANDARD",
                                       "BEGIN:DAYLIGHT", "DTSTART:19700308T020000",
@@ -107,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Trip", "DESCRIPTION:Trip\\nPack the night before"}),
                    {}, "", 0, "2027-01-05  Trip\n            Pack the night before\n", ""},
         ImportCase{"timeWithTzid",
-                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN"}) + kNewYorkZone +
-                       ics({"BEGIN:VEVENT", "DTSTART;TZID=America/New_York:20270105T200000", "SUMMARY:Call NY",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN"}) + kNewYorkZone +
+                       icsLines({"BEGIN:VEVENT", "DTSTART;TZID=America/New_York:20270105T200000", "SUMMARY:Call NY",
                             "END:VEVENT", "END:VCALENDAR"}),
                    {}, "", 0, "2027-01-06  02:00 Call NY\n", ""},
         ImportCase{"timeWithTzidFromTheSystem",
@@ -141,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"startOutOfRange", oneEvent({"DTSTART;VALUE=DATE:21000101", "SUMMARY:Future"}), {}, "", 1, "",
                    "event 1 on 2100-01-01 \"Future\": 1 of its dates outside 1899 to 2099 skipped"},
         ImportCase{"noStart",
-                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
                         "SUMMARY:Someday", "END:VEVENT", "BEGIN:VEVENT", "DTSTART;VALUE=DATE:20270105",
                         "SUMMARY:Dentist", "END:VEVENT", "END:VCALENDAR"}),
                    {}, "", 1, "2027-01-05  Dentist\n", "event 1 \"Someday\": skipped: it has no start (DTSTART)"},
@@ -151,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "event 1 on 2027-01-05 \"Snow \u2603 day \u2014 Cr\u00e8me\": 1 character without a form in code page 437 "
                    "dropped (\u2603)"},
         ImportCase{"severalEventsOnOneDay",
-                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
                         "DTSTART;VALUE=DATE:20270105", "SUMMARY:First", "END:VEVENT", "BEGIN:VEVENT",
                         "DTSTART:20270105T100000Z", "SUMMARY:Second", "END:VEVENT", "END:VCALENDAR"}),
                    {}, "", 0, "2027-01-05  First\n            11:00 Second\n", ""},
@@ -163,12 +157,12 @@ INSTANTIATE_TEST_SUITE_P(
                                          "DESCRIPTION:bbbbbbbbbbbbbbbbbbbb"}),
                    {}, "", 1, "2027-01-05  " + std::string(390, 'a') + "\n            bbbbbbbb\n",
                    ": 12 characters beyond 400 cut"},
-        ImportCase{"noEvents", ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "END:VCALENDAR"}),
+        ImportCase{"noEvents", icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "END:VCALENDAR"}),
                    {}, "", 1, "", "holds no events"}),
     [](const auto& info) { return info.param.name; });
 
 // The text form of time, place, several days, repetitions and what is not kept.
-const std::string kChoir = ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
+const std::string kChoir = icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT",
                                 "UID:choir", "DTSTART;VALUE=DATE:20270104", "RRULE:FREQ=WEEKLY;COUNT=3",
                                 "SUMMARY:Choir", "END:VEVENT", "BEGIN:VEVENT", "UID:choir",
                                 "RECURRENCE-ID;VALUE=DATE:20270111", "DTSTART;VALUE=DATE:20270112",
@@ -215,7 +209,7 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"overrideReplacesItsOccurrence", kChoir, {"--expand"}, "", 0,
                    "2027-01-04  Choir\n2027-01-12  Choir moved\n2027-01-18  Choir\n", ""},
         ImportCase{"overrideOnTheDayItReplaces",
-                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT", "UID:c",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT", "UID:c",
                         "DTSTART:20270104T100000", "RRULE:FREQ=WEEKLY;COUNT=2", "SUMMARY:Choir", "END:VEVENT",
                         "BEGIN:VEVENT", "UID:c", "RECURRENCE-ID:20270111T100000", "DTSTART:20270111T120000",
                         "SUMMARY:Choir later", "END:VEVENT", "END:VCALENDAR"}),
@@ -253,7 +247,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "event 1 on 2027-01-05 \"Fair\": not kept: 1 link (URL), 2 categories (CATEGORIES), 2 "
                    "comments (COMMENT), 1 contact (CONTACT), 1 resource (RESOURCES)\n"},
         ImportCase{"toDoNamed",
-                   ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VTODO",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VTODO",
                         "DUE;VALUE=DATE:20270107", "SUMMARY:Taxes", "END:VTODO", "END:VCALENDAR"}),
                    {}, "", 1, "", "event 1 on 2027-01-07 \"Taxes\": skipped: a to-do (VTODO)\n"},
         ImportCase{"htmlDescription",
@@ -361,7 +355,7 @@ TEST(ImportFile, WithoutRoomForEveryNewDayItWritesNone) {
     std::string full = recordBytes("March 1, 2027", "one");
     for (int r = 2; r < 32767; ++r) full += deletedRecordBytes();
     harness.writeFile(full);
-    harness.dir.write("in.ics", ics({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN",
+    harness.dir.write("in.ics", icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN",
                                      "BEGIN:VEVENT", "UID:a", "DTSTART;VALUE=DATE:20270301", "SUMMARY:more", "END:VEVENT",
                                      "BEGIN:VEVENT", "UID:b", "DTSTART;VALUE=DATE:20270302", "SUMMARY:two", "END:VEVENT",
                                      "BEGIN:VEVENT", "UID:c", "DTSTART;VALUE=DATE:20270303", "SUMMARY:three", "END:VEVENT",

@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Brindlemark, WithoutATerminal,
                                            // Reading commands never create the message file.
                                            Invocation{"today", 3, "", "brindlemark: no message file CAL.MSG here"},
                                            Invocation{"list 2026-01-01", 3, "", "brindlemark: no message file CAL.MSG here"},
-                                           Invocation{"export", 0, "BEGIN:VCALENDAR\r\n", ""}));
+                                           Invocation{"export", 3, "", "brindlemark: no message file CAL.MSG here"}));
 
 }  // namespace
 }  // namespace bm::test

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(directory.file("event.ics"), std::ios::binary) << bytes;
     const auto vdir = bm::sync::openVdir(directory.path());
     std::ostringstream notes;
-    const bm::sync::VdirSide side = bm::sync::readVdirDays(*vdir, {}, notes);
+    const bm::sync::VdirSide side = bm::sync::readVdirDays(*vdir, vdir->list(""), {}, notes);
     std::size_t placed = 0;
     for (const auto& [day, found] : side.days) placed += found.files.size();
     require(placed <= 1, "one file placed on several days");

@@ -36,6 +36,16 @@ std::vector<HostileIcs> hostileIcsCases() {
              "DTSTART:20270105T000000\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\n"
              "END:VEVENT\r\nEND:VCALENDAR\r\n",
              "a rule (RRULE) by the second or minute limited to certain days"},
+            {"secondlyRuleOutsideAnyCalendar",
+             "BEGIN:VEVENT\r\nUID:never\r\nDTSTART:20270105T000000\r\n"
+             "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\nEND:VEVENT\r\n",
+             "a rule (RRULE) by the second or minute limited to certain days"},
+            {"secondlyZoneInsideAComponentOfNoKnownName", [] {
+                 // The zone and the event inside an unknown component: the calendar's name garbled.
+                 std::string text = secondlyZoneIcs();
+                 text.replace(0, std::string("BEGIN:VCALENDAR").size(), "BEGIN:VCALENDAX");
+                 return text;
+             }(), "a time zone (VTIMEZONE) whose rule repeats more often than once a year"},
             {"longLine8MB", longLineIcs(8u << 20), ""}};
 }
 

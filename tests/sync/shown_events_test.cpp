@@ -33,6 +33,13 @@ const OwnCase kOwnCases[] = {
      {{"z.ics", "Zahnarzt\r\nKarte"}}, "Zahnarzt at 10", {"z.ics"}},
     {"a line removed", "Mine", {{"d.ics", "Dentist"}}, {}, "Mine", {"d.ics"}},
     {"a cut block is found as cut", "Mine\r\nDent", {{"d.ics", "Dent"}}, {{"d.ics", "Dentist"}}, "Mine", {}},
+    {"no events: the message as it is", "Mine\r\n\r\nMore", {}, {}, "Mine\r\n\r\nMore", {}},
+    {"no events: empty last lines go", "Mine\r\n\r\n", {}, {}, "Mine", {}},
+    {"no events: a lone carriage return stays", "Mine\r\n\r", {}, {}, "Mine\r\n\r", {}},
+    {"no events: nothing but empty lines", "\r\n\r\n", {}, {}, std::nullopt, {}},
+    {"no events: an empty message", "", {}, {}, std::nullopt, {}},
+    {"empty last lines go beside an event", "Mine\r\n\r\nLunch", {}, {{"l.ics", "Lunch"}}, "Mine", {}},
+    {"an event not in the message", "Mine\r\n\r\n", {}, {{"l.ics", "Lunch"}}, "Mine", {}},
 };
 
 TEST(ShownEventsTest, TheOwnTextIsWhatIsLeftOfTheMessage) {

@@ -1,6 +1,9 @@
 // The state file: read back as written, and a damaged one costs only what it cannot read.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "exchange/sync/sync_state.h"
 
 namespace bm::sync {
@@ -51,6 +54,45 @@ void expectSame(const SyncState& a, const SyncState& b) {
 TEST(SyncStateTest, ReadsBackWhatItWrote) {
     expectSame(parseState(formatState(sample())), sample());
     expectSame(parseState(formatState({})), {});
+}
+
+// States already on disk stay readable by every version, and one that nothing changed is
+// written back the same to the byte (a sync with nothing to do leaves it as it is).
+TEST(SyncStateTest, WritesTheFormItReads) {
+    const std::string text =
+        "brindlemark sync state 2\n"
+        "message 00000000c464dfc1 1798727427731829230 /home/a user/CAL.MSG\n"
+        "synced 1899-01-01 5f0592559f692ed0\n"
+        "synced 2026-12-24 000000000000000a\n"
+        "own 1899-01-01 281 1798727726883842215 18446744073709551615 18990101@brindlemark.ics\n"
+        "file 2026-12-24 0 -5 7 a name with blanks.ics\n"
+        "shown 2026-12-24 0123456789abcdef 3 a name with blanks.ics\n"
+        "pending 2000-02-29 - 0000000000000002 -\n";
+    const SyncState state = parseState(text);
+    EXPECT_EQ(state.files.at("18990101@brindlemark.ics").identity.inode, 18446744073709551615ull);
+    EXPECT_EQ(formatState(state), text);
+}
+
+// A state edited by hand or merged by a tool may have its lines in another order, or one
+// entry twice: every entry lands where it belongs, and of two the later line counts.
+TEST(SyncStateTest, LinesInAnyOrderReadTheSame) {
+    const std::string text = formatState(sample());
+    const std::size_t body = text.find('\n') + 1;
+    std::vector<std::string> lines;
+    for (std::size_t at = body; at < text.size(); at = text.find('\n', at) + 1) {
+        lines.push_back(text.substr(at, text.find('\n', at) + 1 - at));
+    }
+    std::string reversed = text.substr(0, body);
+    for (auto line = lines.rbegin(); line != lines.rend(); ++line) reversed += *line;
+    expectSame(parseState(reversed), sample());
+
+    SyncState later = sample();
+    later.synced[day(1899, 1, 1)] = 0xaa;
+    later.files["a name with blanks.ics"].identity.size = 99;
+    later.pending[day(2000, 2, 29)].target = 3;
+    later.shown[day(2026, 12, 24)]["lunch.ics"].lines = 4;
+    const std::string laterText = formatState(later);
+    expectSame(parseState(text + laterText.substr(laterText.find('\n', body) + 1)), later);
 }
 
 TEST(SyncStateTest, DamagedLinesAreLeftOut) {

@@ -5,6 +5,8 @@
 #include "platform/errors/run_error.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/vdir_writes.h"
+#include "faulty_vdir.h"
+#include "support/faulty_file_system.h"
 #include "sync_rig.h"
 
 namespace bm::test {
@@ -61,6 +63,30 @@ TEST_F(VdirSyncTest, ASecondSyncWithoutChangesWritesNothing) {
         EXPECT_EQ(std::filesystem::last_write_time(vdirPath() + "/" + name), times[name]) << name;
     }
     EXPECT_EQ(vdirFile(sync::kStatePath), stateBefore);
+}
+
+// Nothing changed on either side: the vdir is listed once, no event file is read, and
+// nothing is written, created, renamed or synced on either side.
+TEST_F(VdirSyncTest, ASecondSyncWithoutChangesOnlyLooks) {
+    startSynced();
+    writeEventFile("dentist-1.ics", otherEvent("dentist-1", "2027-01-05", "Dentist"));
+    ASSERT_FALSE(syncOnce().somethingToLookAt);
+    FaultyFileSystem fs{dir.path()};
+    FaultyVdir vdir{vdirPath(), fs};
+    EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
+    std::map<std::string, int> vdirOperations;
+    for (const std::string& line : fs.log()) {
+        if (line.starts_with("vdir ")) ++vdirOperations[line.substr(5, line.find(' ', 5) - 5)];
+        for (const char* write : {"write ", "truncate ", "rename ", "create ", "remove ", "sync "}) {
+            EXPECT_FALSE(line.starts_with(write)) << line;
+        }
+    }
+    const auto count = [&](const std::string& operation) { return vdirOperations[operation]; };
+    EXPECT_EQ(count("list"), 2) << "the vdir and its own folder, each once";
+    EXPECT_EQ(count("read"), 1) << "the state alone";
+    for (const char* operation : {"create", "rename", "remove", "syncFile", "syncAllFiles", "syncFolder", "makeFolder"}) {
+        EXPECT_EQ(count(operation), 0) << operation;
+    }
 }
 
 TEST_F(VdirSyncTest, AChangeOnOneSideGoesAcross) {

@@ -1,0 +1,176 @@
+// The events of an iCalendar text read in passes, one top-level component at a time.
+#include <vector>
+
+#include "exchange/ical/bounded_parse.h"
+#include "exchange/ical/ics_components.h"
+#include "exchange/ical/ics_events.h"
+#include "exchange/ical/ics_items.h"
+
+namespace bm {
+
+namespace {
+
+// Components parsed under one holding back of libical's messages before their events are
+// handed on (and with them what the caller writes meanwhile).
+constexpr std::size_t kComponentsAtOnce = 32;
+
+// Calls `each` for every VEVENT and VTODO in or under the component, in the order of the text.
+template <class Each>
+void forEachItem(icalcomponent* component, const Each& each) {
+    const icalcomponent_kind kind = icalcomponent_isa(component);
+    if (kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT) {
+        each(component);
+        return;
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
+         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        forEachItem(inner, each);
+    }
+}
+
+// Whether the text may hold an RRULE, RDATE or RECURRENCE-ID, the properties the first pass
+// looks for: the others need no parsing there. Line ends and blanks are left out before
+// looking, since a folded line may break a name anywhere.
+bool mayRepeatOrOverride(std::string_view text) {
+    std::string letters;
+    letters.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\r' || c == '\n' || c == ' ' || c == '\t') continue;
+        letters += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;  // ASCII only, as the names are
+    }
+    return letters.find("RRULE") != std::string::npos || letters.find("RDATE") != std::string::npos ||
+           letters.find("RECURRENCE-ID") != std::string::npos;
+}
+
+// Puts a parsed component under its calendar for as long as its items are read.
+class Attached {
+public:
+    Attached(icalcomponent* calendar, icalcomponent* component) : calendar_(calendar), component_(component) {
+        icalcomponent_add_component(calendar_, component_);
+    }
+    ~Attached() { icalcomponent_remove_component(calendar_, component_); }
+    Attached(const Attached&) = delete;
+    Attached& operator=(const Attached&) = delete;
+
+private:
+    icalcomponent* calendar_;
+    icalcomponent* component_;
+};
+
+}  // namespace
+
+struct IcsEventReader::State {
+    State(IcsLines& text, const Expansion& expanding) : lines(text), expansion(expanding) {}
+
+    IcsLines& lines;
+    Expansion expansion;
+    ItemsSeen found;
+    std::vector<IcalComponentPtr> calendars;  // by calendar number: a VCALENDAR of its zones, or none
+    IcalComponentPtr bare{icalcomponent_new(ICAL_VCALENDAR_COMPONENT)};  // for those without zones
+    std::string refused;
+
+    icalcomponent* calendarOf(std::size_t number) const {
+        return number < calendars.size() && calendars[number] ? calendars[number].get() : bare.get();
+    }
+
+    // Parses the component alone in a VCALENDAR, so that every bound of parseIcs holds for
+    // it as for a whole text, and calls `each` for each of its items under its own calendar.
+    // A refused component refuses the whole text.
+    template <class Each>
+    void readItems(const ComponentText& component, const Each& each) {
+        const char* lineEnd = component.text.ends_with('\n') ? "" : "\r\n";
+        const ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + component.text + lineEnd + "END:VCALENDAR\r\n");
+        if (!parsed.refused.empty() && refused.empty()) refused = parsed.refused;
+        if (!parsed.root || !refused.empty()) return;
+        icalcomponent* item = icalcomponent_get_first_component(parsed.root.get(), ICAL_ANY_COMPONENT);
+        if (item == nullptr) return;
+        icalcomponent_remove_component(parsed.root.get(), item);
+        const IcalComponentPtr owned(item);
+        const Attached attached(calendarOf(component.calendar), item);
+        forEachItem(item, each);
+    }
+
+    // The zones of each calendar, each calendar parsed once with nothing but its zones.
+    void readZones() {
+        std::vector<std::string> zones;
+        const int deepest = splitComponents(lines, [&](ComponentText&& component) {
+            if (component.calendar >= zones.size()) zones.resize(component.calendar + 1);
+            if (component.name == "VTIMEZONE") zones[component.calendar] += component.text;
+        });
+        if (deepest > kMaxNesting) {
+            refused = nestingRefusal();
+            return;
+        }
+        for (const std::string& text : zones) {
+            if (text.empty()) {
+                calendars.emplace_back();
+                continue;
+            }
+            ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n");
+            if (!parsed.refused.empty()) {
+                refused = std::move(parsed.refused);
+                return;
+            }
+            calendars.push_back(std::move(parsed.root));
+        }
+    }
+
+    void noteItems() {
+        lines.rewind();
+        splitComponents(lines, [&](ComponentText&& component) {
+            if (component.name == "VTIMEZONE" || !refused.empty() || !mayRepeatOrOverride(component.text)) return;
+            readItems(component, [&](icalcomponent* item) { noteItem(item, found); });
+        });
+    }
+};
+
+IcsEventReader::IcsEventReader(IcsLines& lines, const Expansion& expansion)
+    : state_(std::make_unique<State>(lines, expansion)) {
+    const LibicalQuiet quiet;
+    state_->readZones();
+    if (state_->refused.empty()) state_->noteItems();
+}
+
+IcsEventReader::~IcsEventReader() = default;
+
+const std::string& IcsEventReader::refused() const { return state_->refused; }
+
+void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
+    State& state = *state_;
+    if (!state.refused.empty()) return;
+    state.lines.rewind();
+    std::vector<ComponentText> waiting;
+    std::vector<IcsEvent> ready;
+    const auto handOn = [&] {
+        {
+            const LibicalQuiet quiet;
+            for (const ComponentText& component : waiting) {
+                if (!state.refused.empty()) break;
+                state.readItems(component, [&](icalcomponent* item) {
+                    ready.push_back(readComponent(item, state.expansion, state.found));
+                });
+            }
+        }
+        waiting.clear();
+        if (!state.refused.empty()) ready.clear();
+        for (IcsEvent& event : ready) take(std::move(event));
+        ready.clear();
+    };
+    splitComponents(state.lines, [&](ComponentText&& component) {
+        if (component.name == "VTIMEZONE" || !state.refused.empty()) return;
+        waiting.push_back(std::move(component));
+        if (waiting.size() == kComponentsAtOnce) handOn();
+    });
+    handOn();
+}
+
+IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
+    TextLines lines(icsText);
+    IcsEventReader reader(lines, expansion);
+    IcsEvents read{{}, reader.refused()};
+    reader.forEach([&](IcsEvent&& event) { read.events.push_back(std::move(event)); });
+    if (!reader.refused().empty()) return {{}, reader.refused()};
+    return read;
+}
+
+}  // namespace bm

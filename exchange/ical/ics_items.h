@@ -1,0 +1,27 @@
+#pragma once
+// One VEVENT or VTODO read into an IcsEvent, given what the first pass over the whole text
+// saw of the others: the overrides of repeating events and the repeating events' starts.
+
+#include <map>
+#include <set>
+#include <string>
+
+#include "exchange/ical/ical_handle.h"
+#include "exchange/ical/ics_events.h"
+
+namespace bm {
+
+// The days that overrides (events with a RECURRENCE-ID) replace, by their UID.
+using ReplacedDays = std::map<std::string, std::set<CalendarDate>>;
+
+struct ItemsSeen {
+    ReplacedDays replaced;
+    std::map<std::string, CalendarDate> repeatingStart;  // the start day of each repeating event
+};
+
+// What the item adds to `found`: an override's day, a repeating event's start.
+void noteItem(icalcomponent* component, ItemsSeen& found);
+
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found);
+
+}  // namespace bm
