@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 #include "exchange/sync/in_order.h"
@@ -77,15 +78,15 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
         own = ownPartOf(message, shown, otherTexts(found));
     }
     DayPlan plan;
-    plan.sides = {own.own, found.text, found.asSynced, std::nullopt};
+    plan.sides = {std::move(own.own), found.text, found.asSynced, std::nullopt};
     if (const std::uint64_t* s = look.synced.find(day)) plan.sides.synced = *s;
     plan.outcome = decide(look, day, plan.sides, trust);
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
     const std::vector<std::string> others = otherEventFiles(found);
     std::ranges::copy_if(own.notFound, std::back_inserter(plan.linesGone),
                          [&](const std::string& name) { return std::ranges::count(others, name) > 0; });
-    if (othersKnown(found, shown) && plan.linesGone.empty() && own.own == plan.outcome.text) {
-        plan.message = message;
+    if (othersKnown(found, shown) && plan.linesGone.empty() && plan.sides.message == plan.outcome.text) {
+        plan.message = std::move(message);
         plan.shown = shown;
     } else {
         composeMessage(vdir, found, message, plan);

@@ -49,8 +49,9 @@ BoundState bindState(const std::optional<std::string>& stateText, const MessageF
 }
 
 MessageBinding bindingFor(const MessageFileSide& file, std::int64_t modifiedNs,
-                          const std::map<Day, std::uint64_t>& synced) {
-    return {file.path, modifiedNs, syncedFingerprint(synced)};
+                          const std::map<Day, std::uint64_t>& synced, const SyncState& last) {
+    const bool same = last.binding && last.synced == synced;
+    return {file.path, modifiedNs, same ? last.binding->fingerprint : syncedFingerprint(synced)};
 }
 
 }  // namespace bm::sync

@@ -37,7 +37,9 @@ BoundState bindState(const std::optional<std::string>& stateText, const MessageF
                      std::string_view vdirName, std::ostream& notes);
 
 // The binding a completed sync leaves: the file, its time after the sync, the days synced.
+// `last` is the state the sync began from: when it was bound and its days are the same, its
+// fingerprint (checked as the sync began) is taken as it is.
 MessageBinding bindingFor(const MessageFileSide& file, std::int64_t modifiedNs,
-                          const std::map<Day, std::uint64_t>& synced);
+                          const std::map<Day, std::uint64_t>& synced, const SyncState& last);
 
 }  // namespace bm::sync

@@ -1,7 +1,10 @@
 #include "exchange/sync/vdir_days.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
@@ -72,6 +75,29 @@ void skipFile(Listing& listing, const SyncState& state, const std::string& name,
     }
 }
 
+// The first eight bytes of a name as one number, in the order of the names.
+std::uint64_t leadOf(std::string_view name) {
+    std::uint64_t lead = 0;
+    for (std::size_t i = 0; i < 8; ++i) lead = lead << 8 | (i < name.size() ? static_cast<unsigned char>(name[i]) : 0u);
+    return lead;
+}
+
+// The event files of the listing in name order. Names are told apart by their first eight
+// bytes as one number, and compared whole only where those are the same.
+std::vector<const VdirFiles::Entry*> eventFilesInOrder(const std::vector<VdirFiles::Entry>& listed) {
+    std::vector<std::pair<std::uint64_t, const VdirFiles::Entry*>> keyed;
+    for (const VdirFiles::Entry& entry : listed) {
+        if (isEventFileName(entry.name)) keyed.emplace_back(leadOf(entry.name), &entry);
+    }
+    std::ranges::sort(keyed, [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
+    std::vector<const VdirFiles::Entry*> inOrder;
+    inOrder.reserve(keyed.size());
+    for (const auto& [lead, entry] : keyed) inOrder.push_back(entry);
+    return inOrder;
+}
+
 // Places every event file under its day: unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
 // with the same UID is taken as another program's, so it is shown and never touched.
@@ -79,15 +105,10 @@ void skipFile(Listing& listing, const SyncState& state, const std::string& name,
 // by walking it once, and this program's own files (named by their day) come in day order.
 Listing placeFiles(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
                    std::ostream& notes) {
-    std::vector<const VdirFiles::Entry*> inOrder;
-    for (const VdirFiles::Entry& entry : listed) {
-        if (isEventFileName(entry.name)) inOrder.push_back(&entry);
-    }
-    std::ranges::sort(inOrder, {}, [](const VdirFiles::Entry* entry) -> const std::string& { return entry->name; });
     Listing listing;
     auto known = state.files.begin();
     auto hint = listing.days.end();
-    for (const VdirFiles::Entry* listedEntry : inOrder) {
+    for (const VdirFiles::Entry* listedEntry : eventFilesInOrder(listed)) {
         const VdirFiles::Entry& entry = *listedEntry;
         while (known != state.files.end() && known->first < entry.name) ++known;
         if (entry.regular && known != state.files.end() && known->first == entry.name &&

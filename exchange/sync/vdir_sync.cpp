@@ -226,7 +226,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
-    done.binding = bindingFor(file, settings.modifiedNow(), done.synced);
+    done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
     // A sync that changed nothing leaves the state it read, the same to the byte, as it is.
     const std::string doneText = formatState(done);
     if (pendingWritten || doneText != stateText) writeState(vdir, doneText);

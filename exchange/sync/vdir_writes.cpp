@@ -47,11 +47,11 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files) {
     for (const std::string folder : {"", kSyncFolder, kConflictsFolder}) {
         if (!folder.empty() && !files.identity(folder)) continue;
         std::vector<VdirFiles::Entry> entries = files.list(folder);
-        const auto leftovers = std::ranges::partition(entries, [](const VdirFiles::Entry& entry) {
+        const auto leftovers = std::partition(entries.begin(), entries.end(), [](const VdirFiles::Entry& entry) {
             return !entry.name.starts_with('.') || !entry.name.ends_with(kTemporaryEnd);
         });
-        for (const VdirFiles::Entry& entry : leftovers) files.remove(joinPath(folder, entry.name));
-        if (folder.empty()) rest.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(leftovers.begin()));
+        for (auto entry = leftovers; entry != entries.end(); ++entry) files.remove(joinPath(folder, entry->name));
+        if (folder.empty()) rest.assign(std::make_move_iterator(entries.begin()), std::make_move_iterator(leftovers));
     }
     return rest;
 }

@@ -66,10 +66,13 @@ TEST_F(VdirSyncTest, ASecondSyncWithoutChangesWritesNothing) {
 }
 
 // Nothing changed on either side: the vdir is listed once, no event file is read, and
-// nothing is written, created, renamed or synced on either side.
+// nothing is written, created, renamed or synced on either side. Other programs' names
+// share long beginnings, are shorter than eight bytes, or hold bytes beyond ASCII.
 TEST_F(VdirSyncTest, ASecondSyncWithoutChangesOnlyLooks) {
     startSynced();
-    writeEventFile("dentist-1.ics", otherEvent("dentist-1", "2027-01-05", "Dentist"));
+    for (const char* name : {"dentist-1", "dentist-10", "dentist-2", "d", "a\xc3\xa9", "\xc3\xa9t\xc3\xa9", "dentist-1-"}) {
+        writeEventFile(std::string(name) + ".ics", otherEvent(name, "2027-01-05", "Dentist"));
+    }
     ASSERT_FALSE(syncOnce().somethingToLookAt);
     FaultyFileSystem fs{dir.path()};
     FaultyVdir vdir{vdirPath(), fs};
