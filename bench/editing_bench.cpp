@@ -4,8 +4,9 @@
 // get them (argument 1), or only copied as the headless backend does (argument 0), which
 // leaves the program's own share. Only the write to the terminal itself is left out. The
 // arrow move is measured with the preview of the selected day off and on (second argument),
-// over a month whose every day has a message of two rows; "bytes" is what the writer made
-// of a move on average (a terminal without REP or line drawing).
+// over a month whose every day has a message of two rows; opening the message window on a
+// day of that month is measured alone, the key that closes it again running untimed. "bytes"
+// is what the writer made of a measured key on average (a terminal without REP or line drawing).
 
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,11 +33,17 @@ namespace {
 using namespace bm;
 
 // Hands out a few events to reach the screen to measure, then one generated event per
-// benchmark iteration; presents each page through the terminal writer.
+// benchmark iteration, each followed by `undo` with the timer paused when there is one;
+// presents each page through the terminal writer.
 class BenchBackend final : public ConsoleBackend {
 public:
-    BenchBackend(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step)
-        : state_(state), throughWriter_(state.range(0) != 0), opening_(std::move(opening)), step_(std::move(step)) {}
+    BenchBackend(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step,
+                 std::optional<InputEvent> undo)
+        : state_(state),
+          throughWriter_(state.range(0) != 0),
+          opening_(std::move(opening)),
+          step_(std::move(step)),
+          undo_(std::move(undo)) {}
 
     void present(const Page& page, const CursorState& cursor, const RowSet& written) override {
         if (!throughWriter_) {
@@ -46,7 +54,7 @@ public:
         frames_.take(page, cursor, written);
         const std::string bytes = frames_.frameBytes(ScreenPlacement{}, TerminalAbilities{.eraseInColour = true});
         benchmark::DoNotOptimize(bytes.data());
-        if (count_ > 0) bytesAfterOpening_ += static_cast<double>(bytes.size());
+        if (count_ > 0 && !paused_) bytesAfterOpening_ += static_cast<double>(bytes.size());
     }
     ~BenchBackend() override {
         if (throughWriter_) state_.counters["bytes"] = benchmark::Counter(bytesAfterOpening_, benchmark::Counter::kAvgIterations);
@@ -56,6 +64,14 @@ public:
             InputEvent event = opening_.front();
             opening_.pop_front();
             return event;
+        }
+        if (paused_) {
+            state_.ResumeTiming();
+            paused_ = false;
+        } else if (undo_ && count_ > 0) {
+            state_.PauseTiming();
+            paused_ = true;
+            return *undo_;
         }
         if (!state_.KeepRunning()) throw ProgramEnd{EndReason::ScriptExhausted};
         return step_(count_++);
@@ -69,6 +85,8 @@ private:
     bool throughWriter_;
     std::deque<InputEvent> opening_;
     std::function<InputEvent(long)> step_;
+    std::optional<InputEvent> undo_;
+    bool paused_ = false;
     FrameKeeper frames_;
     Page copy_{};
     long count_ = 0;
@@ -89,11 +107,12 @@ struct ScratchDirectory {
 };
 
 void runProgram(benchmark::State& state, std::deque<InputEvent> opening, std::function<InputEvent(long)> step,
-                const std::string& messages = {}, const ViewSettings& view = {}) {
+                const std::string& messages = {}, const ViewSettings& view = {},
+                std::optional<InputEvent> undo = std::nullopt) {
     ScratchDirectory directory;
     if (directory.path.empty()) return state.SkipWithError("no temporary directory");
     if (!messages.empty()) std::ofstream(directory.path + "/" + kMessageFileName, std::ios::binary) << messages;
-    BenchBackend backend(state, std::move(opening), std::move(step));
+    BenchBackend backend(state, std::move(opening), std::move(step), std::move(undo));
     FixedClock clock("03-15-1995", "10:20:30");
     PosixFileSystem fs(directory.path);
     WiredProgram wired(backend, clock, fs);
@@ -137,6 +156,12 @@ void arrowMoveOverMessages(benchmark::State& state) {
                ViewSettings{state.range(1) != 0, false, false});
 }
 
+// ENTER on the 15th of a month of messages opens its message window; ESC closes it untimed.
+void openingTheWindow(benchmark::State& state) {
+    runProgram(state, {charKey('n')}, [](long) { return InputEvent{charKey(13)}; }, everyDayOfMarch(), {},
+               InputEvent{charKey(27)});
+}
+
 BENCHMARK(typedCharacter)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arrowMove)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(arrowMoveOverMessages)
@@ -146,6 +171,7 @@ BENCHMARK(arrowMoveOverMessages)
     ->Args({0, 0})
     ->Args({0, 1})
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(openingTheWindow)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
