@@ -1,7 +1,5 @@
 #include "calendar/calendar_date.h"
 
-#include <charconv>
-
 #include "calendar/calendar.h"
 
 namespace bm {
@@ -12,9 +10,9 @@ namespace {
 std::optional<int> fixedDigits(std::string_view text, std::size_t digits) {
     if (text.size() != digits) return std::nullopt;
     int value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size() || text.front() == '-' || text.front() == '+') {
-        return std::nullopt;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
     }
     return value;
 }

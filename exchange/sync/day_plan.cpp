@@ -18,7 +18,7 @@ struct Lookups {
         : events(sides.events), messages(sides.messages.texts), synced(sides.state.synced),
           shown(sides.state.shown), pending(sides.state.pending) {}
     InOrder<std::map<Day, VdirDay>> events;
-    InOrder<const std::map<Day, std::string>> messages;
+    InOrder<std::map<Day, std::string>> messages;  // each text is taken by its day's plan
     InOrder<const std::map<Day, std::uint64_t>> synced;
     InOrder<const std::map<Day, std::map<std::string, ShownBlock>>> shown;
     InOrder<const std::map<Day, PendingDay>> pending;
@@ -70,7 +70,7 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
     if (!othersKnown(found, shown)) readOtherEvents(vdir, found);
     DayText message;
-    if (const std::string* m = look.messages.find(day)) message = *m;
+    if (std::string* m = look.messages.find(day)) message = std::move(*m);
     OwnPart own = ownPartOf(message, shown, otherTexts(found));
     if (!own.notFound.empty() && found.others.size() < otherEventFiles(found).size()) {
         // Lines of an event were edited: what is left of them as they were is known only from its text.

@@ -34,7 +34,8 @@ struct DayPlan {
 // Every day's plan, in day order. The sync walks them several times, never looks one up.
 using DayPlans = std::vector<std::pair<Day, DayPlan>>;
 
-// Reads the text of other programs' events where a day needs it.
+// Reads the text of other programs' events where a day needs it. The message texts of
+// `sides` move into the plans; the message side keeps its records.
 DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
 
 // The days whose own text this plan deletes on one side or the other.

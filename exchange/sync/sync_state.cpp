@@ -141,19 +141,15 @@ void readLine(SyncState& state, std::string_view line) {
     }
 }
 
-void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synced) {
-    for (const auto& [day, hash] : synced) {
-        putStart(text, "synced", day);
-        text += ' ';
-        putHash(text, hash);
-        text += '\n';
-    }
+void putSyncedLine(std::string& text, const Day& day, std::uint64_t hash) {
+    putStart(text, "synced", day);
+    text += ' ';
+    putHash(text, hash);
+    text += '\n';
 }
 
-std::string syncedLines(const std::map<Day, std::uint64_t>& synced) {
-    std::string text;
-    putSyncedLines(text, synced);
-    return text;
+void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synced) {
+    for (const auto& [day, hash] : synced) putSyncedLine(text, day, hash);
 }
 
 void putFileLines(std::string& text, const std::map<std::string, KnownFile>& files) {
@@ -173,7 +169,17 @@ void putFileLines(std::string& text, const std::map<std::string, KnownFile>& fil
 
 }  // namespace
 
-std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) { return stableHash(syncedLines(synced)); }
+// The hash of the synced lines as the state writes them, taken line by line.
+std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) {
+    std::uint64_t fingerprint = kStableHashStart;
+    std::string line;
+    for (const auto& [day, hash] : synced) {
+        line.clear();
+        putSyncedLine(line, day, hash);
+        fingerprint = stableHashOn(fingerprint, line);
+    }
+    return fingerprint;
+}
 
 std::string formatState(const SyncState& state) {
     std::string text(kHeader);

@@ -8,6 +8,7 @@
 
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
+#include "exchange/sync/in_order.h"
 #include "platform/text/visible_text.h"
 
 namespace bm::sync {
@@ -84,15 +85,15 @@ std::uint64_t leadOf(std::string_view name) {
 
 // The event files of the listing in name order. Names are told apart by their first eight
 // bytes as one number, and compared whole only where those are the same.
-std::vector<const VdirFiles::Entry*> eventFilesInOrder(const std::vector<VdirFiles::Entry>& listed) {
-    std::vector<std::pair<std::uint64_t, const VdirFiles::Entry*>> keyed;
-    for (const VdirFiles::Entry& entry : listed) {
+std::vector<VdirFiles::Entry*> eventFilesInOrder(std::vector<VdirFiles::Entry>& listed) {
+    std::vector<std::pair<std::uint64_t, VdirFiles::Entry*>> keyed;
+    for (VdirFiles::Entry& entry : listed) {
         if (isEventFileName(entry.name)) keyed.emplace_back(leadOf(entry.name), &entry);
     }
     std::ranges::sort(keyed, [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
     });
-    std::vector<const VdirFiles::Entry*> inOrder;
+    std::vector<VdirFiles::Entry*> inOrder;
     inOrder.reserve(keyed.size());
     for (const auto& [lead, entry] : keyed) inOrder.push_back(entry);
     return inOrder;
@@ -103,17 +104,17 @@ std::vector<const VdirFiles::Entry*> eventFilesInOrder(const std::vector<VdirFil
 // with the same UID is taken as another program's, so it is shown and never touched.
 // The files are taken in name order, the state's order, so that each is found in the state
 // by walking it once, and this program's own files (named by their day) come in day order.
-Listing placeFiles(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, const SyncState& state,
                    std::ostream& notes) {
     Listing listing;
     auto known = state.files.begin();
     auto hint = listing.days.end();
-    for (const VdirFiles::Entry* listedEntry : eventFilesInOrder(listed)) {
-        const VdirFiles::Entry& entry = *listedEntry;
+    for (VdirFiles::Entry* listedEntry : eventFilesInOrder(listed)) {
+        VdirFiles::Entry& entry = *listedEntry;
         while (known != state.files.end() && known->first < entry.name) ++known;
         if (entry.regular && known != state.files.end() && known->first == entry.name &&
             known->second.identity == entry.identity) {
-            dayAt(listing.days, hint, known->second.day).files.push_back({entry.name, entry.identity, known->second.own});
+            dayAt(listing.days, hint, known->second.day).files.push_back({std::move(entry.name), entry.identity, known->second.own});
             continue;
         }
         if (const std::string why = unreadable(entry); !why.empty()) {
@@ -133,8 +134,8 @@ Listing placeFiles(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed
             }
             continue;
         }
-        dayAt(listing.days, hint, event->day).files.push_back({entry.name, entry.identity, event->own});
         listing.read[entry.name] = event->text;
+        dayAt(listing.days, hint, event->day).files.push_back({std::move(entry.name), entry.identity, event->own});
     }
     for (auto& [day, found] : listing.days) {
         std::ranges::sort(found.files, {}, &EventFile::name);
@@ -198,7 +199,7 @@ void readOtherEvents(VdirFiles& files, VdirDay& found) {
     }
 }
 
-VdirSide readVdirDays(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
                       std::ostream& notes) {
     Listing listing = placeFiles(files, listed, state, notes);
     std::map<Day, std::size_t> knownOthers;
@@ -207,9 +208,11 @@ VdirSide readVdirDays(VdirFiles& files, const std::vector<VdirFiles::Entry>& lis
         dayAt(listing.days, hint, file.day);
         if (!file.own) ++knownOthers[file.day];
     }
+    InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
     for (auto& [day, found] : listing.days) {
         takeTexts(found, listing.read);
-        found.othersChanged = othersChangedSince(found, knownOthers[day], listing.read);
+        const std::size_t* known = othersOf.find(day);
+        found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
     }
     return {std::move(listing.days), listing.skipped};
 }

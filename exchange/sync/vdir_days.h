@@ -52,8 +52,8 @@ struct VdirSide {
 // belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
 // a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
 // and this program's own event file the last sync placed keeps its day unchanged.
-// `listed` is what the vdir itself holds, as VdirFiles::list gives it.
-VdirSide readVdirDays(VdirFiles& files, const std::vector<VdirFiles::Entry>& listed, const SyncState& state,
+// `listed` is what the vdir itself holds, as VdirFiles::list gives it; the days take its names.
+VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
                       std::ostream& notes);
 
 }  // namespace bm::sync

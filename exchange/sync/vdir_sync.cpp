@@ -153,7 +153,8 @@ void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Si
     }
 }
 
-SyncState completedState(const DayPlans& plans, const Sides& sides, const std::set<Day>& skipped) {
+// The event files' names move from `sides` into the state.
+SyncState completedState(const DayPlans& plans, Sides& sides, const std::set<Day>& skipped) {
     SyncState state;
     InOrder events(sides.events);
     for (const auto& [day, plan] : plans) {
@@ -164,9 +165,9 @@ SyncState completedState(const DayPlans& plans, const Sides& sides, const std::s
         // Days come in order, and so do this program's own file names: each goes in at the end.
         if (const auto hash = dayHash(plan.outcome.text)) state.synced.insert_or_assign(state.synced.end(), day, *hash);
         if (!plan.shown.empty()) state.shown.insert_or_assign(state.shown.end(), day, plan.shown);
-        if (const VdirDay* found = events.find(day)) {
-            for (const EventFile& file : found->files) {
-                state.files.insert_or_assign(state.files.end(), file.name, KnownFile{day, file.identity, file.own});
+        if (VdirDay* found = events.find(day)) {
+            for (EventFile& file : found->files) {
+                state.files.insert_or_assign(state.files.end(), std::move(file.name), KnownFile{day, file.identity, file.own});
             }
         }
     }
@@ -205,11 +206,11 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
-    const std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
+    std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    VdirSide vdirSide = readVdirDays(vdir, listed, sides.state, notes);
+    VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
     sides.events = std::move(vdirSide.days);
     DayPlans plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
