@@ -62,8 +62,9 @@ std::optional<CalendarDate> parseDateKey(std::string_view key) {
     const std::string_view month = key.substr(0, blank);
     const std::string_view day = key.substr(blank + 1, comma - blank - 1);
     for (int m = 1; m <= 12; ++m) {
-        const std::string_view name = monthEntry(m).monthName;
-        if (name.substr(0, name.find(' ')) != month) continue;
+        // The table's names are filled with blanks to the right.
+        const std::string_view name = monthTable[static_cast<std::size_t>(m - 1)].monthName;
+        if (month.empty() || !name.starts_with(month) || (name.size() > month.size() && name[month.size()] != ' ')) continue;
         // The key writes the day without a leading zero.
         const auto dayNumber = day.starts_with('0') ? std::nullopt
                                                     : fixedDigits(day, day.size() == 1 ? 1 : 2);

@@ -12,6 +12,15 @@ void fill(char* field, std::size_t length, std::string_view value) {
     std::fill(field + kept, field + length, ' ');
 }
 
+// Where `field` ends without the runs of `Run` blanks that end it before `end`.
+template <std::size_t Run>
+std::size_t withoutBlankRuns(std::string_view field, std::size_t end) {
+    constexpr std::string_view kBlanks = "                                ";
+    static_assert(Run <= kBlanks.size());
+    while (end >= Run && field.substr(end - Run, Run) == kBlanks.substr(0, Run)) end -= Run;
+    return end;
+}
+
 }  // namespace
 
 MessageRecord MessageRecord::make(std::string_view dateKey, std::string_view text) {
@@ -27,12 +36,8 @@ MessageRecord MessageRecord::deleted() {
 }
 
 std::string_view trimBlanks(std::string_view field) {
-    // Blanks fill most of a text field: they are compared eight at a time first.
-    constexpr std::string_view kEightBlanks = "        ";
-    std::size_t end = field.size();
-    while (end >= kEightBlanks.size() && field.substr(end - kEightBlanks.size(), kEightBlanks.size()) == kEightBlanks) {
-        end -= kEightBlanks.size();
-    }
+    // Blanks fill most of a text field: they are compared 32, then eight at a time first.
+    std::size_t end = withoutBlankRuns<8>(field, withoutBlankRuns<32>(field, field.size()));
     while (end > 0 && field[end - 1] == ' ') --end;
     return field.substr(0, end);
 }

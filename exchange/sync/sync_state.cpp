@@ -40,9 +40,9 @@ void putStart(std::string& text, std::string_view kind, const Day& day) {
 }
 
 template <class Number>
-std::optional<Number> numberField(std::string_view field, int base = 10) {
+std::optional<Number> numberField(std::string_view field) {
     Number value{};
-    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value, base);
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
     if (error != std::errc{} || end != field.data() + field.size()) return std::nullopt;
     return value;
 }
@@ -50,9 +50,15 @@ std::optional<Number> numberField(std::string_view field, int base = 10) {
 // nullopt when the field is no hash; an engaged empty hash for "-".
 std::optional<std::optional<std::uint64_t>> parseHashField(std::string_view field) {
     if (field == "-") return std::optional<std::uint64_t>{};
-    const auto hash = numberField<std::uint64_t>(field, 16);
-    if (!hash || field.size() != 16) return std::nullopt;
-    return std::optional<std::uint64_t>{*hash};
+    if (field.size() != 16) return std::nullopt;
+    std::uint64_t hash = 0;
+    for (const char c : field) {
+        const char lower = static_cast<char>(c | 0x20);
+        const bool digit = c >= '0' && c <= '9';
+        if (!digit && (lower < 'a' || lower > 'f')) return std::nullopt;
+        hash = hash << 4 | static_cast<std::uint64_t>(digit ? c - '0' : lower - 'a' + 10);
+    }
+    return std::optional<std::uint64_t>{hash};
 }
 
 // The fields of a line, held where the line is: no line has more than six.

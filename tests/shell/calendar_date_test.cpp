@@ -64,6 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{key, "January 5, 1898", none}, ReadCase{key, "January 5, 2100", none},
                       ReadCase{key, "January 0, 1995", none}, ReadCase{key, "January 5, 1995x", none},
                       ReadCase{key, "January -5, 1995", none}, ReadCase{key, "\xFE", none},
+                      ReadCase{key, "May 31, 1995", CalendarDate{1995, 5, 31}}, ReadCase{key, "Ma 31, 1995", none},
+                      ReadCase{key, "Mayy 31, 1995", none}, ReadCase{key, " 5, 1995", none},
                       ReadCase{key, "", none}));
 
 // Out of 1899-2099 too: the command line tells such a day from no day at all.
@@ -76,6 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{iso, "1995-13-01", none}, ReadCase{iso, "1995-00-10", none},
                       ReadCase{iso, "1995-1-05", none}, ReadCase{iso, "1995/01/05", none},
                       ReadCase{iso, "+995-01-05", none}, ReadCase{iso, "1995-01-05 ", none},
+                      ReadCase{iso, "1995-0a-05", none}, ReadCase{iso, "1995-01- 5", none},
                       ReadCase{iso, "today", none}));
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(MessageRecordTest, KeyFieldFollowsTheSameRules) {
 // Whatever the length of the field and wherever its last non-blank stands, blanks inside
 // the value included.
 TEST(MessageRecordTest, TrimBlanksKeepsEverythingUpToTheLastNonBlank) {
-    for (std::size_t length : {0, 1, 7, 8, 9, 16, 20, 399, 400}) {
+    for (std::size_t length : {0, 1, 7, 8, 9, 16, 20, 31, 32, 33, 399, 400}) {
         for (std::size_t end = 0; end <= length; ++end) {
             std::string field(length, ' ');
             for (std::size_t i = 0; i < end; i += 3) field[i] = 'x';

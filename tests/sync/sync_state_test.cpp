@@ -105,6 +105,8 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         {"day that does not exist", "synced 2026-02-30 0000000000000001\n"},
         {"short hash", "synced 2026-12-24 01\n"},
         {"no hash", "synced 2026-12-24 -\n"},
+        {"hash with a letter beyond f", "synced 2026-12-24 000000000000000g\n"},
+        {"hash with a sign", "synced 2026-12-24 -000000000000001\n"},
         {"file without a name", "file 2026-12-24 1 2 3 \n"},
         {"file with a bad size", "file 2026-12-24 x 2 3 a.ics\n"},
         {"pending with three fields", "pending 2026-12-24 - -\n"},
