@@ -14,12 +14,13 @@ DayBatches::DayBatches(MessageStore& store, const MessageDays& days)
 
 void DayBatches::write(const DayTexts& changes) {
     for (const auto& [day, text] : changes) {
-        const auto found = days_.records.find(day);
-        if (found == days_.records.end()) continue;
+        const auto found = days_.find(day);
+        if (found == days_.end()) continue;
         // A new text rewrites the day's first record; a removal marks every one.
-        const std::size_t touched = text ? 1 : found->second.size();
+        const std::vector<std::int16_t>& records = found->second.records;
+        const std::size_t touched = text ? 1 : records.size();
         for (std::size_t i = 0; i < touched; ++i) {
-            const std::int16_t number = found->second[i];
+            const std::int16_t number = records[i];
             rewritten_.emplace_back(number, messageFile(store_).readRecord(number));
         }
     }

@@ -22,9 +22,9 @@ MessageDays readDays(MessageStore& store, Wanted wanted, bool withTexts = true) 
         const std::optional<CalendarDate> day = parseDateKey(key);
         if (!day) continue;
         // Records mostly come in day order: a new day is then put at the end, found at once.
-        auto& records = days.records.try_emplace(days.records.end(), *day)->second;
-        if (records.empty() && withTexts) days.texts.emplace_hint(days.texts.end(), *day, record->text());
-        records.push_back(static_cast<std::int16_t>(reader.number()));
+        MessageDay& found = days.try_emplace(days.end(), *day)->second;
+        if (found.records.empty() && withTexts) found.text = record->text();
+        found.records.push_back(static_cast<std::int16_t>(reader.number()));
     }
     return days;
 }
@@ -38,9 +38,9 @@ std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& change
     std::vector<DayChange> out;
     out.reserve(changes.size());
     for (const auto& [day, text] : changes) {
-        const auto found = days.records.find(day);
+        const auto found = days.find(day);
         DayChange change{dateKeyOf(day), {}, text ? std::optional<std::string_view>(*text) : std::nullopt};
-        if (found != days.records.end()) change.records = found->second;
+        if (found != days.end()) change.records = found->second.records;
         out.push_back(std::move(change));
     }
     return out;
@@ -70,7 +70,7 @@ void putDay(MessageStore& store, const CalendarDate& day, std::string_view text)
 
 bool removeDay(MessageStore& store, const CalendarDate& day) {
     const MessageDays days = readMessageDay(store, day);
-    if (days.records.empty()) return false;
+    if (days.empty()) return false;
     writeMessageDays(store, days, {{day, std::nullopt}});
     return true;
 }

@@ -16,10 +16,11 @@
 
 namespace bm {
 
-struct MessageDays {
-    std::map<CalendarDate, std::string> texts;                  // what findMessage finds for each day
-    std::map<CalendarDate, std::vector<std::int16_t>> records;  // each day's live records, first one first
+struct MessageDay {
+    std::string text;                   // what findMessage finds for the day; empty when read without texts
+    std::vector<std::int16_t> records;  // the day's live records, first one first
 };
+using MessageDays = std::map<CalendarDate, MessageDay>;
 
 // The new text of each day; none removes the day.
 using DayTexts = std::map<CalendarDate, std::optional<std::string>>;

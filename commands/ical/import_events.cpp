@@ -98,9 +98,9 @@ private:
     // own, cut at the field's length; the characters each event lost to the cut are counted.
     std::string joinedText(const CalendarDate& date, const std::vector<Piece>& pieces) {
         std::string text;
-        const auto records = messages_.records.find(date);
-        if (!replace_ && records != messages_.records.end()) {
-            text = messageFile(store_).readRecord(records->second.front()).text();
+        const auto found = messages_.find(date);
+        if (!replace_ && found != messages_.end()) {
+            text = messageFile(store_).readRecord(found->second.records.front()).text();
         }
         for (const Piece& piece : pieces) {
             if (&piece != &pieces.front() || !text.empty()) text += "\r\n";

@@ -15,10 +15,10 @@ namespace {
 // What planning a day looks up on either side, the days asked for in order.
 struct Lookups {
     explicit Lookups(Sides& sides)
-        : events(sides.events), messages(sides.messages.texts), synced(sides.state.synced),
+        : events(sides.events), messages(sides.messages), synced(sides.state.synced),
           shown(sides.state.shown), pending(sides.state.pending) {}
     InOrder<std::map<Day, VdirDay>> events;
-    InOrder<std::map<Day, std::string>> messages;  // each text is taken by its day's plan
+    InOrder<MessageDays> messages;  // each text is taken by its day's plan
     InOrder<const std::map<Day, std::uint64_t>> synced;
     InOrder<const std::map<Day, std::map<std::string, ShownBlock>>> shown;
     InOrder<const std::map<Day, PendingDay>> pending;
@@ -70,7 +70,7 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
     if (!othersKnown(found, shown)) readOtherEvents(vdir, found);
     DayText message;
-    if (std::string* m = look.messages.find(day)) message = std::move(*m);
+    if (MessageDay* m = look.messages.find(day)) message = std::move(m->text);
     OwnPart own = ownPartOf(message, shown, otherTexts(found));
     if (!own.notFound.empty() && found.others.size() < otherEventFiles(found).size()) {
         // Lines of an event were edited: what is left of them as they were is known only from its text.
@@ -102,7 +102,7 @@ std::vector<Day> daysOf(const Sides& sides) {
         for (const auto& entry : map) days.push_back(entry.first);
         std::inplace_merge(days.begin(), days.begin() + before, days.end());
     };
-    add(sides.messages.texts);
+    add(sides.messages);
     add(sides.events);
     add(sides.state.synced);
     days.erase(std::unique(days.begin(), days.end()), days.end());
