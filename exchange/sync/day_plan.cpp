@@ -54,8 +54,8 @@ DayOutcome decide(Lookups& look, const Day& day, const DaySides& own, StateTrust
     return outcome;
 }
 
-void composeMessage(VdirFiles& vdir, VdirDay& found, const DayText& message, DayPlan& plan) {
-    readOtherEvents(vdir, found);
+void composeMessage(VdirFiles& vdir, const Day& day, VdirDay& found, const DayText& message, DayPlan& plan) {
+    readOtherEvents(vdir, day, found);
     std::vector<ShownEvent> events;
     for (const std::string& name : otherEventFiles(found)) events.push_back({name, found.others.at(name).bytes});
     ComposedDay composed = composeDay(plan.outcome.text, events);
@@ -68,13 +68,13 @@ void composeMessage(VdirFiles& vdir, VdirDay& found, const DayText& message, Day
 DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust) {
     VdirDay& found = look.events[day];
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
-    if (!othersKnown(found, shown)) readOtherEvents(vdir, found);
+    if (!othersKnown(found, shown)) readOtherEvents(vdir, day, found);
     DayText message;
     if (MessageDay* m = look.messages.find(day)) message = std::move(m->text);
     OwnPart own = ownPartOf(message, shown, otherTexts(found));
     if (!own.notFound.empty() && found.others.size() < otherEventFiles(found).size()) {
         // Lines of an event were edited: what is left of them as they were is known only from its text.
-        readOtherEvents(vdir, found);
+        readOtherEvents(vdir, day, found);
         own = ownPartOf(message, shown, otherTexts(found));
     }
     DayPlan plan;
@@ -89,7 +89,7 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
         plan.message = std::move(message);
         plan.shown = shown;
     } else {
-        composeMessage(vdir, found, message, plan);
+        composeMessage(vdir, day, found, message, plan);
     }
     return plan;
 }

@@ -1,8 +1,12 @@
 #include "exchange/sync/sync_state.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
+#include <functional>
+#include <iterator>
 #include <optional>
+#include <set>
 
 #include "platform/text/stable_hash.h"
 
@@ -102,6 +106,23 @@ void readFile(SyncState& state, const Fields& f, bool own) {
     }
 }
 
+// Further days of files, from "also" lines: file name -> the days. They are put with their
+// files once all lines are read, whatever the order of the lines.
+using FurtherDays = std::map<std::string, std::set<Day>, std::less<>>;
+
+void readAlso(FurtherDays& further, const Fields& f) {
+    if (const auto day = parseIsoDate(f[1]); day && !f[2].empty()) further[std::string(f[2])].insert(*day);
+}
+
+// Another program's event files get the days after their first one; an own file has none.
+void putFurtherDays(SyncState& state, const FurtherDays& further) {
+    for (const auto& [name, days] : further) {
+        const auto known = state.files.find(name);
+        if (known == state.files.end() || known->second.own) continue;
+        std::ranges::copy_if(days, std::back_inserter(known->second.alsoOn), [&](const Day& d) { return d > known->second.day; });
+    }
+}
+
 void readPending(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto message = parseHashField(f[2]);
@@ -132,12 +153,14 @@ void readShown(SyncState& state, const Fields& f) {
 
 // The lines come in the order formatState writes them, so each entry goes in at the end
 // of its map; a line out of that order still lands where it belongs.
-void readLine(SyncState& state, std::string_view line) {
+void readLine(SyncState& state, FurtherDays& further, std::string_view line) {
     const std::string_view kind = line.substr(0, line.find(' '));
     if (kind == "synced") {
         if (const auto f = fields(line, 2); f.size() == 3) readSynced(state, f);
     } else if (kind == "file" || kind == "own") {
         if (const auto f = fields(line, 5); f.size() == 6) readFile(state, f, kind == "own");
+    } else if (kind == "also") {
+        if (const auto f = fields(line, 2); f.size() == 3) readAlso(further, f);
     } else if (kind == "message") {
         if (const auto f = fields(line, 3); f.size() == 4) readBinding(state, f);
     } else if (kind == "shown") {
@@ -170,6 +193,12 @@ void putFileLines(std::string& text, const std::map<std::string, KnownFile>& fil
         text += ' ';
         text += name;
         text += '\n';
+        for (const Day& day : file.alsoOn) {
+            putStart(text, "also", day);
+            text += ' ';
+            text += name;
+            text += '\n';
+        }
     }
 }
 
@@ -226,15 +255,17 @@ std::string formatState(const SyncState& state) {
 
 SyncState parseState(std::string_view text) {
     SyncState state;
+    FurtherDays further;
     const bool unbound = text.starts_with(std::string(kUnboundHeader) + "\n");
     if (!unbound && !text.starts_with(std::string(kHeader) + "\n")) return state;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         // A last line without its line end was cut short: it is left out.
         if (end == std::string_view::npos) break;
-        readLine(state, text.substr(0, end));
+        readLine(state, further, text.substr(0, end));
         text.remove_prefix(end + 1);
     }
+    putFurtherDays(state, further);
     if (unbound) state.binding.reset();
     state.earlierForm = unbound;
     return state;

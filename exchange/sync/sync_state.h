@@ -1,7 +1,7 @@
 #pragma once
 // DIR/.brindlemark/state: the message file it was made with, what the last completed sync
 // left on both sides (per day the hash of this program's own text, per event file its
-// identity, per other program's event the lines it was shown as in the message), and what
+// days and identity, per other program's event the lines it was shown as in the message), and what
 // an interrupted sync was doing. One line per entry, so a damaged line costs only that entry.
 
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/sync/day_decision.h"
 #include "exchange/sync/day_text.h"
@@ -24,9 +25,11 @@ struct FileStamp {
 };
 
 struct KnownFile {
-    Day day;
+    Day day;  // the first day it is placed on
     FileStamp identity;
     bool own = false;  // this program's own event of the day (by its UID)
+    // Further days another program's event covers, in order: it is shown on each.
+    std::vector<Day> alsoOn = {};
     bool operator==(const KnownFile&) const = default;
 };
 
@@ -52,7 +55,7 @@ struct SyncState {
     // Written before states named their message file: read whole, without a binding.
     bool earlierForm = false;
     std::map<Day, std::uint64_t> synced;     // hash of each day's own text after the last sync
-    std::map<std::string, KnownFile> files;  // event file name -> its day and identity then
+    std::map<std::string, KnownFile> files;  // event file name -> its days and identity then
     std::map<Day, std::map<std::string, ShownBlock>> shown;  // day -> event file name -> its lines
     std::map<Day, PendingDay> pending;       // days an interrupted sync was writing
     bool operator==(const SyncState&) const = default;

@@ -21,24 +21,33 @@ bool isEventFileName(std::string_view name) {
 }
 
 struct FirstEvent {
-    Day day;
-    std::string text;
+    std::vector<EventDay> days;  // this program's own event: its first day alone
     bool own = false;
 };
 
 // The first event of the file that has a day: a vdir file is one item, its first event the
 // master one. It is this program's own when its UID is the one this program gives its day,
-// whatever name the file has (vdirsyncer names the files it fetches itself). `refused`
-// says why the file was not read, when it was not.
+// whatever name the file has (vdirsyncer names the files it fetches itself); another
+// program's event keeps every day it covers. `refused` says why the file was not read,
+// when it was not.
 std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
     refused = std::move(read.refused);
-    for (const IcsEvent& event : read.events) {
+    for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         const Day day = event.days.front().date;
-        return FirstEvent{day, event.days.front().text, event.uid == eventUid({day, ""}, UidRule::DateOnly)};
+        const bool own = event.uid == eventUid({day, ""}, UidRule::DateOnly);
+        if (own) event.days.resize(1);
+        return FirstEvent{std::move(event.days), own};
     }
     return std::nullopt;
+}
+
+// The text the file's event shows on `day`; empty when it covers no such day.
+std::string textOn(const std::optional<FirstEvent>& event, const Day& day) {
+    if (!event) return {};
+    const auto at = std::ranges::find(event->days, day, &EventDay::date);
+    return at == event->days.end() ? std::string() : at->text;
 }
 
 // Why a listed file is not read at all, when it is not: it is no regular file, or too large.
@@ -59,9 +68,12 @@ VdirDay& dayAt(Days& days, Days::iterator& hint, const Day& day) {
     return at->second;
 }
 
+// The text of a file read on each day it is placed on.
+using TextsByDay = std::map<Day, std::string>;
+
 struct Listing {
     Days days;
-    std::map<std::string, std::string> read;  // the text of each file read already
+    std::map<std::string, TextsByDay> read;  // the texts of each file read already
     bool skipped = false;
 };
 
@@ -99,7 +111,13 @@ std::vector<VdirFiles::Entry*> eventFilesInOrder(std::vector<VdirFiles::Entry>& 
     return inOrder;
 }
 
-// Places every event file under its day: unchanged known files by the state, the others by
+// An unchanged file the last sync knew, under each day it was placed on then.
+void placeKnown(Days& days, Days::iterator& hint, const VdirFiles::Entry& entry, const KnownFile& known) {
+    dayAt(days, hint, known.day).files.push_back({entry.name, entry.identity, known.own});
+    for (const Day& day : known.alsoOn) dayAt(days, hint, day).files.push_back({entry.name, entry.identity, false});
+}
+
+// Places every event file under its day (another program's under each day it covers): unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
 // with the same UID is taken as another program's, so it is shown and never touched.
 // The files are taken in name order, the state's order, so that each is found in the state
@@ -114,7 +132,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         while (known != state.files.end() && known->first < entry.name) ++known;
         if (entry.regular && known != state.files.end() && known->first == entry.name &&
             known->second.identity == entry.identity) {
-            dayAt(listing.days, hint, known->second.day).files.push_back({std::move(entry.name), entry.identity, known->second.own});
+            placeKnown(listing.days, hint, entry, known->second);
             continue;
         }
         if (const std::string why = unreadable(entry); !why.empty()) {
@@ -123,7 +141,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const std::optional<std::string> bytes = files.read(entry.name);
         std::string refused;
-        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
         if (!refused.empty()) {
             skipFile(listing, state, entry.name, refused, notes);
             continue;
@@ -134,8 +152,11 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
             }
             continue;
         }
-        listing.read[entry.name] = event->text;
-        dayAt(listing.days, hint, event->day).files.push_back({std::move(entry.name), entry.identity, event->own});
+        TextsByDay& texts = listing.read[entry.name];
+        for (EventDay& on : event->days) {
+            texts.emplace_hint(texts.end(), on.date, std::move(on.text));
+            dayAt(listing.days, hint, on.date).files.push_back({entry.name, entry.identity, event->own});
+        }
     }
     for (auto& [day, found] : listing.days) {
         std::ranges::sort(found.files, {}, &EventFile::name);
@@ -147,7 +168,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
 
 // Another program's event file of the day the last sync knew is gone, or one is new or
 // changed. `known` is the number of other programs' files the last sync left on the day.
-bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<std::string, std::string>& read) {
+bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<std::string, TextsByDay>& read) {
     std::size_t unchanged = 0;
     for (const EventFile& file : found.files) {
         if (file.own) continue;
@@ -157,17 +178,18 @@ bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<
     return unchanged != known;
 }
 
-void takeTexts(VdirDay& found, const std::map<std::string, std::string>& read) {
+void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, TextsByDay>& read) {
     for (const EventFile& file : found.files) {
-        const auto text = read.find(file.name);
-        if (file.own) found.asSynced = text == read.end();
-        if (text == read.end()) continue;
+        const auto texts = read.find(file.name);
+        if (file.own) found.asSynced = texts == read.end();
+        if (texts == read.end()) continue;
+        const std::string& text = texts->second.at(day);
         if (file.own) {
-            found.utf8 = text->second;
+            found.utf8 = text;
             found.conversion = storedText(found.utf8);
             found.text = found.conversion.bytes;
         } else {
-            found.others[file.name] = storedText(text->second);
+            found.others[file.name] = storedText(text);
             found.othersNew.insert(file.name);
         }
     }
@@ -189,13 +211,12 @@ std::vector<std::string> otherEventFiles(const VdirDay& found) {
     return names;
 }
 
-void readOtherEvents(VdirFiles& files, VdirDay& found) {
+void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
     for (const std::string& name : otherEventFiles(found)) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
         std::string refused;
-        const auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
-        found.others[name] = storedText(event ? event->text : std::string());
+        found.others[name] = storedText(textOn(bytes ? firstEvent(*bytes, refused) : std::nullopt, day));
     }
 }
 
@@ -207,10 +228,14 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     for (const auto& [name, file] : state.files) {
         dayAt(listing.days, hint, file.day);
         if (!file.own) ++knownOthers[file.day];
+        for (const Day& day : file.alsoOn) {
+            dayAt(listing.days, hint, day);
+            ++knownOthers[day];
+        }
     }
     InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
     for (auto& [day, found] : listing.days) {
-        takeTexts(found, listing.read);
+        takeTexts(day, found, listing.read);
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
     }

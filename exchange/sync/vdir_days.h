@@ -40,8 +40,8 @@ struct VdirDay {
 std::optional<std::string> ownEventFile(const VdirDay& found);
 // The other programs' event files of the day, in name order.
 std::vector<std::string> otherEventFiles(const VdirDay& found);
-// Reads the text of the day's other programs' events not read yet.
-void readOtherEvents(VdirFiles& files, VdirDay& found);
+// Reads the text on `day` of the day's other programs' events not read yet.
+void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
 struct VdirSide {
     std::map<Day, VdirDay> days;

@@ -167,9 +167,15 @@ SyncState completedState(const DayPlans& plans, Sides& sides, const std::set<Day
         if (!plan.shown.empty()) state.shown.insert_or_assign(state.shown.end(), day, plan.shown);
         if (VdirDay* found = events.find(day)) {
             for (EventFile& file : found->files) {
-                state.files.insert_or_assign(state.files.end(), std::move(file.name), KnownFile{day, file.identity, file.own});
+                // A file placed on an earlier day already is another program's event covering several.
+                const auto at = state.files.try_emplace(state.files.end(), std::move(file.name), KnownFile{day, file.identity, file.own});
+                if (at->second.day != day) at->second.alsoOn.push_back(day);
             }
         }
+    }
+    // A file on a skipped day is read again by the next sync, on every day it covers.
+    for (const Day& day : skipped) {
+        for (const EventFile& file : sides.events.at(day).files) state.files.erase(file.name);
     }
     return state;
 }

@@ -144,5 +144,24 @@ TEST_F(PeerExchangeTest, KhalEventsArriveWithTheirTimesPlaceAndDays) {
               "2027-03-12  Ski weekend\n2027-03-13  Ski weekend\n2027-03-14  Ski weekend\n");
 }
 
+// The sync shows khal's event over several days on each of them, as the import does, and
+// leaves khal's file as khal wrote it.
+TEST_F(PeerExchangeTest, KhalsEventOverSeveralDaysIsSyncedOntoEachDay) {
+    ASSERT_EQ(khal({"new", "-a", "home", "2027-03-12", "2027-03-14", "Ski weekend"}).status, 0);
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.file("vdir"))) {
+        files.push_back("vdir/" + entry.path().filename().string());
+    }
+    ASSERT_EQ(files.size(), 1u);
+    const std::string written = dir.read(files[0]);
+    for (int sync = 0; sync < 2; ++sync) {
+        SCOPED_TRACE(sync);
+        const ProgramRun synced = brindlemark("CAL.MSG", {"sync", dir.file("vdir")});
+        EXPECT_EQ(synced.status, 0) << synced.describe();
+        EXPECT_EQ(brindlemark("CAL.MSG", {"list"}).out, "2027-03-12  Ski weekend\n2027-03-13  Ski weekend\n2027-03-14  Ski weekend\n");
+        EXPECT_EQ(dir.read(files[0]), written);
+    }
+}
+
 }  // namespace
 }  // namespace bm::test

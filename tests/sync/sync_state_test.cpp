@@ -18,6 +18,7 @@ SyncState sample() {
     state.files["brindlemark-20261224.ics"] = {day(2026, 12, 24), {321, 1767225600123456789, 42}};
     state.files["a name with blanks.ics"] = {day(2099, 12, 31), {0, -5, 7}};
     state.files["3F2504E0-4F89.ics"] = {day(2026, 12, 24), {9, 8, 7}, true};
+    state.files["ski weekend.ics"] = {day(2027, 3, 12), {700, 6, 5}, false, {day(2027, 3, 13), day(2027, 3, 14)}};
     state.pending[day(2026, 12, 24)] = {1, std::nullopt, 0xffffffffffffffffull};
     state.pending[day(2000, 2, 29)] = {std::nullopt, 2, std::nullopt};
     state.shown[day(2026, 12, 24)]["dentist one.ics"] = {0x0123456789abcdefull, 3};
@@ -41,6 +42,7 @@ void expectSame(const SyncState& a, const SyncState& b) {
         EXPECT_EQ(b.files.at(name).day, file.day);
         EXPECT_EQ(b.files.at(name).identity, file.identity);
         EXPECT_EQ(b.files.at(name).own, file.own);
+        EXPECT_EQ(b.files.at(name).alsoOn, file.alsoOn) << name;
     }
     ASSERT_EQ(a.pending.size(), b.pending.size());
     for (const auto& [d, p] : a.pending) {
@@ -57,9 +59,11 @@ TEST(SyncStateTest, ReadsBackWhatItWrote) {
 }
 
 // States already on disk stay readable by every version, and one that nothing changed is
-// written back the same to the byte (a sync with nothing to do leaves it as it is).
+// written back the same to the byte (a sync with nothing to do leaves it as it is). A file
+// on one day is written as before further days were kept; a file's further days are lines
+// of their own, which a reader that does not know them leaves out.
 TEST(SyncStateTest, WritesTheFormItReads) {
-    const std::string text =
+    const std::string oneDayEach =
         "brindlemark sync state 2\n"
         "message 00000000c464dfc1 1798727427731829230 /home/a user/CAL.MSG\n"
         "synced 1899-01-01 5f0592559f692ed0\n"
@@ -68,9 +72,44 @@ TEST(SyncStateTest, WritesTheFormItReads) {
         "file 2026-12-24 0 -5 7 a name with blanks.ics\n"
         "shown 2026-12-24 0123456789abcdef 3 a name with blanks.ics\n"
         "pending 2000-02-29 - 0000000000000002 -\n";
-    const SyncState state = parseState(text);
+    const SyncState state = parseState(oneDayEach);
     EXPECT_EQ(state.files.at("18990101@brindlemark.ics").identity.inode, 18446744073709551615ull);
-    EXPECT_EQ(formatState(state), text);
+    EXPECT_TRUE(state.files.at("a name with blanks.ics").alsoOn.empty());
+    EXPECT_EQ(formatState(state), oneDayEach);
+
+    const std::string severalDays =
+        "brindlemark sync state 2\n"
+        "file 2027-03-12 700 6 5 ski weekend.ics\n"
+        "also 2027-03-13 ski weekend.ics\n"
+        "also 2027-03-14 ski weekend.ics\n"
+        "file 2027-03-13 9 8 7 train.ics\n"
+        "shown 2027-03-12 0000000000000001 1 ski weekend.ics\n"
+        "shown 2027-03-13 0000000000000002 1 ski weekend.ics\n"
+        "shown 2027-03-14 0000000000000003 1 ski weekend.ics\n";
+    const SyncState several = parseState(severalDays);
+    EXPECT_EQ(several.files.at("ski weekend.ics").alsoOn, (std::vector<Day>{day(2027, 3, 13), day(2027, 3, 14)}));
+    EXPECT_TRUE(several.files.at("train.ics").alsoOn.empty());
+    EXPECT_EQ(formatState(several), severalDays);
+}
+
+// A further day is kept only for another program's file the state names, after its first day.
+TEST(SyncStateTest, FurtherDaysBelongOnlyToOtherProgramsFilesAfterTheirFirstDay) {
+    const SyncState state = parseState(
+        "brindlemark sync state 2\n"
+        "also 2027-03-14 ski.ics\n"
+        "also 2027-03-11 ski.ics\n"
+        "also 2027-03-12 ski.ics\n"
+        "also 2027-02-30 ski.ics\n"
+        "file 2027-03-12 1 2 3 ski.ics\n"
+        "also 2027-03-13 ski.ics\n"
+        "also 2027-03-13 ski.ics\n"
+        "own 2027-03-12 1 2 3 20270312@brindlemark.ics\n"
+        "also 2027-03-13 20270312@brindlemark.ics\n"
+        "also 2027-03-13 gone.ics\n"
+        "also 2027-03-13 \n");
+    ASSERT_EQ(state.files.size(), 2u);
+    EXPECT_EQ(state.files.at("ski.ics").alsoOn, (std::vector<Day>{day(2027, 3, 13), day(2027, 3, 14)}));
+    EXPECT_TRUE(state.files.at("20270312@brindlemark.ics").alsoOn.empty());
 }
 
 // A state edited by hand or merged by a tool may have its lines in another order, or one
@@ -115,6 +154,7 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         {"shown without a name", "shown 2026-12-24 0000000000000001 2 \n"},
         {"message without a path", "message 0000000000000001 5 \n"},
         {"message with a bad time", "message 0000000000000001 x /CAL.MSG\n"},
+        {"further day of no file", "also 2026-12-24 a.ics\n"},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);

@@ -273,14 +273,15 @@ TEST_F(VdirSyncTest, ADayLeftForTheNextSyncIsDecidedFromTheLastOneSynced) {
 }
 
 // Another program's timed event over two days, with a place and a description: its message
-// is the text the import gives it, on the day it starts.
+// is the text the import gives it, on each day it covers.
 TEST_F(VdirSyncTest, AnotherProgramsEventBecomesTheTextTheImportGivesIt) {
     writeEventFile("night.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Other//Other//EN\r\nBEGIN:VEVENT\r\n"
                                 "UID:night\r\nDTSTART:20270105T220000\r\nDTEND:20270106T010000\r\n"
                                 "SUMMARY:Night train\r\nLOCATION:Hamburg Hbf\r\nDESCRIPTION:Car 7\\, seat 21\r\n"
                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
-    EXPECT_EQ(messages(), (Days{{"2027-01-05", "22:00-01:00 Night train @ Hamburg Hbf\r\nCar 7, seat 21"}}));
+    const std::string night = "22:00-01:00 Night train @ Hamburg Hbf\r\nCar 7, seat 21";
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", night}, {"2027-01-06", night}}));
 }
 
 TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
