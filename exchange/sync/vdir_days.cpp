@@ -20,9 +20,14 @@ bool isEventFileName(std::string_view name) {
            name.find('\n') == std::string_view::npos;
 }
 
+// Another program's event is shown on at most this many days, a year: one file from the
+// server spanning two centuries would otherwise fill the message file on its own.
+constexpr std::size_t kMaxShownDays = 366;
+
 struct FirstEvent {
     std::vector<EventDay> days;  // this program's own event: its first day alone
     bool own = false;
+    std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
 };
 
 // The first event of the file that has a day: a vdir file is one item, its first event the
@@ -37,8 +42,9 @@ std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused)
         if (event.days.empty()) continue;
         const Day day = event.days.front().date;
         const bool own = event.uid == eventUid({day, ""}, UidRule::DateOnly);
-        if (own) event.days.resize(1);
-        return FirstEvent{std::move(event.days), own};
+        const std::size_t covered = event.days.size();
+        event.days.resize(std::min(covered, own ? std::size_t{1} : kMaxShownDays));
+        return FirstEvent{std::move(event.days), own, covered};
     }
     return std::nullopt;
 }
@@ -151,6 +157,10 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
                 notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
             }
             continue;
+        }
+        if (!event->own && event->daysCovered > kMaxShownDays) {
+            notes << "brindlemark: " << visibleText(entry.name) << ": its event covers " << event->daysCovered
+                  << " days; shown on its first " << kMaxShownDays << "\n";
         }
         TextsByDay& texts = listing.read[entry.name];
         for (EventDay& on : event->days) {

@@ -2,12 +2,13 @@
 // text as the import gives it; each day's lines are its own, so the user's changes to one day
 // go into this program's own event of that day alone, and the event file stays theirs.
 #include <map>
-#include <memory>
 #include <set>
 
 #include "exchange/ical/ics_events.h"
 #include "exchange/message_text/message_text.h"
 #include "exchange/sync/vdir_writes.h"
+#include "faulty_vdir.h"
+#include "support/faulty_file_system.h"
 #include "sync_rig.h"
 
 namespace bm::test {
@@ -32,30 +33,6 @@ Days linesByDay(const std::string& ics) {
     }
     return days;
 }
-
-// The vdir on disk, with the names of the files the sync read.
-class ReadsSeen final : public sync::VdirFiles {
-public:
-    explicit ReadsSeen(const std::string& vdir) : inner_(sync::openVdir(vdir)) {}
-    std::vector<Entry> list(std::string_view folder) override { return inner_->list(folder); }
-    std::optional<sync::FileStamp> identity(std::string_view path) override { return inner_->identity(path); }
-    std::optional<std::string> read(std::string_view path) override {
-        read_.insert(std::string(path));
-        return inner_->read(path);
-    }
-    void create(std::string_view path, std::string_view bytes) override { inner_->create(path, bytes); }
-    void syncFile(std::string_view path) override { inner_->syncFile(path); }
-    void syncAllFiles() override { inner_->syncAllFiles(); }
-    void rename(std::string_view from, std::string_view to) override { inner_->rename(from, to); }
-    void remove(std::string_view path) override { inner_->remove(path); }
-    void makeFolder(std::string_view path) override { inner_->makeFolder(path); }
-    void syncFolder(std::string_view folder) override { inner_->syncFolder(folder); }
-    const std::set<std::string>& seen() const { return read_; }
-
-private:
-    std::unique_ptr<sync::VdirFiles> inner_;
-    std::set<std::string> read_;
-};
 
 struct Fixture {
     const char* what;
@@ -83,12 +60,17 @@ protected:
         if (!dir.exists("vdir/" + own)) return {};
         return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
-    // A sync through the vdir that sees its reads.
+    // A sync through a vdir that logs its operations; the names of the files it read.
     std::set<std::string> syncSeeingReads() {
-        PosixFileSystem fs{dir.path()};
-        ReadsSeen vdir{vdirPath()};
+        FaultyFileSystem fs{dir.path()};
+        FaultyVdir vdir{vdirPath(), fs};
         EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
-        return vdir.seen();
+        std::set<std::string> read;
+        const std::string kRead = "vdir read ";
+        for (const std::string& line : fs.log()) {
+            if (line.starts_with(kRead)) read.insert(line.substr(kRead.size()));
+        }
+        return read;
     }
     Days shown;  // what each day shows of the event
 };
@@ -111,6 +93,21 @@ TEST_F(MultiDayEventsTest, ShowsOnEveryDayItCoversAndSettles) {
         ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
         EXPECT_EQ(messages(), Days{});
     }
+}
+
+// An event over two years from the server shows on its first year of days only, and says so,
+// so that one file cannot fill the message file.
+TEST_F(MultiDayEventsTest, ALongEventShowsOnItsFirstYearOnly) {
+    writeMessages({});
+    std::string twoYears = skiWeekend("20290312");
+    writeEventFile("long.ics", twoYears);
+    syncOnce();
+    EXPECT_EQ(notes, "brindlemark: long.ics: its event covers 731 days; shown on its first 366\n");
+    const Days shownNow = messages();
+    ASSERT_EQ(shownNow.size(), 366u);
+    EXPECT_EQ(shownNow.begin()->first, "2027-03-12");
+    EXPECT_EQ(shownNow.rbegin()->first, "2028-03-11");
+    EXPECT_EQ(vdirFile("long.ics"), twoYears);
 }
 
 // The event's program moves or shortens it: every day it left loses its lines, every day
