@@ -94,9 +94,11 @@ struct Reader {
             return {};
         }
         if (entry == nullptr) return takeCommandName(word);
+        line.command.words.emplace_back(word);
         if (!optionsEnded && word == "--") return optionsEnded = true, std::string{};
         if (!optionsEnded && (word == "--from" || word == "--to") && (entry->options & kWindowOption)) {
             if (next == words.size()) return concat({"'", word, "' needs a date"});
+            line.command.words.emplace_back(words[next]);
             (word == "--from" ? line.command.from : line.command.to) = std::string(words[next++]);
             return {};
         }

@@ -1,7 +1,7 @@
 // export, import and sync in the program as the calendar runs it: these commands read or
 // write iCalendar, so they run in the build of the program that links libical (and ICU with
 // it), installed beside this one. The process becomes that program, with the same standard
-// streams and the command as it was read, so the calendar and every other command never
+// streams and the command as it was typed, so the calendar and every other command never
 // load those libraries.
 #include <unistd.h>
 
@@ -28,17 +28,11 @@ std::string icalProgram() {
     return path + BRINDLEMARK_ICAL_PROGRAM;
 }
 
-// The command line that names the same command on the same message file.
+// The command line that names the same command on the same message file: the words after
+// the command's name go as they were typed, so every option arrives as the user gave it.
 std::vector<std::string> wordsOf(const CommandRun& run, const Command& command) {
     std::vector<std::string> words{icalProgram(), "--file", run.messageFile, command.name};
-    if (command.nullItems) words.emplace_back("--null");
-    if (command.expand) words.emplace_back("--expand");
-    if (command.replace) words.emplace_back("--replace");
-    for (const auto& [option, date] : {std::pair{"--from", &command.from}, std::pair{"--to", &command.to}}) {
-        if (*date) words.insert(words.end(), {option, **date});
-    }
-    words.emplace_back("--");
-    words.insert(words.end(), command.operands.begin(), command.operands.end());
+    words.insert(words.end(), command.words.begin(), command.words.end());
     return words;
 }
 
