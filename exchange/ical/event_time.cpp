@@ -4,12 +4,27 @@
 
 namespace bm {
 
+namespace {
+
+// The zone of that TZID among the VTIMEZONEs of the calendar the property stands in: the
+// outermost component above it, where a zone of the text is found whatever its name.
+icaltimezone* zoneOfText(icalproperty* property, const char* tzid) {
+    icalcomponent* top = icalproperty_get_parent(property);
+    if (top == nullptr) return nullptr;
+    while (icalcomponent* parent = icalcomponent_get_parent(top)) top = parent;
+    return icalcomponent_get_timezone(top, tzid);
+}
+
+}  // namespace
+
 const icaltimezone* zoneOf(icalproperty* property, icaltimetype time) {
     if (time.is_date) return nullptr;
     if (time.zone != nullptr) return time.zone;
-    icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    icalparameter* tzidParameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char* tzid = tzidParameter ? icalparameter_get_tzid(tzidParameter) : nullptr;
     if (tzid == nullptr) return nullptr;
-    return icaltimezone_get_builtin_timezone(icalparameter_get_tzid(tzid));
+    if (const icaltimezone* own = zoneOfText(property, tzid)) return own;
+    return icaltimezone_get_builtin_timezone(tzid);
 }
 
 Moment momentOf(icaltimetype time, const icaltimezone* zone) {

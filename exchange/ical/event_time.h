@@ -18,7 +18,9 @@ struct Moment {
 };
 
 // The zone a time property is in: the one libical resolved from the text's VTIMEZONE (or
-// UTC), else the system's zone of its TZID; none for a floating time or a date.
+// UTC), else the zone its TZID names among the VTIMEZONEs of the text the property stands
+// in (whatever the name: mail servers write "W. Europe Standard Time"), else the system's
+// zone of that name; none for a floating time or a date.
 const icaltimezone* zoneOf(icalproperty* property, icaltimetype time);
 
 Moment momentOf(icaltimetype time, const icaltimezone* zone);

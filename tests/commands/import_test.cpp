@@ -2,11 +2,8 @@
 // (as `list` prints them), the exit status and what stderr says was lost.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
-#include <fstream>
 #include <optional>
-#include <sstream>
+#include <regex>
 #include <string>
 
 #include "commands/command_harness.h"
@@ -14,6 +11,7 @@
 #include "commands/ical/import_events.h"
 #include "support/hostile_ics.h"
 #include "support/ics_lines.h"
+#include "support/other_calendars.h"
 
 namespace bm::test {
 namespace {
@@ -46,23 +44,8 @@ std::ostream& operator<<(std::ostream& os, const ImportCase& c) { return os << c
 
 // Local dates are Berlin's here, so a time with a zone may land on another day.
 class ImportOfEvents : public ::testing::TestWithParam<ImportCase> {
-protected:
-    void SetUp() override {
-        if (const char* zone = std::getenv("TZ")) savedZone_ = zone;
-        ::setenv("TZ", "Europe/Berlin", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (savedZone_) {
-            ::setenv("TZ", savedZone_->c_str(), 1);
-        } else {
-            ::unsetenv("TZ");
-        }
-        ::tzset();
-    }
-
 private:
-    std::optional<std::string> savedZone_;
+    LocalZone zone_{"Europe/Berlin"};
 };
 
 TEST_P(ImportOfEvents, BecomeTheMessagesOfTheirLocalStartDays) {
@@ -267,6 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Sizes",
                              "DESCRIPTION:a < 5 &amp b > 3\\n<tbd> stays"}),
                    {}, "", 0, "2027-01-05  Sizes\n            a < 5 &amp b > 3\n            <tbd> stays\n", ""},
+        ImportCase{"zoneOfTheFileUnderAWindowsName",
+                   icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN"}) +
+                       std::regex_replace(kNewYorkZone, std::regex("America/New_York"), "Eastern Standard Time") +
+                       icsLines({"BEGIN:VEVENT", "DTSTART;TZID=Eastern Standard Time:20270105T090000",
+                                 "DTEND;TZID=Eastern Standard Time:20270105T103000", "SUMMARY:Call NY", "END:VEVENT",
+                                 "END:VCALENDAR"}),
+                   {}, "", 0, "2027-01-05  15:00-16:30 Call NY\n", ""},
         ImportCase{"droppedCharactersLeaveNoBlankBehind",
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:\U0001F389 Party \U0001F389",
                              "DESCRIPTION:Cake \U0001F382 and \U0001F36A\\n\U0001F36A \U0001F36A end"}),
@@ -277,13 +267,6 @@ INSTANTIATE_TEST_SUITE_P(
 // Files as other programs write them: a web calendar's (HTML description, attendees, a
 // repeating event with an override, holidays over twelve days, a cancelled event) and a mail
 // client's (VTIMEZONE, alarms, attendees, an attachment, a birthday since 1942, a to-do).
-std::string otherCalendar(const std::string& name) {
-    std::ifstream in(std::string(BRINDLEMARK_OTHER_CALENDARS) + "/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 std::string easterHolidays() {
     std::string listed;
     for (const char* day : {"2027-03-29", "2027-03-30", "2027-03-31", "2027-04-01", "2027-04-02", "2027-04-03",
@@ -319,6 +302,17 @@ INSTANTIATE_TEST_SUITE_P(
                        "2027-03-26  19:00-20:30 Chorprobe\n" +
                        easterHolidays(),
                    kWebNamed + kCancelled},
+        // Exchange names its zones as Windows does, a name no zone database knows: every time
+        // of the event is read in the zone the file itself defines under that name.
+        ImportCase{"exchangeInvitation", otherCalendar("exchange_invitation.ics"), {}, "", 1,
+                   "2027-01-12  10:00-11:00 Quartalszahlen @ Besprechungsraum 2\n            Hallo zusammen,\n"
+                   "            \n            bitte die Zahlen mitbringen.\n            \n            \n",
+                   "not kept: 1 alarm (VALARM), 1 organizer (ORGANIZER), 1 attendee (ATTENDEE)\n"},
+        ImportCase{"exchangeSeriesExpanded", otherCalendar("exchange_series.ics"), {"--expand"}, "", 1,
+                   "2027-01-12  23:00-00:00 Sydney sync @ Microsoft Teams Meeting\n"
+                   "2027-01-27  01:00-02:00 Sydney sync (moved) @ Microsoft Teams Meeting\n"
+                   "2027-02-02  23:00-00:00 Sydney sync @ Microsoft Teams Meeting\n",
+                   "brindlemark: event 2 on 2027-01-27 \"Sydney sync (moved)\": not kept"},
         ImportCase{"mailClient", otherCalendar("mail_client.ics"), {}, "", 1,
                    "1942-03-16  Geburtstag Oma\n2027-03-15  09:30-11:00 Projekt-Review @ Raum 4.12\n"
                    "            Agenda:\n            1. Zahlen\n            2. Plan f\u00fcr Q2\n",

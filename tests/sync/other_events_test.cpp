@@ -6,6 +6,7 @@
 #include "exchange/message_text/message_text.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/vdir_writes.h"
+#include "support/other_calendars.h"
 #include "sync_rig.h"
 
 namespace bm::test {
@@ -138,6 +139,20 @@ TEST_F(OtherEventsTest, TheirChangesAndDeletionsReachTheMessageAndLeaveTheOwnTex
     EXPECT_EQ(messages(), (Days{{kDay, "Bring the forms\r\n" + linesOf(lunchMoved)}}));
     EXPECT_EQ(ownEvent(), "Bring the forms");
     EXPECT_EQ(vdirFile("a-lunch.ics"), lunchMoved);
+}
+
+// Invitations as Exchange sends them, each in a zone under a Windows name that only the
+// file itself defines: both ends of the meeting are read in that zone, here Berlin's.
+TEST_F(OtherEventsTest, AnInvitationShowsTheTimesOfTheZoneItsFileDefines) {
+    const LocalZone zone("Europe/Berlin");
+    writeMessages({});
+    writeEventFile("invitation.ics", otherCalendar("exchange_invitation.ics"));
+    writeEventFile("series.ics", otherCalendar("exchange_series.ics"));
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(messages(), (Days{{"2027-01-12",
+                                 "10:00-11:00 Quartalszahlen @ Besprechungsraum 2\r\nHallo zusammen,\r\n\r\n"
+                                 "bitte die Zahlen mitbringen.\r\n\r\n\r\n"
+                                 "23:00-00:00 Sydney sync @ Microsoft Teams Meeting"}}));
 }
 
 }  // namespace
