@@ -16,6 +16,7 @@
 #include "platform/errors/run_error.h"
 #include "platform/system/file_descriptor.h"
 #include "platform/terminal/click_counter.h"
+#include "platform/terminal/emulator_rules.h"
 #include "platform/terminal/fd_write.h"
 #include "platform/terminal/key_decoder.h"
 #include "platform/terminal/local_glyphs.h"
@@ -206,8 +207,7 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     const ProbeAnswer answer = probeTerminal(kInput, kOutput, kProbePatience, utf8 ? kRepeatProbe : kRepeatProbeAscii);
     TerminalAbilities& abilities = state_->abilities;
     abilities = answer.abilities;
-    // tmux erases in colour whatever its TERM (often "screen", whose entry has no bce) says.
-    abilities.eraseInColour = answer.emulator == Emulator::Tmux || erasesInCurrentBackground(std::getenv("TERM"));
+    abilities.eraseInColour = erasesInColour(answer.emulator, erasesInCurrentBackground(std::getenv("TERM")));
     if (!utf8) {
         // The set's own glyphs, the rest in line drawing: REP only where it is known to work.
         abilities.repeatAny = false;
@@ -216,7 +216,7 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
         state_->localGlyphs = std::make_unique<LocalGlyphs>(state_->charset, abilities);
         abilities.localGlyphs = state_->localGlyphs.get();
     }
-    if (answer.emulator != Emulator::Screen) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
+    if (mouseKeepsEscape(answer.emulator, std::getenv("STY") != nullptr)) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
     state_->queue(state_->decoder.feed(state_->input.toUtf8(answer.unread), nowMs()), nowMs());
     // Some terminals take the hint and grow to the page's size; the notice shows until one does.
     if (state_->tooSmall) writeAll(kOutput, kResizeRequest);

@@ -19,16 +19,25 @@ std::string uniqueSession() {
     return "brindlemark-screen-" + std::to_string(::getpid()) + "-" + std::to_string(made++);
 }
 
+// The tmux run in screen's window: a server of its own, no status line, so that the program
+// has all of the window's 25 rows.
+std::string innerTmux(const TempDirectory& directory) {
+    directory.write("tmux.conf", "set-option -g status off\n");
+    return "tmux -S " + directory.file("tmux.socket") + " -f " + directory.file("tmux.conf");
+}
+
 // Writes the files screen and the script need, and gives the command that starts screen.
-std::string prepared(const TempDirectory& directory, const std::string& session) {
+std::string prepared(const TempDirectory& directory, const std::string& session, const ScreenSetUp& setUp) {
     directory.write("screenrc", "startup_message off\nlogfile " + directory.file("window.log") +
-                                    "\nlogfile flush 0\ndeflog on\n");
+                                    "\nlogfile flush 0\ndeflog on\n" + setUp.screenrc);
     directory.write("start.sh", "#!/bin/sh\n'" + std::string(brindlemarkBinary()) +
                                     "'\necho $? > status.tmp && mv status.tmp status.txt\n"
                                     "printf 'typed: '\nread line\nprintf '%s' \"$line\" > typed.tmp && "
                                     "mv typed.tmp typed.txt\n");
     ::chmod(directory.file("start.sh").c_str(), 0700);
-    return "screen -c " + directory.file("screenrc") + " -S " + session + " " + directory.file("start.sh");
+    const std::string window =
+        setUp.tmuxInside ? innerTmux(directory) + " new-session " + directory.file("start.sh") : directory.file("start.sh");
+    return "screen -c " + directory.file("screenrc") + " -S " + session + " " + window;
 }
 
 std::optional<std::string> fileOnceThere(const TempDirectory& directory, const char* name) {
@@ -44,14 +53,19 @@ std::optional<std::string> fileOnceThere(const TempDirectory& directory, const c
 
 bool GnuScreen::available() { return TmuxPane::available() && std::system("screen -v >/dev/null 2>&1") == 0; }
 
-GnuScreen::GnuScreen(const TempDirectory& directory)
+GnuScreen::GnuScreen(const TempDirectory& directory, const ScreenSetUp& setUp)
     : directory_(directory),
       session_(uniqueSession()),
-      terminal_("xterm-256color", directory.path(), prepared(directory, session_)) {}
+      tmuxInside_(setUp.tmuxInside),
+      terminal_("xterm-256color", directory.path(), prepared(directory, session_, setUp)) {}
 
 GnuScreen::~GnuScreen() {
+    // A session or a server whose script has ended is gone already.
+    if (tmuxInside_) {
+        const std::string command = innerTmux(directory_) + " kill-server >/dev/null 2>&1";
+        [[maybe_unused]] const int status = std::system(command.c_str());
+    }
     const std::string command = "screen -S " + session_ + " -X quit >/dev/null 2>&1";
-    // A session whose script has ended is gone already.
     [[maybe_unused]] const int status = std::system(command.c_str());
 }
 

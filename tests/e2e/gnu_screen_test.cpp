@@ -1,10 +1,14 @@
 // The real program in GNU screen (its defaults: no background colour erase, no alternate
-// screen), keys typed through screen as a user types them: ESC reaches the program at once,
-// so ESC closes the window and ESC quits, and nothing the program leaves behind eats what
-// is typed at the shell afterwards; the screens show no cell screen erased in its default
-// background, and no erasure in colour reaches screen.
+// screen, ESC held for the maptimeout; and with `maptimeout 5`), keys typed through screen
+// as a user types them: ESC closes the window and ESC quits, and nothing the program leaves
+// behind eats what is typed at the shell afterwards; ESC then a quick key quits only with
+// the short maptimeout; the screens show no cell screen erased in its default background,
+// and no erasure in colour reaches screen, whatever TERM screen gives; the same in a tmux
+// run inside screen.
 
 #include <gtest/gtest.h>
+
+#include <cctype>
 
 #include "e2e/calendar_screen.h"
 #include "e2e/erase_scan.h"
@@ -36,7 +40,28 @@ bool windowOpen(const PaneCapture& shown) { return shown.rowText(13).find("Messa
     return ::testing::AssertionSuccess();
 }
 
-class GnuScreenTest : public ::testing::Test {
+bool shellPrompt(const PaneCapture& shown) { return shown.text().find("typed: ") != std::string::npos; }
+
+// A test's name from the lines it adds to .screenrc: "maptimeout 5" as MaptimeoutFive.
+std::string setUpName(const ::testing::TestParamInfo<ScreenSetUp>& info) {
+    std::string name = info.param.screenrc.empty() ? "Stock" : "";
+    bool wordStart = true;
+    for (const char c : info.param.screenrc) {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            wordStart = false;
+        } else {
+            wordStart = true;
+        }
+    }
+    return name;
+}
+
+// Stock screen holds ESC for its maptimeout (300 ms); `maptimeout 5` sends it on at once.
+const ScreenSetUp kStock{};
+const ScreenSetUp kShortMaptimeout{"maptimeout 5\n"};
+
+class InGnuScreen : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!GnuScreen::available()) GTEST_SKIP() << "GNU screen or tmux is not installed";
@@ -47,13 +72,23 @@ protected:
     TempDirectory directory;
 };
 
-TEST_F(GnuScreenTest, EscClosesTheWindowAndQuitsAndTheShellReadsWhatIsTypedNext) {
-    GnuScreen screen(directory);
-    TmuxPane& terminal = screen.terminal();
-    ASSERT_TRUE(terminal.waitFor([](const PaneCapture& s) { return showsText(s, 25, 2, " Instructions (y/N?) "); }))
-        << terminal.capture().text();
+class GnuScreenTest : public InGnuScreen, public ::testing::WithParamInterface<ScreenSetUp> {};
+
+// Past the instructions question to the month view.
+::testing::AssertionResult reachMonthView(TmuxPane& terminal) {
+    if (!terminal.waitFor([](const PaneCapture& s) { return showsText(s, 25, 2, " Instructions (y/N?) "); })) {
+        return ::testing::AssertionFailure() << "no instructions question\n" << terminal.capture().text();
+    }
     terminal.keys({"n"});
-    ASSERT_TRUE(terminal.waitFor(monthView)) << terminal.capture().text();
+    if (!terminal.waitFor(monthView)) return ::testing::AssertionFailure() << "no month view\n" << terminal.capture().text();
+    return ::testing::AssertionSuccess();
+}
+
+// ENTER opens the window, ESC closes it, ESC quits, and the shell then reads exactly the
+// line typed next: no ESC was held back or left over.
+void escClosesTheWindowAndQuits(GnuScreen& screen) {
+    TmuxPane& terminal = screen.terminal();
+    ASSERT_TRUE(reachMonthView(terminal));
     terminal.keys({"Enter"});
     ASSERT_TRUE(terminal.waitFor(windowOpen)) << terminal.capture().text();
     terminal.keys({"Escape"});
@@ -61,21 +96,45 @@ TEST_F(GnuScreenTest, EscClosesTheWindowAndQuitsAndTheShellReadsWhatIsTypedNext)
         << "ESC did not close the window\n" << terminal.capture().text();
     terminal.keys({"Escape"});
     EXPECT_EQ(screen.exitStatus(), 0) << "ESC did not end the program\n" << terminal.capture().text();
-    ASSERT_TRUE(terminal.waitFor([](const PaneCapture& s) { return s.text().find("typed: ") != std::string::npos; }));
+    ASSERT_TRUE(terminal.waitFor(shellPrompt)) << terminal.capture().text();
     terminal.type("echo hi");
     terminal.keys({"Enter"});
     EXPECT_EQ(screen.lineTypedAfter(), "echo hi");
 }
 
-TEST_F(GnuScreenTest, ScreensHaveNoHolesAndNoErasureInColourReachesScreen) {
-    GnuScreen screen(directory);
+TEST_P(GnuScreenTest, EscClosesTheWindowAndQuitsAndTheShellReadsWhatIsTypedNext) {
+    GnuScreen screen(directory, GetParam());
+    escClosesTheWindowAndQuits(screen);
+}
+
+// ESC, then a key 100 ms later. Stock screen joins the two into one Alt key, so the user
+// still sees the month view and the program goes on; with `maptimeout 5` ESC quits.
+TEST_P(GnuScreenTest, EscThenAQuickKeyQuitsOnlyWithAShortMaptimeout) {
+    GnuScreen screen(directory, GetParam());
     TmuxPane& terminal = screen.terminal();
-    ASSERT_TRUE(terminal.waitFor([](const PaneCapture& s) { return showsText(s, 25, 2, " Instructions (y/N?) "); }))
-        << terminal.capture().text();
-    terminal.keys({"n"});
-    const auto month = terminal.waitFor(monthView);
-    ASSERT_TRUE(month) << terminal.capture().text();
-    EXPECT_TRUE(noHoles(*month, "the month view"));
+    ASSERT_TRUE(reachMonthView(terminal));
+    terminal.keysApart("Escape", std::chrono::milliseconds(100), "x");
+    if (GetParam().screenrc.empty()) {
+        EXPECT_FALSE(terminal.waitFor(shellPrompt, std::chrono::seconds(1))) << "ESC and x were not joined";
+        EXPECT_TRUE(monthView(terminal.capture())) << terminal.capture().text();
+        terminal.keys({"Escape"});
+    }
+    EXPECT_EQ(screen.exitStatus(), 0) << terminal.capture().text();
+    EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.capture().text();
+}
+
+INSTANTIATE_TEST_SUITE_P(Maptimeouts, GnuScreenTest, ::testing::Values(kStock, kShortMaptimeout), setUpName);
+
+// The month view, the window, the month view after it, in a screen whose TERM may say bce:
+// screen never erases in colour unless told to (`defbce on`), so no screen has a hole and no
+// erasure in colour reaches screen, whatever TERM says.
+class GnuScreenColourTest : public GnuScreenTest {};
+
+TEST_P(GnuScreenColourTest, ScreensHaveNoHolesAndNoErasureInColourReachesScreen) {
+    GnuScreen screen(directory, GetParam());
+    TmuxPane& terminal = screen.terminal();
+    ASSERT_TRUE(reachMonthView(terminal));
+    EXPECT_TRUE(noHoles(terminal.capture(), "the month view"));
     terminal.keys({"Enter"});
     const auto window = terminal.waitFor(windowOpen);
     ASSERT_TRUE(window) << terminal.capture().text();
@@ -87,6 +146,22 @@ TEST_F(GnuScreenTest, ScreensHaveNoHolesAndNoErasureInColourReachesScreen) {
     terminal.keys({"Escape"});
     ASSERT_EQ(screen.exitStatus(), 0);
     EXPECT_EQ(erasuresInColour(screen.programBytes()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Terms, GnuScreenColourTest,
+                         ::testing::Values(kStock, kShortMaptimeout, ScreenSetUp{"term xterm-256color\n"},
+                                           ScreenSetUp{"term linux\n"}, ScreenSetUp{"term screen-256color-bce\n"}),
+                         setUpName);
+
+// tmux started in a screen window: the program sees tmux, but tmux would pass mouse modes
+// on to screen, which would then hold every lone ESC. The mouse stays off, so ESC works as
+// in screen itself, and no mouse mode reaches screen.
+TEST_F(InGnuScreen, InTmuxInsideScreenEscWorksAndNoMouseModeReachesScreen) {
+    GnuScreen screen(directory, ScreenSetUp{"", true});
+    escClosesTheWindowAndQuits(screen);
+    for (const std::string_view mode : {"\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h"}) {
+        EXPECT_EQ(screen.programBytes().find(mode), std::string::npos) << "mouse mode " << mode.substr(1) << " reached screen";
+    }
 }
 
 // The same walk under TERM=screen, whose terminfo entry has no bce, written for by the

@@ -190,6 +190,13 @@ void TmuxPane::keys(const std::vector<std::string>& names) {
     tmux(arguments);
 }
 
+void TmuxPane::keysApart(const std::string& first, std::chrono::milliseconds gap, const std::string& second) {
+    // run-shell without -b holds the commands after it until the shell ends.
+    const std::string sleep = "sleep " + std::to_string(static_cast<double>(gap.count()) / 1000.0);
+    tmux("send-keys " + shellQuoted(first) + " \\; run-shell " + shellQuoted(sleep) + " \\; send-keys " +
+         shellQuoted(second));
+}
+
 void TmuxPane::type(std::string_view text) { tmux("send-keys -l " + shellQuoted(text)); }
 
 std::vector<std::string> TmuxPane::attachCommand() const {

@@ -42,6 +42,8 @@ public:
 
     // Keys by tmux's names: "Enter", "Escape", "S-Right", "C-s", "n".
     void keys(const std::vector<std::string>& names);
+    // The key `first`, then `second` after `gap`, timed by the tmux server itself.
+    void keysApart(const std::string& first, std::chrono::milliseconds gap, const std::string& second);
     // Text typed literally.
     void type(std::string_view text);
     PaneCapture capture() const;
