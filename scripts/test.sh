@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every test: fuzzing, the tests built with warnings as errors under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a Release build with warnings as errors (some warnings only the
-# optimiser sees), then CTest. One line tells each stage as it starts; the total time ends it.
+# optimiser sees), the same built with clang, warnings as errors, then CTest. One line tells
+# each stage as it starts; the total time ends it.
 #
 #   ./scripts/test.sh                  everything, as CI runs it
-#   ./scripts/test.sh --quick          no fuzzing, no Release build, and only the tests labelled
+#   ./scripts/test.sh --quick          no fuzzing, no Release or clang build, only the tests labelled
 #                                      fast: all but the soak and the fault sweeps
 #   FUZZ_SECONDS=0 ./scripts/test.sh   everything but the fuzzing (default: 20 s per target)
 #   ./scripts/test.sh -R GoldenScreens further arguments go to ctest
@@ -12,6 +13,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 release="$root/build/release-werror"
+clang="$root/build/clang-werror"
 quick=0
 if [ "${1:-}" = --quick ]; then
   quick=1
@@ -54,7 +56,8 @@ stage "checking what the tests need"
 # manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
 # each of them), for the sync through a real CalDAV server Radicale, vdirsyncer and khal, and
-# calcurse, the other calendar the export and the import are tried with.
+# calcurse, the other calendar the export and the import are tried with; clang, the second
+# compiler.
 needed=()
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
 pkg-config --exists vterm 2>/dev/null || needed+=(libvterm-dev)
@@ -73,6 +76,7 @@ command -v radicale >/dev/null || needed+=(radicale)
 command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
 command -v khal >/dev/null || needed+=(khal)
 command -v calcurse >/dev/null || needed+=(calcurse)
+command -v clang++ >/dev/null || needed+=(clang)
 ((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
 "$root/scripts/install-needed.sh" "${needed[@]}"
 
@@ -103,6 +107,17 @@ else
   quietly "$release/configure.log" cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release \
     -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
   quietly "$release/build.log" cmake --build "$release" -j"$(nproc)"
+fi
+
+# clang warns of things GCC does not (and the other way round): the program, the tests and the
+# benchmarks compile with both, warnings as errors. The tests run once, in the GCC build above.
+if ((quick)); then
+  stage "building with clang: skipped (--quick)"
+else
+  stage "building the program, the tests and the benchmarks with clang (Debug, warnings as errors)"
+  quietly "$clang/configure.log" env CXX=clang++ cmake -S "$root" -B "$clang" -DCMAKE_BUILD_TYPE=Debug \
+    -DBRINDLEMARK_TESTS=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
+  quietly "$clang/build.log" cmake --build "$clang" -j"$(nproc)"
 fi
 
 labels=()

@@ -12,14 +12,15 @@ namespace bm {
 
 namespace {
 
-constexpr int kNothingRepeated = 3, kAsciiRepeated = 5, kAllRepeated = 6;
+// The cursor's column after the probe: 6 when REP repeated every glyph, 5 when only ASCII.
+constexpr int kAsciiRepeated = 5, kAllRepeated = 6;
 constexpr int kScreenId = 83, kTmuxId = 84;
 constexpr std::size_t kLongestAnswer = 32;
 
 TerminalAbilities abilitiesOfColumn(int column) {
     if (column == kAllRepeated) return {true, true, false};
     if (column == kAsciiRepeated) return {true, false, true};
-    return {};  // kNothingRepeated, or an answer no terminal that honours REP gives
+    return {};  // column 3, nothing repeated, or an answer no terminal that honours REP gives
 }
 
 // One control sequence the terminal sent: CSI, an optional private marker, numbers, final.

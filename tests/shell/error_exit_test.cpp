@@ -82,8 +82,9 @@ TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
         rig.console.print("behind the box");
         rig.toolkit.window(kMessageWindow);
         rig.toolkit.window(kDatesWindow);
-        rig.backend.pushCheckpoint([&] {
-            expectErrorBox(rig.shown(), message);
+        // A structured binding is captured through a reference of its own: clang 14 captures none.
+        rig.backend.pushCheckpoint([&rig, &expected = message] {
+            expectErrorBox(rig.shown(), expected);
             EXPECT_EQ(cellsAt(rig.shown(), 2, 3, 14), cellsOf("behind the box", 14, 1));
         });
         rig.backend.pushKey('\r');
