@@ -14,7 +14,6 @@ namespace {
 
 constexpr int kWidth = 20;  // seven days of two columns and the blanks between them
 constexpr std::string_view kWeekdays = "Su Mo Tu We Th Fr Sa";
-constexpr std::string_view kReverse = "\x1b[7m", kReverseOff = "\x1b[27m";
 
 // YYYY-MM within the calendar's years, or nothing after telling stderr why not.
 std::optional<CalendarDate> monthOperand(CommandRun& run, std::string_view word) {
@@ -49,7 +48,7 @@ std::string weekLine(const MonthLayout& layout, const MessageStore& store, int f
         if (day < 10) line += ' ';
         const bool marked = store.dayMarks[static_cast<std::size_t>(day)] == day;
         if (marked && reverse) {
-            line += std::string(kReverse) + digits + std::string(kReverseOff);
+            line += std::string(kReverseVideo) + digits + std::string(kReverseVideoOff);
         } else {
             line += digits + (marked ? "*" : "");
         }

@@ -27,13 +27,14 @@ std::string helpText() {
     text +=
         "\n"
         "Options:\n"
-        "  -f, --file FILE   the message file (overrides BRINDLEMARK_FILE)\n"
-        "  --null            list, search: one NUL-terminated record per date\n"
-        "  --expand          import: every occurrence of a repeating event\n"
-        "  --from, --to DATE import --expand: only the occurrences from, to this day\n"
-        "  --replace         import: the events replace a day's message\n"
-        "  --plain           cal: days with a message followed by *, not in reverse video\n"
-        "  --allow-deletions sync: delete more than half of the days synced last time\n"
+        "  -f, --file FILE   the message file (overrides BRINDLEMARK_FILE)\n";
+    for (const OptionEntry& option : optionEntries()) {
+        if (option.usage.empty()) continue;
+        std::string usage = concat({"  ", option.usage});
+        usage.resize(std::max<std::size_t>(usage.size() + 1, 20), ' ');
+        text += concat({usage, option.does, "\n"});
+    }
+    text +=
         "  --help            print this text and exit\n"
         "  --version         print the version and exit\n"
         "\n"
@@ -59,11 +60,12 @@ CommandLine printed(std::string text) {
 
 // A command's own option, when `word` is one that this command takes.
 bool takeCommandOption(const CommandEntry& entry, std::string_view word, Command& command) {
-    if (word == "--null" && (entry.options & kNullOption)) return command.nullItems = true;
-    if (word == "--expand" && (entry.options & kExpandOption)) return command.expand = true;
-    if (word == "--replace" && (entry.options & kReplaceOption)) return command.replace = true;
-    if (word == "--plain" && (entry.options & kPlainOption)) return command.plain = true;
-    if (word == "--allow-deletions" && (entry.options & kAllowDeletionsOption)) return command.allowDeletions = true;
+    for (const OptionEntry& option : optionEntries()) {
+        if (option.flag == nullptr || !(entry.options & option.option)) continue;
+        if (word != option.word && (option.shortWord.empty() || word != option.shortWord)) continue;
+        command.*option.flag = true;
+        return true;
+    }
     return false;
 }
 

@@ -25,6 +25,8 @@ struct Command {
     std::optional<std::string> from = {}, to = {};  // --from DATE, --to DATE: the days --expand takes
     bool plain = false;      // --plain: cal marks days with "*", never with colour
     bool allowDeletions = false;  // --allow-deletions: a sync may delete most of the days synced
+    bool append = false;     // -a, --append: add puts its text after the day's message
+    bool tomorrow = false;   // --tomorrow: remind sends tomorrow's message too
     // Every word after the command's name as it was typed, options and operands alike, but
     // -f FILE: what the program that runs export, import and sync is handed.
     std::vector<std::string> words = {};

@@ -6,6 +6,7 @@
 #include <ctime>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 #include "calendar/calendar_date.h"
 #include "settings/settings.h"
@@ -18,6 +19,9 @@ inline constexpr int kNothing = 1;     // nothing matched, or an import lost som
 inline constexpr int kUsage = 2;       // the command line was wrong
 inline constexpr int kFileError = 3;   // a run-time error, its text on stderr
 }  // namespace status
+
+// What marks a day on a terminal (cal's days with a message, upcoming's today).
+inline constexpr std::string_view kReverseVideo = "\x1b[7m", kReverseVideoOff = "\x1b[27m";
 
 struct CommandRun {
     std::istream& in;

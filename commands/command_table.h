@@ -13,7 +13,18 @@ namespace bm {
 // The options a command takes after its name.
 enum CommandOption : unsigned {
     kNullOption = 1, kExpandOption = 2, kReplaceOption = 4, kWindowOption = 8, kPlainOption = 16,
-    kAllowDeletionsOption = 32
+    kAllowDeletionsOption = 32, kAppendOption = 64, kTomorrowOption = 128
+};
+
+// One option of the commands: its long and short words, the commands that take it, the flag
+// of `Command` it sets (nullptr for --from and --to, which take a date), and the help line.
+struct OptionEntry {
+    std::string_view word;
+    std::string_view shortWord;  // "" when it has none
+    CommandOption option;
+    bool Command::*flag;
+    std::string_view usage;  // the word as the help text shows it, with its value
+    std::string_view does;
 };
 
 struct CommandEntry {
@@ -27,6 +38,7 @@ struct CommandEntry {
 };
 
 std::span<const CommandEntry> commandEntries();
+std::span<const OptionEntry> optionEntries();
 // The command of that name, or nullptr.
 const CommandEntry* findCommand(std::string_view name);
 

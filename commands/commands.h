@@ -22,6 +22,8 @@ int runSync(CommandRun& run, const Command& command);
 int runConfig(CommandRun& run, const Command& command);
 int runCal(CommandRun& run, const Command& command);
 int runEdit(CommandRun& run, const Command& command);
+int runUpcoming(CommandRun& run, const Command& command);
+int runRemind(CommandRun& run, const Command& command);
 
 // The command, with the command line's error trap.
 int runCommand(CommandRun& run, const Command& command);

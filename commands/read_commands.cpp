@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <regex.h>
 
+#include <charconv>
 #include <functional>
 #include <ostream>
 
@@ -25,9 +26,11 @@ int showDay(CommandRun& run, const CalendarDate& date) {
     return status::kDone;
 }
 
-// Prints the days from `from` to `to` that `wanted` takes, as they are read.
+// Prints the days from `from` to `to` that `wanted` takes, as they are read; the date of
+// `marked` in reverse video.
 int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to, bool nullItems,
-              const std::function<bool(const DatedMessage&)>& wanted) {
+              const std::function<bool(const DatedMessage&)>& wanted,
+              std::optional<CalendarDate> marked = std::nullopt) {
     MessageStore store;
     if (!openOrTell(store, run.messageFile, run.err)) return status::kFileError;
     DatedMessages days(store);
@@ -35,11 +38,29 @@ int printDays(CommandRun& run, const CalendarDate& from, const CalendarDate& to,
     std::size_t printed = 0;
     days.visit(from, to, [&](const DatedMessage& day) {
         if (!wanted(day)) return;
-        writeDayItem(out, day, nullItems);
+        writeDayItem(out, day, nullItems, marked == day.date);
         ++printed;
     });
     out.finish();
     return printed == 0 ? status::kNothing : status::kDone;
+}
+
+// upcoming's DAYS: a whole number from 1, at most the days of the calendar's years.
+std::optional<int> daysOperand(CommandRun& run, std::string_view word) {
+    constexpr int kMostDays = 201 * 366;
+    int days = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), days);
+    if (error == std::errc{} && end == word.data() + word.size() && days >= 1 && days <= kMostDays) return days;
+    run.err << "brindlemark: '" << word << "' is no number of days; use a whole number from 1 to " << kMostDays
+            << "\n";
+    return std::nullopt;
+}
+
+// The last of `days` days from `first`, or the calendar's last day when they go beyond it.
+CalendarDate lastOfDays(CalendarDate first, int days) {
+    const CalendarDate lastDay{kLastCalendarYear, 12, 31};
+    for (int day = 1; day < days && first < lastDay; ++day) first = nextDay(first);
+    return first;
 }
 
 // A compiled extended regular expression, matched case-insensitively on UTF-8 text
@@ -100,6 +121,15 @@ int runList(CommandRun& run, const Command& command) {
         (i == 0 ? from : to) = *date;
     }
     return printDays(run, from, to, command.nullItems, [](const DatedMessage&) { return true; });
+}
+
+int runUpcoming(CommandRun& run, const Command& command) {
+    constexpr int kDefaultDays = 7;
+    const std::optional<int> days = command.operands.empty() ? kDefaultDays : daysOperand(run, command.operands[0]);
+    if (!days) return status::kUsage;
+    const bool markToday = run.outIsTerminal && !command.plain && !command.nullItems;
+    return printDays(run, run.today, lastOfDays(run.today, *days), command.nullItems,
+                     [](const DatedMessage&) { return true; }, markToday ? std::optional(run.today) : std::nullopt);
 }
 
 int runSearch(CommandRun& run, const Command& command) {

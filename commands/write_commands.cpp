@@ -8,6 +8,7 @@
 #include "commands/date_operand.h"
 #include "commands/day_writes.h"
 #include "commands/message_file_access.h"
+#include "exchange/message_text/message_text.h"
 #include "exchange/message_text/text_report.h"
 #include "store/message_days.h"
 
@@ -44,10 +45,15 @@ void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, c
 int runAdd(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
-    const DayText text = dayTextOf(textToAdd(run, command));
+    std::string utf8 = textToAdd(run, command);
     MessageStore store;
     openForWriting(store, run.messageFile, run.err);
-    putDayText(run, store, *date, text);
+    if (command.append) {
+        // The new line goes after the day's message, read under the lock that the write keeps.
+        const std::optional<FoundMessage> found = findDayMessage(store, *date);
+        if (found && !found->text.empty()) utf8 = shownText(found->text) + "\n" + utf8;
+    }
+    putDayText(run, store, *date, dayTextOf(utf8));
     return status::kDone;
 }
 

@@ -15,7 +15,7 @@ Outcome CommandHarness::run(std::vector<std::string_view> arguments, std::string
     std::istringstream in{std::string(input)};
     std::ostringstream out;
     std::ostringstream err;
-    CommandRun commandRun{in, out, err, line.messageFile, kToday, now, {}, outIsTerminal, editor};
+    CommandRun commandRun{in, out, err, line.messageFile, today, now, {}, outIsTerminal, editor};
     const int status = runCommand(commandRun, line.command);
     return {status, out.str(), err.str()};
 }

@@ -32,6 +32,7 @@ public:
     TempDirectory dir;
     std::string messageFile = dir.file("CAL.MSG");  // what -f names
     std::time_t now = kNow;
+    CalendarDate today = kToday;
     bool outIsTerminal = false;  // as if standard output were a terminal
     std::string editor = "false";  // what edit runs
 };

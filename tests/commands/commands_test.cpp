@@ -132,9 +132,79 @@ INSTANTIATE_TEST_SUITE_P(
                     "3 characters beyond 400 cut", {{7, recordBytes("December 25, 2026", std::string(400, 'x'))}}},
         CommandCase{"addTooManyWords", {"add", "today", "two", "words"}, "", 2, "", "too many arguments", {}},
         CommandCase{"addOutOfRange", {"add", "2100-01-01", "late"}, "", 2, "", "outside the years", {}},
+        CommandCase{"addAppendPutsANewLineAfterTheMessage", {"add", "--append", "2026-12-24", "Bring wine"}, "", 0, "",
+                    "", {{2, recordBytes("December 24, 2026", "Christmas Eve\r\nBring wine")}}},
+        CommandCase{"addAppendFromStandardInput", {"add", "-a", "2026-12-31", "-"}, "Buy candles\n", 0, "", "",
+                    {{1, recordBytes("December 31, 2026",
+                                     "Pick up the cake.\r\nCall grandmother before six.\r\nBuy candles")}}},
+        CommandCase{"addAppendKeepsCodePage437", {"add", "-a", "1995-01-05", "D\u00e9j\u00e0 vu"}, "", 0, "", "",
+                    {{4, recordBytes("January 5, 1995", "Caf\x82 at noon\r\nD\x82j\x85 vu")}}},
+        CommandCase{"addAppendToADayWithoutIsTheTextAlone", {"add", "-a", "2026-12-25", "Merry"}, "", 0, "", "",
+                    {{7, recordBytes("December 25, 2026", "Merry")}}},
+        CommandCase{"addAppendCutAt400", {"add", "-a", "2026-12-24", std::string(390, 'x')}, "", 0, "",
+                    "5 characters beyond 400 cut",
+                    {{2, recordBytes("December 24, 2026", "Christmas Eve\r\n" + std::string(385, 'x'))}}},
+        CommandCase{"appendIsAddsAlone", {"delete", "-a", "2026-12-24"}, "", 2, "", "has no option '-a'", {}},
         CommandCase{"deleteMarksEveryRecordOfTheDay", {"delete", "2026-12-24"}, "", 0, "", "",
                     {{2, deletedRecordBytes()}, {5, deletedRecordBytes()}}},
         CommandCase{"deleteADayWithout", {"delete", "2026-12-25"}, "", 1, "", "", {}}),
+    [](const auto& info) { return info.param.name; });
+
+// upcoming over a file whose days lie around the week ahead of 31 December 2026.
+struct UpcomingCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    CalendarDate today;
+    bool outIsTerminal;
+    int status;
+    std::string out;
+    std::string errHas;
+};
+
+std::ostream& operator<<(std::ostream& os, const UpcomingCase& c) { return os << c.name; }
+
+class UpcomingDays : public ::testing::TestWithParam<UpcomingCase> {};
+
+TEST_P(UpcomingDays, ListTheDaysFromTodayOn) {
+    const UpcomingCase& c = GetParam();
+    CommandHarness harness;
+    harness.today = c.today;
+    harness.outIsTerminal = c.outIsTerminal;
+    harness.writeFile(joined({recordBytes("December 30, 2026", "Yesterday"),
+                              recordBytes("January 7, 2027", "Eighth day\r\nsecond line"),
+                              recordBytes("December 31, 2026", "Today"), recordBytes("January 6, 2027", "Seventh day"),
+                              recordBytes("December 31, 2099", "The last day")}));
+    const Outcome outcome = harness.run({c.arguments.begin(), c.arguments.end()});
+    EXPECT_EQ(outcome.status, c.status);
+    EXPECT_EQ(outcome.out, c.out);
+    if (c.errHas.empty()) {
+        EXPECT_EQ(outcome.err, "");
+    } else {
+        EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
+    }
+}
+
+constexpr CalendarDate kLastDayOf2026 = bm::test::kToday;
+const std::string kWeek = "2026-12-31  Today\n2027-01-06  Seventh day\n";
+const std::string kEighth = "2027-01-07  Eighth day\n            second line\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Upcoming, UpcomingDays,
+    ::testing::Values(
+        UpcomingCase{"aWeekTodayIncluded", {"upcoming"}, kLastDayOf2026, false, 0, kWeek, ""},
+        UpcomingCase{"eightDays", {"upcoming", "8"}, kLastDayOf2026, false, 0, kWeek + kEighth, ""},
+        UpcomingCase{"oneDayIsToday", {"upcoming", "1"}, kLastDayOf2026, false, 0, "2026-12-31  Today\n", ""},
+        UpcomingCase{"noneAhead", {"upcoming", "5"}, {2027, 1, 1}, false, 1, "", ""},
+        UpcomingCase{"nullRecords", {"upcoming", "--null", "8"}, {2027, 1, 7}, false, 0,
+                     std::string("2027-01-07  Eighth day\nsecond line") + '\0', ""},
+        UpcomingCase{"todayReversedOnATerminal", {"upcoming"}, kLastDayOf2026, true, 0,
+                     "\x1b[7m2026-12-31\x1b[27m  Today\n2027-01-06  Seventh day\n", ""},
+        UpcomingCase{"plainOnATerminal", {"upcoming", "--plain"}, kLastDayOf2026, true, 0, kWeek, ""},
+        UpcomingCase{"stopsAtTheCalendarsLastDay", {"upcoming", "400"}, {2099, 12, 30}, false, 0,
+                     "2099-12-31  The last day\n", ""},
+        UpcomingCase{"zeroDays", {"upcoming", "0"}, kLastDayOf2026, false, 2, "", "'0' is no number of days"},
+        UpcomingCase{"daysNotANumber", {"upcoming", "7d"}, kLastDayOf2026, false, 2, "", "'7d' is no number of days"},
+        UpcomingCase{"tooManyOperands", {"upcoming", "7", "8"}, kLastDayOf2026, false, 2, "", "too many arguments"}),
     [](const auto& info) { return info.param.name; });
 
 // Deleting a day stored twice removes both records: no older copy comes back, and a
