@@ -1,23 +1,28 @@
+#include <fcntl.h>
 #include <ini.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 
+#include "platform/system/file_descriptor.h"
 #include "settings/settings.h"
 
 namespace bm {
 
 namespace {
 
-// What the parse keeps between lines: the settings so far, the number of the line libinih
-// is on, and the first problem met.
+// More than any settings file needs; a larger one is refused rather than read to its end.
+constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
+// What the parse keeps between lines: the settings so far, the text not yet given to
+// libinih, the number of the line it is on, and the first problem met.
 struct ParseState {
     Settings& settings;
     std::optional<std::string_view> home;
-    std::FILE* file = nullptr;
+    std::string_view rest;
     int line = 0;
     int problemLine = 0;
     std::string problem{};  // "key: what is wrong", without the place
@@ -96,15 +101,54 @@ int takeLine(void* user, const char* section, const char* key, const char* value
 // longer than libinih takes is a problem of its own rather than two lines.
 char* readLine(char* buffer, int size, void* user) {
     auto& state = *static_cast<ParseState*>(user);
-    if (std::fgets(buffer, size, state.file) == nullptr) return nullptr;
+    if (state.rest.empty()) return nullptr;
     ++state.line;
-    const std::size_t length = std::strlen(buffer);
-    if (length + 1 == static_cast<std::size_t>(size) && buffer[length - 1] != '\n' && !std::feof(state.file)) {
+    const std::size_t end = state.rest.find('\n');
+    const std::size_t length = end == std::string_view::npos ? state.rest.size() : end + 1;
+    if (length < static_cast<std::size_t>(size)) {
+        state.rest.copy(buffer, length);
+        buffer[length] = '\0';
+    } else {
         noteProblem(state, "the line is longer than " + std::to_string(size - 2) + " characters");
-        for (int ch = 0; ch != '\n' && ch != EOF;) ch = std::fgetc(state.file);
         buffer[0] = '\0';
     }
+    state.rest.remove_prefix(length);
     return buffer;
+}
+
+struct SettingsText {
+    bool found = false;
+    std::string text;
+    std::string unreadable;  // why a file that is there cannot be taken; empty when it can
+};
+
+// The settings file's text. It is opened without waiting, since a FIFO or a device under its
+// name would block or never end, and read only when fstat says it is a plain file (a link to
+// one, as dotfiles often are, is followed), up to a bound.
+SettingsText readSettingsText(const std::string& path) {
+    SettingsText read;
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen() && errno == ENOENT) return read;
+    read.found = true;
+    struct stat info {};
+    if (!file.isOpen() || ::fstat(file.get(), &info) != 0) {
+        read.unreadable = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        read.unreadable = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a plain file";
+    }
+    if (!read.unreadable.empty()) return read;
+    read.text.resize(kMaxSettingsBytes + 1);
+    std::size_t got = 0;
+    while (got < read.text.size()) {
+        const ssize_t part = ::read(file.get(), read.text.data() + got, read.text.size() - got);
+        if (part == 0) break;
+        if (part < 0 && errno == EINTR) continue;
+        if (part < 0) return read.unreadable = std::strerror(errno), read;
+        got += static_cast<std::size_t>(part);
+    }
+    read.text.resize(got);
+    if (got > kMaxSettingsBytes) read.unreadable = "larger than " + std::to_string(kMaxSettingsBytes / 1024) + " KiB";
+    return read;
 }
 
 }  // namespace
@@ -119,17 +163,13 @@ SettingsRead readSettings(const std::string& path, std::optional<std::string_vie
     SettingsRead read;
     read.settings.path = path;
     if (path.empty()) return read;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "re"), std::fclose);
-    if (!file) {
-        if (errno != ENOENT) read.problem = path + ": cannot be read: " + std::strerror(errno);
-        return read;
-    }
+    const SettingsText file = readSettingsText(path);
+    if (!file.unreadable.empty()) read.problem = path + ": cannot be read: " + file.unreadable;
+    if (!file.found || !file.unreadable.empty()) return read;
     read.settings.found = true;
-    ParseState state{read.settings, home, file.get()};
+    ParseState state{read.settings, home, file.text};
     const int syntaxLine = ini_parse_stream(readLine, &state, takeLine, &state);
-    if (std::ferror(file.get())) {
-        read.problem = path + ": cannot be read: " + std::strerror(errno);
-    } else if (syntaxLine > 0 && (state.problem.empty() || syntaxLine < state.problemLine)) {
+    if (syntaxLine > 0 && (state.problem.empty() || syntaxLine < state.problemLine)) {
         read.problem = path + ":" + std::to_string(syntaxLine) + ": not a 'key = value' line";
     } else if (!state.problem.empty()) {
         read.problem = path + ":" + std::to_string(state.problemLine) + ": " + state.problem;

@@ -85,6 +85,57 @@ TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheComm
     EXPECT_FALSE(home.dir.exists("work/CAL.MSG"));
 }
 
+// A settings file that is no plain file: a FIFO nobody writes, a device that never ends, a
+// folder. Every command ends at once with the one line and status 2; none waits on it.
+TEST(SettingsOfTheRealProgram, ASettingsFileThatIsNoPlainFileIsRefusedWithoutWaiting) {
+    struct Case {
+        const char* name;
+        std::string makeIt;  // shell commands run in the settings folder, in place of the file
+        std::string why;
+    };
+    const Case cases[] = {
+        {"FIFO", "mkfifo config", "not a plain file"},
+        {"link to /dev/zero", "ln -s /dev/zero config", "not a plain file"},
+        {"folder", "mkdir config", "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        const Home home("");
+        const std::string folder = home.dir.file(".config/brindlemark");
+        ASSERT_EQ(std::system(("cd '" + folder + "' && rm config && " + c.makeIt).c_str()), 0) << c.name;
+        for (const char* command : {"today", "config", "add today Hi"}) {
+            // timeout ends a command that hangs with status 124.
+            const Ran ran = runIn(home.dir, "env " + home.environment() + " timeout 10 " + quotedBinary() + " " + command);
+            EXPECT_EQ(ran.status, 2) << c.name << ": " << command;
+            EXPECT_EQ(ran.out, "") << c.name << ": " << command;
+            EXPECT_EQ(ran.err, "brindlemark: " + home.config() + ": cannot be read: " + c.why + "\n")
+                << c.name << ": " << command;
+        }
+        EXPECT_FALSE(home.dir.exists("CAL.MSG")) << c.name;
+    }
+}
+
+// A settings file kept with the other dotfiles and linked into place is read as usual.
+TEST(SettingsOfTheRealProgram, ASettingsFileThatLinksToAPlainFileIsRead) {
+    const Home home("");
+    home.dir.write("dotfiles-brindlemark", "preview = on\n");
+    const std::string link = "ln -sf '" + home.dir.file("dotfiles-brindlemark") + "' '" + home.config() + "'";
+    ASSERT_EQ(std::system(link.c_str()), 0);
+    const Ran config = runWith(home.dir, home.environment(), "config");
+    EXPECT_EQ(config.status, 0) << config.err;
+    EXPECT_NE(config.out.find("preview = on                    (settings file, line 1)\n"), std::string::npos)
+        << config.out;
+}
+
+// A settings file far larger than any settings take is refused, not read to its end.
+TEST(SettingsOfTheRealProgram, AHugeSettingsFileIsRefused) {
+    const Home home("");
+    const std::string fill = "yes '# a comment' | head -c 2000000 >'" + home.config() + "'";
+    ASSERT_EQ(std::system(fill.c_str()), 0);
+    const Ran ran = runWith(home.dir, home.environment(), "today");
+    EXPECT_EQ(ran.status, 2);
+    EXPECT_EQ(ran.err, "brindlemark: " + home.config() + ": cannot be read: larger than 64 KiB\n");
+}
+
 // Today's day of the month by the system clock, as the calendar reads it.
 int todaysDay() {
     const std::time_t now = std::time(nullptr);
