@@ -1,5 +1,6 @@
-// The commands that write one day: add and delete. Both take the calendar's lock without
-// waiting and write through the store's putDay and removeDay; edit puts its text as add does.
+// The commands that write one day: add and delete. Both write through the store's putDay
+// and removeDay, each under the write hold, beside a calendar that may be open on the file;
+// edit puts its text as add does.
 #include <iterator>
 #include <istream>
 #include <ostream>
@@ -46,7 +47,7 @@ int runAdd(CommandRun& run, const Command& command) {
     if (!date) return status::kUsage;
     const DayText text = dayTextOf(textToAdd(run, command));
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
     putDayText(run, store, *date, text);
     return status::kDone;
 }
@@ -55,7 +56,7 @@ int runDelete(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
     return removeDay(store, *date) ? status::kDone : status::kNothing;
 }
 
