@@ -1,6 +1,6 @@
-// edit: a day's message in the user's own editor, saved as add saves it. The calendar's lock
-// is taken before the editor starts and held until the text is saved, so nothing changes
-// the day in between and nothing typed is refused afterwards.
+// edit: a day's message in the user's own editor, saved as add saves it. Nothing is held
+// while the editor runs (it may stay open for an hour): the day is read, the file let go,
+// and at the save the file is opened again and written under the write hold.
 #include <ostream>
 
 #include "commands/commands.h"
@@ -25,9 +25,12 @@ std::string withoutFinalLineBreaks(std::string text) {
 int runEdit(CommandRun& run, const Command& command) {
     const auto date = command.operands.empty() ? std::optional(run.today) : dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
-    MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
-    const std::optional<FoundMessage> found = findDayMessage(store, *date);
+    std::optional<FoundMessage> found;
+    {
+        MessageStore reading;
+        const auto directory = openForWriting(reading, run.messageFile, run.err);
+        found = findDayMessage(reading, *date);
+    }
     const std::string before = found ? shownText(found->text) : std::string();
     run.out.flush();
     const EditorRun edited = editInEditor(run.editor, before.empty() ? before : before + "\n",
@@ -39,6 +42,8 @@ int runEdit(CommandRun& run, const Command& command) {
     }
     const DayText text = dayTextOf(withoutFinalLineBreaks(edited.text));
     if (text.text.bytes == (found ? found->text : std::string())) return status::kDone;
+    MessageStore store;
+    const auto directory = openForWriting(store, run.messageFile, run.err);
     if (text.text.bytes.empty()) {
         run.err << "brindlemark: the text is empty: deleting the message of " << isoDateText(*date) << "\n";
         removeDay(store, *date);

@@ -29,11 +29,11 @@ bool openOrTell(MessageStore& store, const std::string& path, std::ostream& err)
     return false;
 }
 
-StartUpFindings openForWriting(MessageStore& store, const std::string& path, std::ostream& notes) {
+std::unique_ptr<FileSystem> openForWriting(MessageStore& store, const std::string& path, std::ostream& notes) {
     const MessageFilePlace place = placeOfMessageFile(path);
-    PosixFileSystem fs(place.directory);
+    auto fs = std::make_unique<PosixFileSystem>(place.directory);
     store.names = place.names;
-    const StartUpFindings found = openMessageFile(store, fs);
+    const StartUpFindings found = openMessageFile(store, *fs, Holder::Writer);
     if (found.backupNameTaken) {
         notes << "brindlemark: " << pathIn(place.directory, place.names.old)
               << " is no backup of Brindlemark's; it was left as it is"
@@ -41,7 +41,7 @@ StartUpFindings openForWriting(MessageStore& store, const std::string& path, std
                                            : "")
               << "\n";
     }
-    return found;
+    return fs;
 }
 
 }  // namespace bm

@@ -1,5 +1,6 @@
-// The commands that write one day: add and delete. Both take the calendar's lock without
-// waiting and write through the store's putDay and removeDay; edit puts its text as add does.
+// The commands that write one day: add and delete. Both write through the store's putDay
+// and removeDay, each under the write hold, beside a calendar that may be open on the file;
+// edit puts its text as add does.
 #include <iterator>
 #include <istream>
 #include <ostream>
@@ -47,9 +48,9 @@ int runAdd(CommandRun& run, const Command& command) {
     if (!date) return status::kUsage;
     std::string utf8 = textToAdd(run, command);
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
     if (command.append) {
-        // The new line goes after the day's message, read under the lock that the write keeps.
+        // The new line goes after the day's message, read under the write hold that the write keeps.
         const std::optional<FoundMessage> found = findDayMessage(store, *date);
         if (found && !found->text.empty()) utf8 = shownText(found->text) + "\n" + utf8;
     }
@@ -61,7 +62,7 @@ int runDelete(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
     return removeDay(store, *date) ? status::kDone : status::kNothing;
 }
 

@@ -43,7 +43,10 @@ Compaction compact(FileSystem& fs, const MessageFileNames& names, RecordFile& ol
 
 }  // namespace
 
+// Under the write hold for the whole of it: the file is compressed as it is at that
+// moment, and a writer that comes meanwhile waits, then writes into the compressed file.
 Compaction compactMessageFile(MessageStore& store, FileSystem& fs) {
+    const DirectoryLock hold(fs);
     const std::unique_ptr<RecordFile> old = std::move(store.file);
     if (!old) throw RunError(err::BadFileNameOrNumber);
     const Compaction result = compact(fs, store.names, *old);

@@ -5,6 +5,7 @@
 // follows a symbolic link: a name that is a link is never opened, created through or
 // written to; renames and removals act on the name itself.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -65,7 +66,9 @@ public:
     // The owner and group of `of` where the process may change them (its own stay where it
     // may not), then the permission bits of `of` without setuid, setgid and sticky.
     virtual void takeOwnerAndPermissions(const FileStatus& of) = 0;
-    // An exclusive lock for as long as the file is open; RunError 55 when another holds it.
+    // The calendar's hold: an exclusive lock for as long as the file is open, so that one
+    // calendar at a time runs over it; RunError 55 when another holds it. Writers that are
+    // not a calendar never take it (their hold is the directory's, below).
     virtual void lock() = 0;
     virtual void close() = 0;
 
@@ -108,22 +111,37 @@ public:
     virtual void remove(std::string_view name) = 0;
     // Makes renames and creations in the directory durable.
     virtual void syncDirectory() = 0;
-    // An exclusive lock on the directory itself, waited for: every run holds it while it
-    // opens, creates, renames or removes the message file's names.
+    // The write hold: an exclusive lock on the directory itself. Every run holds it while
+    // it opens, creates, renames or removes the message file's names, and every writer
+    // while it reads what it is about to change and writes it (one record or one batch).
+    // Waited for a bounded time: "Another program holds the file" (RunError 56) after it.
     virtual void lockDirectory() = 0;
     virtual void unlockDirectory() noexcept = 0;
+
+    // Taken by DirectoryLock: holds nest, the lock is taken by the outermost one only.
+    void holdDirectory() {
+        if (directoryHolds_ == 0) lockDirectory();
+        ++directoryHolds_;
+    }
+    void releaseDirectory() noexcept {
+        if (--directoryHolds_ == 0) unlockDirectory();
+    }
     // What the error boxes name as the drive the messages are on.
     virtual std::string currentDrive() = 0;
+
+private:
+    int directoryHolds_ = 0;
 };
 
 // True when the name (not followed, if a link) is the file of this identity.
 bool namesFile(FileSystem& fs, std::string_view name, const FileIdentity& identity);
 
-// Holds the directory lock for a scope.
+// Holds the directory lock for a scope; a hold inside another one of the same file system
+// changes nothing.
 class DirectoryLock {
 public:
-    explicit DirectoryLock(FileSystem& fs) : fs_(fs) { fs_.lockDirectory(); }
-    ~DirectoryLock() { fs_.unlockDirectory(); }
+    explicit DirectoryLock(FileSystem& fs) : fs_(fs) { fs_.holdDirectory(); }
+    ~DirectoryLock() { fs_.releaseDirectory(); }
     DirectoryLock(const DirectoryLock&) = delete;
     DirectoryLock& operator=(const DirectoryLock&) = delete;
 
@@ -134,9 +152,12 @@ private:
 // The files of one directory ("." is the current directory), reached through one
 // descriptor of the directory taken at the first operation: a directory renamed or
 // replaced later is still the one worked in.
+// How long a writer waits for the write hold before it gives up.
+inline constexpr std::chrono::milliseconds kWriteHoldWait{5000};
+
 class PosixFileSystem final : public FileSystem {
 public:
-    explicit PosixFileSystem(std::string directory = ".");
+    explicit PosixFileSystem(std::string directory = ".", std::chrono::milliseconds holdWait = kWriteHoldWait);
     ~PosixFileSystem() override;
     PosixFileSystem(const PosixFileSystem&) = delete;
     PosixFileSystem& operator=(const PosixFileSystem&) = delete;
@@ -158,6 +179,7 @@ public:
 private:
     int directoryFd();
     std::string directory_;
+    std::chrono::milliseconds holdWait_;
     FileDescriptor directoryFd_;
 };
 

@@ -64,11 +64,14 @@ void writeMessageDays(MessageStore& store, const MessageDays& days, const DayTex
     writeDayChanges(store, changesOf(days, changes));
 }
 
+// Each one read and written under one write hold.
 void putDay(MessageStore& store, const CalendarDate& day, std::string_view text) {
+    const WriteHold hold(store);
     writeMessageDays(store, readMessageDay(store, day), {{day, std::string(text)}});
 }
 
 bool removeDay(MessageStore& store, const CalendarDate& day) {
+    const WriteHold hold(store);
     const MessageDays days = readMessageDay(store, day);
     if (days.empty()) return false;
     writeMessageDays(store, days, {{day, std::nullopt}});

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/errors/run_error.h"
 #include "store/message_store.h"
 
@@ -10,5 +12,19 @@ inline RecordFile& messageFile(MessageStore& store) {
     if (!store.file) throw RunError(err::BadFileNameOrNumber);
     return *store.file;
 }
+
+// The write hold over the store's file for a scope: the directory lock (held already when
+// a hold encloses this one), then recordCount as the file is now, so that what is read
+// and written under it sees every other writer's records.
+class WriteHold {
+public:
+    explicit WriteHold(MessageStore& store) {
+        if (store.fs != nullptr) lock_.emplace(*store.fs);
+        followLength(store);
+    }
+
+private:
+    std::optional<DirectoryLock> lock_;
+};
 
 }  // namespace bm

@@ -28,7 +28,10 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
     store.messageText = found->text;
 }
 
+// Under the write hold, so that the day is found as the file is at the moment of writing,
+// whatever other programs wrote since the window opened.
 void saveMessage(MessageStore& store, std::string_view text) {
+    const WriteHold hold(store);
     const std::optional<FoundMessage> found = findMessage(store);
     keepFoundMessage(store, found);
     const std::int16_t first[] = {found ? found->record : std::int16_t{0}};
@@ -40,10 +43,24 @@ void saveMessage(MessageStore& store, std::string_view text) {
 // The message window's Delete removes the one record it found and showed, as its question
 // ("Remove Current Message?") says, and the count on the month view falls by one; a second
 // copy of the day, which only another program writes, shows at the next opening and is
-// deleted in turn. Every other writer removes a day whole (removeDay).
-void markDeleted(MessageStore& store, const FoundMessage& found) {
-    const DayChange change{store.currentDateKey, {&found.record, 1}, std::nullopt};
+// deleted in turn. Every other writer removes a day whole (removeDay). Another program may
+// have written since the record was found: under the write hold the record is marked only
+// while it is still a live one of the day, else the day's first live record is, if any.
+bool markDeleted(MessageStore& store, const FoundMessage& found) {
+    const WriteHold hold(store);
+    std::optional<std::int16_t> record;
+    if (found.record <= store.recordCount) {
+        const MessageRecord now = messageFile(store).readRecord(found.record);
+        if (now.live() && trimBlanks(now.rawDateKey()) == store.currentDateKey) record = found.record;
+    }
+    if (!record) {
+        const std::optional<FoundMessage> again = findMessage(store);
+        if (!again) return false;
+        record = again->record;
+    }
+    const DayChange change{store.currentDateKey, {&*record, 1}, std::nullopt};
     writeDayChanges(store, {&change, 1});
+    return true;
 }
 
 }  // namespace bm

@@ -42,7 +42,8 @@ MessageFilePlace placeOfMessageFile(std::string_view path = kMessageFileName);
 
 struct MessageStore {
     MessageFileNames names;
-    std::unique_ptr<RecordFile> file;     // the message file, open (and locked) for the whole run
+    std::unique_ptr<RecordFile> file;     // the message file, open for the whole run
+    FileSystem* fs = nullptr;             // its directory, whose lock is the write hold
     std::int16_t recordCount = 0;
     std::int16_t messageCount = 0;
     std::string currentDateKey;
@@ -60,17 +61,28 @@ struct StartUpFindings {
     bool messageFileCreated = false;  // there was no message file; an empty one was made
 };
 
+// Who opens the file: one calendar at a time runs over a message file, while any number of
+// other writers share it with that calendar and with each other, each holding the
+// directory's lock only while it writes.
+enum class Holder { Calendar, Writer };
+
 // Start-up of the calendar and of every command that writes: settles what an interrupted
-// compression left behind, opens (creating when missing) and locks the message file
-// without waiting (RunError 55 "File already open" while another run holds it), and sets
-// both counters from its length. Anything but a regular file under the name is refused
+// compression left behind, opens (creating when missing) the message file, for a calendar
+// locks it without waiting (RunError 55 "File already open" while another calendar holds
+// it), and sets both counters. Anything but a regular file under the name is refused
 // (RunError 75) before anything is created or removed.
-StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs);
+StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder holder = Holder::Calendar);
 // For commands that only read: opens the message file as it is, creating nothing, taking
 // and waiting for no lock and repairing nothing (RunError 53 when it is missing). Every
 // record it reads is whole: a compression replaces the file by one rename, and a save
 // writes its record with one write.
 void openMessageFileForReading(MessageStore& store, FileSystem& fs);
+
+// The file as it is now, after another program's writes: recordCount from its length
+// (RunError 6 beyond 32,767 records), and for followFile messageCount too, the records
+// less those marked deleted (for a file without deleted records, its length / 420).
+void followLength(MessageStore& store);
+void followFile(MessageStore& store);
 
 // Sets currentDateKey to the date key of the day (5 January 1995 -> "January 5, 1995").
 void buildDateKey(MessageStore& store, const CalendarDate& day);
@@ -88,11 +100,13 @@ std::optional<FoundMessage> findMessage(MessageStore& store);
 // currentRecord and messageText (a miss leaves those two as they were).
 void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found);
 
-// Looks the key up (keeping the result as state), then rewrites the found record in place
+// Under the write hold: looks the key up (keeping the result as state), then rewrites the found record in place
 // or appends one; an append raises both counters and sets currentRecord.
 void saveMessage(MessageStore& store, std::string_view text);
-// Writes the deleted mark over the found record and lowers messageCount.
-void markDeleted(MessageStore& store, const FoundMessage& found);
+// Writes the deleted mark over the found record, or over the day's first live record when
+// another program changed that one since, and lowers messageCount; false when the day
+// has no message any more.
+bool markDeleted(MessageStore& store, const FoundMessage& found);
 // Fills dayMarks with the days of the month (1-12) of the year that carry a message.
 void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month);
 // The message of every day of the month (index 1-31), each as findMessage finds it: the

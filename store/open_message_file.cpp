@@ -1,8 +1,9 @@
 // Start-up: the message file is put back in order after an interrupted compression, then
-// opened, locked for the run and counted. All of it happens under the directory lock, so
+// opened, locked for the run when a calendar opens it, and counted. All of it happens under the directory lock, so
 // no other run creates, renames or removes these names in between.
 #include "platform/errors/run_error.h"
 #include "store/compact_in_place.h"
+#include "store/message_file.h"
 #include "store/message_store.h"
 #include "store/own_backup.h"
 #include "store/record_reader.h"
@@ -96,32 +97,47 @@ std::int64_t countedRecords(RecordFile& file) {
     return count;
 }
 
-void setCounters(MessageStore& store, std::unique_ptr<RecordFile> file) {
-    const std::int64_t count = countedRecords(*file);
+}  // namespace
+
+void followLength(MessageStore& store) {
+    store.recordCount = static_cast<std::int16_t>(countedRecords(messageFile(store)));
+}
+
+void followFile(MessageStore& store) {
+    followLength(store);
+    std::int16_t deleted = 0;
+    RecordReader reader(messageFile(store), store.recordCount);
+    while (const MessageRecord* record = reader.next()) deleted = static_cast<std::int16_t>(deleted + !record->live());
+    store.messageCount = static_cast<std::int16_t>(store.recordCount - deleted);
+}
+
+namespace {
+
+void setCounters(MessageStore& store, FileSystem* fs, std::unique_ptr<RecordFile> file) {
     store.file = std::move(file);
-    store.recordCount = static_cast<std::int16_t>(count);
-    store.messageCount = store.recordCount;
+    store.fs = fs;
+    followFile(store);
 }
 
 }  // namespace
 
-StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs) {
+StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder holder) {
     const MessageFileNames& names = store.names;
     const DirectoryLock lock(fs);
     StartUpFindings found;
     if (!fs.exists(names.message) && backupStands(fs, names)) found.backupNameTaken = !putOldFileBack(fs, names);
     found.messageFileCreated = !fs.exists(names.message);
     auto file = fs.open(names.message, OpenMode::CreateIfMissing);
-    file->lock();
+    if (holder == Holder::Calendar) file->lock();
     countedRecords(*file);
     if (backupStands(fs, names) && removeFinishedLeftover(fs, names, *file)) found.backupNameTaken = true;
     if (somethingElseStands(fs, names)) found.backupNameTaken = true;
-    setCounters(store, std::move(file));
+    setCounters(store, &fs, std::move(file));
     return found;
 }
 
 void openMessageFileForReading(MessageStore& store, FileSystem& fs) {
-    setCounters(store, fs.open(store.names.message, OpenMode::ReadOnly));
+    setCounters(store, nullptr, fs.open(store.names.message, OpenMode::ReadOnly));
 }
 
 }  // namespace bm

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <climits>
@@ -151,7 +153,8 @@ FileDescriptor openRegular(int directoryFd, const std::string& name, OpenMode mo
 
 }  // namespace
 
-PosixFileSystem::PosixFileSystem(std::string directory) : directory_(std::move(directory)) {}
+PosixFileSystem::PosixFileSystem(std::string directory, std::chrono::milliseconds holdWait)
+    : directory_(std::move(directory)), holdWait_(holdWait) {}
 
 PosixFileSystem::~PosixFileSystem() = default;
 
@@ -212,9 +215,16 @@ void PosixFileSystem::syncDirectory() {
     if (::fsync(directoryFd()) != 0) throwSystemError(errno);
 }
 
+// Tried without blocking every few milliseconds until the wait is over: a lock another
+// program never lets go of ends the wait instead of hanging the run.
 void PosixFileSystem::lockDirectory() {
-    while (::flock(directoryFd(), LOCK_EX) != 0) {
-        if (errno != EINTR) throwSystemError(errno);
+    const auto deadline = std::chrono::steady_clock::now() + holdWait_;
+    for (;;) {
+        if (::flock(directoryFd(), LOCK_EX | LOCK_NB) == 0) return;
+        if (errno != EWOULDBLOCK && errno != EINTR) throwSystemError(errno);
+        if (std::chrono::steady_clock::now() >= deadline) throw RunError(err::HeldByAnotherProgram);
+        const struct timespec pause {0, 2'000'000};
+        ::nanosleep(&pause, nullptr);
     }
 }
 

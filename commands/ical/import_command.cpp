@@ -1,5 +1,5 @@
 // import: the events of a .ics file into the message file, each day written once, in
-// batches under one taking of the lock; what any event lost is told on stderr. The file is
+// batches under one taking of the write hold; what any event lost is told on stderr. The file is
 // read in passes, one component at a time, so that neither it nor its events are held whole.
 #include "commands/ical/import_events.h"
 
@@ -53,7 +53,9 @@ int runImport(CommandRun& run, const Command& command) {
         return status::kNothing;
     }
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
+    const DirectoryLock hold(*directory);
+    followLength(store);
     switch (importEvents(store, events, plan, command.replace, run.err)) {
         case Imported::Whole: return status::kDone;
         case Imported::WithLosses: return status::kNothing;

@@ -1,4 +1,5 @@
-// sync: two-way between the message file, under the calendar's lock, and a vdir.
+// sync: two-way between the message file and a vdir, the message file under the write hold
+// from the moment its days are read until the last of its batches is down.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -35,7 +36,9 @@ int runSync(CommandRun& run, const Command& command) {
     settings.allowDeletions = command.allowDeletions;
     settings.modifiedNow = [&] { return modificationTime(settings.file.path); };
     MessageStore store;
-    openForWriting(store, run.messageFile, run.err);
+    const auto directory = openForWriting(store, run.messageFile, run.err);
+    const DirectoryLock hold(*directory);
+    followLength(store);
     const auto files = sync::openVdir(vdir);
     const sync::SyncOutcome outcome = sync::syncWithVdir(store, *files, settings, vdir, run.now, run.err);
     return outcome.somethingToLookAt ? status::kNothing : status::kDone;

@@ -7,7 +7,7 @@
 namespace bm {
 
 std::string_view errorText(int number) {
-    static constexpr std::array<std::pair<int, std::string_view>, 23> table{{
+    static constexpr std::array<std::pair<int, std::string_view>, 24> table{{
         {err::IllegalFunctionCall, "Illegal function call"},
         {err::Overflow, "Overflow"},
         {err::OutOfMemory, "Out of memory"},
@@ -16,6 +16,7 @@ std::string_view errorText(int number) {
         {err::FileNotFound, "File not found"},
         {err::BadFileMode, "Bad file mode"},
         {err::FileAlreadyOpen, "File already open"},
+        {err::HeldByAnotherProgram, "Another program holds the file"},
         {err::DeviceIoError, "Device I/O error"},
         {err::FileAlreadyExists, "File already exists"},
         {err::BadRecordLength, "Bad record length"},

@@ -47,20 +47,18 @@ TEST(EditOfTheRealProgram, TheEditorGetsTheTerminal) {
     EXPECT_EQ(runIn(folder.dir, quotedBinary() + " -f notes.msg show 1995-01-05").out, "Typed on the terminal\n");
 }
 
-TEST(EditOfTheRealProgram, IsRefusedWhileTheCalendarHasTheFile) {
-    const Folder folder("touch \"$0.ran\"; printf 'Changed' >\"$1\"");
+TEST(EditOfTheRealProgram, SavesWhileTheCalendarHasTheFile) {
+    const Folder folder("printf 'Changed' >\"$1\"");
     PtySession::Options options = folder.options();
     PtySession calendar({brindlemarkBinary(), "-f", "notes.msg"}, options);
     ASSERT_TRUE(reachMonthView(calendar));
-    const std::string before = folder.dir.read("notes.msg");
-    const Ran refused = runIn(folder.dir, "EDITOR='" + folder.dir.file("editor.sh") + "' " + quotedBinary() +
-                                              " -f notes.msg edit 1995-01-05");
-    EXPECT_EQ(refused.status, 3);
-    EXPECT_EQ(refused.err, "Error: File already open: notes.msg\n");
-    EXPECT_FALSE(folder.dir.exists("editor.sh.ran")) << "the editor started";
-    EXPECT_EQ(folder.dir.read("notes.msg"), before);
+    const Ran edited = runIn(folder.dir, "EDITOR='" + folder.dir.file("editor.sh") + "' " + quotedBinary() +
+                                             " -f notes.msg edit 1995-01-05");
+    EXPECT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(runIn(folder.dir, quotedBinary() + " -f notes.msg show 1995-01-05").out, "Changed\n");
     calendar.send("\x1b");
     EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
+    EXPECT_EQ(runIn(folder.dir, quotedBinary() + " -f notes.msg show 1995-01-05").out, "Changed\n");
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The real program's commands beside a running calendar: the writing ones are refused while
-// the calendar holds the message file, the reading ones answer all the same.
+// The real program's commands beside a running calendar: the writing ones write while it
+// runs, the reading ones answer, and only a second calendar is refused.
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,10 +18,9 @@
 namespace bm::test {
 namespace {
 
-TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
+TEST(CommandsBesideTheCalendar, WritesGoThroughWhileItRunsAndReadsAnswer) {
     TempDirectory directory;
-    const std::string fixture = messageRecordBytes("January 5, 1995", "Dentist at nine");
-    directory.write("notes.msg", fixture);
+    directory.write("notes.msg", messageRecordBytes("January 5, 1995", "Dentist at nine"));
     directory.write("event.ics", "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//T//T//EN\r\nBEGIN:VEVENT\r\n"
                                  "DTSTART;VALUE=DATE:19950106\r\nSUMMARY:Later\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
     PtySession::Options options;
@@ -30,25 +29,22 @@ TEST(CommandsBesideTheCalendar, WritesAreRefusedWhileItRunsAndReadsAnswer) {
     ASSERT_TRUE(reachMonthView(calendar));
     ASSERT_TRUE(calendar.waitForText(9, 44, "Total: 1 messages in file")) << calendar.screen().text();
 
-    for (const char* command : {"add 1995-01-05 Changed", "delete 1995-01-05", "import event.ics"}) {
-        const Ran refused = runIn(directory, quotedBinary() + " -f notes.msg " + command);
-        EXPECT_EQ(refused.status, 3) << command;
-        EXPECT_EQ(refused.out, "") << command;
-        EXPECT_EQ(refused.err, "Error: File already open: notes.msg\n") << command;
+    for (const char* command : {"add 1995-01-05 Changed", "import event.ics", "add 1995-01-07 Gone",
+                                "delete 1995-01-07"}) {
+        const Ran written = runIn(directory, quotedBinary() + " -f notes.msg " + command);
+        EXPECT_EQ(written.status, 0) << command << ": " << written.err;
+        EXPECT_EQ(written.err, "") << command;
     }
     const Ran shown = runIn(directory, "BRINDLEMARK_FILE=notes.msg " + quotedBinary() + " show 1995-01-05");
     EXPECT_EQ(shown.status, 0) << shown.err;
-    EXPECT_EQ(shown.out, "Dentist at nine\n");
-    EXPECT_EQ(directory.read("notes.msg"), fixture);
+    EXPECT_EQ(shown.out, "Changed\n");
 
+    // The compression at exit takes the file as the others left it.
     calendar.send("\x1b");
     EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
-    EXPECT_FALSE(directory.exists("CAL.MSG"));
     EXPECT_FALSE(directory.exists("notes.OLD"));
-
-    const Ran added = runIn(directory, quotedBinary() + " -f notes.msg add 1995-01-05 Changed");
-    EXPECT_EQ(added.status, 0) << added.err;
-    EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Changed"));
+    EXPECT_EQ(directory.read("notes.msg"),
+              messageRecordBytes("January 5, 1995", "Changed") + messageRecordBytes("January 6, 1995", "Later"));
 }
 
 // A second calendar on the same file ends in the error box, and its exit status says it failed.

@@ -35,7 +35,8 @@ TEST_P(LinkedMessageFile, IsCompressedWhereItLivesAndKeepsItsNames) {
 
     PtySession session = startCalendarIn(directory);
     ASSERT_TRUE(reachMonthView(session));
-    ASSERT_TRUE(session.waitForText(9, 44, "Total: 2 messages in file")) << session.screen().text();
+    // The deleted record counts for no message.
+    ASSERT_TRUE(session.waitForText(9, 44, "Total: 1 messages in file")) << session.screen().text();
     session.send("\x1b");
     EXPECT_TRUE(exitedWith(session.waitExit(), 0));
 

@@ -14,6 +14,7 @@ constexpr const char* kDelete = "\x04";
 constexpr const char* kOk = "\r";
 constexpr const char* kEscape = "\x1b";
 
+// The deleted record between the two counts for no message: the counter starts at 2.
 std::string fixtureFile() {
     return storedRecord(kFirstDay, "First message") + storedDeletedRecord() + storedRecord(kSecondDay, "Second message");
 }
@@ -53,25 +54,25 @@ const std::string kSecond = storedRecord(kSecondDay, "Second message");
 INSTANTIATE_TEST_SUITE_P(
     Fixture, FileCommandTest,
     ::testing::Values(
-        FileCommandCase{"SaveOnAnEmptyDayAppends", kEmptyDay, std::string("New") + kSave, 4, 4,
+        FileCommandCase{"SaveOnAnEmptyDayAppends", kEmptyDay, std::string("New") + kSave, 4, 3,
                         kFirst + kGone + kSecond + storedRecord(kEmptyDay, "New"), "New"},
         FileCommandCase{"SecondSaveRewritesTheAppendedRecord", kEmptyDay, std::string("New") + kSave + "er" + kSave, 4,
-                        4, kFirst + kGone + kSecond + storedRecord(kEmptyDay, "Newer"), "Newer"},
-        FileCommandCase{"SaveOverAStoredMessageRewritesItInPlace", kFirstDay, std::string("Re: ") + kSave, 3, 3,
+                        3, kFirst + kGone + kSecond + storedRecord(kEmptyDay, "Newer"), "Newer"},
+        FileCommandCase{"SaveOverAStoredMessageRewritesItInPlace", kFirstDay, std::string("Re: ") + kSave, 3, 2,
                         storedRecord(kFirstDay, "Re: First message") + kGone + kSecond, "Re: First message"},
-        FileCommandCase{"SaveAnEmptyBoxStoresBlanks", kEmptyDay, kSave, 4, 4,
+        FileCommandCase{"SaveAnEmptyBoxStoresBlanks", kEmptyDay, kSave, 4, 3,
                         kFirst + kGone + kSecond + storedRecord(kEmptyDay, ""), ""},
-        FileCommandCase{"DeleteConfirmedMarksTheRecord", kFirstDay, std::string(kDelete) + kOk, 3, 2,
+        FileCommandCase{"DeleteConfirmedMarksTheRecord", kFirstDay, std::string(kDelete) + kOk, 3, 1,
                         kGone + kGone + kSecond, ""},
-        FileCommandCase{"SecondDeleteFindsNothing", kFirstDay, std::string(kDelete) + kOk + kDelete + kOk, 3, 2,
+        FileCommandCase{"SecondDeleteFindsNothing", kFirstDay, std::string(kDelete) + kOk + kDelete + kOk, 3, 1,
                         kGone + kGone + kSecond, ""},
-        FileCommandCase{"DeleteCancelledWithEscape", kFirstDay, std::string(kDelete) + kEscape, 3, 3,
+        FileCommandCase{"DeleteCancelledWithEscape", kFirstDay, std::string(kDelete) + kEscape, 3, 2,
                         kFirst + kGone + kSecond, "First message"},
-        FileCommandCase{"DeleteCancelledWithTheCancelButton", kSecondDay, std::string(kDelete) + "\t" + kOk, 3, 3,
+        FileCommandCase{"DeleteCancelledWithTheCancelButton", kSecondDay, std::string(kDelete) + "\t" + kOk, 3, 2,
                         kFirst + kGone + kSecond, "Second message"},
-        FileCommandCase{"DeleteOnAnEmptyDayKeepsTheTypedText", kEmptyDay, std::string("Draft") + kDelete + kOk, 3, 3,
+        FileCommandCase{"DeleteOnAnEmptyDayKeepsTheTypedText", kEmptyDay, std::string("Draft") + kDelete + kOk, 3, 2,
                         kFirst + kGone + kSecond, "Draft"},
-        FileCommandCase{"SaveAfterDeleteAppends", kFirstDay, std::string(kDelete) + kOk + "Again" + kSave, 4, 3,
+        FileCommandCase{"SaveAfterDeleteAppends", kFirstDay, std::string(kDelete) + kOk + "Again" + kSave, 4, 2,
                         kGone + kGone + kSecond + storedRecord(kFirstDay, "Again"), "Again"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -91,12 +92,12 @@ TEST_F(FileMenuTest, DeleteAsksRemoveCurrentMessageInABoxTitledDelete) {
         EXPECT_EQ(cellsAt(page, 11, 28, 25), cellsOf("  Remove Current Message?", 0, 7));
         EXPECT_EQ(cellsAt(page, 14, 30, 8), cellsOf("   OK   ", 15, 0));
         EXPECT_EQ(cellsAt(page, 14, 42, 8), cellsOf(" Cancel ", 0, 7));
-        EXPECT_EQ(store.messageCount, 3) << "nothing is written before the answer";
+        EXPECT_EQ(store.messageCount, 2) << "nothing is written before the answer";
     });
     type(kOk);
     check([&] {
         EXPECT_EQ(textRow(0), "");
-        EXPECT_EQ(store.messageCount, 2);
+        EXPECT_EQ(store.messageCount, 1);
     });
     type(kEscape);
     runWindow();
@@ -142,7 +143,7 @@ TEST_F(FileMenuTest, EscapeAndExitDiscardUnsavedText) {
     runWindow();
     EXPECT_EQ(messageFileBytes(), fixtureFile());
     EXPECT_EQ(store.recordCount, 3);
-    EXPECT_EQ(store.messageCount, 3);
+    EXPECT_EQ(store.messageCount, 2);
 }
 
 }  // namespace

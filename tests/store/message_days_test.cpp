@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
         DayWriteCase{"putRewritesTheFirstRecordOnly", kTwice, "new",
                      recordBytes(kEveKey, "new") + kOther + recordBytes(kEveKey, "twin"), 3, 3},
         DayWriteCase{"putAfterADeletedRecordAppends", deletedRecordBytes() + kOther, "new",
-                     deletedRecordBytes() + kOther + recordBytes(kEveKey, "new"), 3, 3},
+                     deletedRecordBytes() + kOther + recordBytes(kEveKey, "new"), 3, 2},
         DayWriteCase{"removeMarksEveryRecordOfTheDay", kTwice, std::nullopt,
                      deletedRecordBytes() + kOther + deletedRecordBytes(), 3, 1},
         DayWriteCase{"removeOfADayWithoutMessageWritesNothing", kOther, std::nullopt, kOther, 1, 1}),

@@ -13,7 +13,8 @@ inline std::set<int> storeErrorNumbers() {
     std::set<int> numbers{
         err::Overflow,             // more records than the counters can number
         err::BadFileNameOrNumber,  // the message file used after it was closed
-        err::FileAlreadyOpen,      // another run holds the lock
+        err::FileAlreadyOpen,      // another calendar runs over the file
+        err::HeldByAnotherProgram, // the write hold was not had in time
         err::FileNotFound,         // the name no longer leads to the file open
         err::PathFileAccessError,  // something other than a regular file under the name
         err::BadRecordNumber,      // a record number below 1

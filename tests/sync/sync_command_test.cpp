@@ -23,14 +23,25 @@ protected:
     std::string printed, told;
 };
 
-TEST_F(SyncCommandTest, RefusesWhileTheCalendarHoldsTheFile) {
+TEST_F(SyncCommandTest, RunsBesideAnOpenCalendar) {
     writeMessages({{"2026-12-24", "Pick up the cake"}});
+    PosixFileSystem calendarDirectory(dir.path());
     MessageStore calendar;
-    std::ostringstream calendarNotes;
-    openForWriting(calendar, dir.file(kMessageFileName), calendarNotes);
+    openMessageFile(calendar, calendarDirectory, Holder::Calendar);
+    EXPECT_EQ(runSyncCommand(), 0) << told;
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"20261224@brindlemark.ics"});
+}
+
+// Another program keeps the directory's lock: the sync gives up after its wait, names the
+// file and touches nothing.
+TEST_F(SyncCommandTest, GivesUpWhenAnotherProgramKeepsTheWriteHold) {
+    writeMessages({{"2026-12-24", "Pick up the cake"}});
+    PosixFileSystem stuck(dir.path());
+    stuck.lockDirectory();
     EXPECT_EQ(runSyncCommand(), 3);
-    EXPECT_EQ(told, "Error: File already open: " + dir.file(kMessageFileName) + "\n");
+    EXPECT_EQ(told, "Error: Another program holds the file: " + dir.file(kMessageFileName) + "\n");
     EXPECT_FALSE(dir.exists("vdir"));
+    stuck.unlockDirectory();
 }
 
 TEST_F(SyncCommandTest, StatusTellsAScriptWhetherThereIsSomethingToLookAt) {
