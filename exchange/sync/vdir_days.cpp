@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -24,36 +26,55 @@ bool isEventFileName(std::string_view name) {
 // server spanning two centuries would otherwise fill the message file on its own.
 constexpr std::size_t kMaxShownDays = 366;
 
-struct FirstEvent {
+struct FileEvents {
     std::vector<EventDay> days;  // this program's own event: its first day alone
     bool own = false;
     std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
+    std::size_t events = 0;       // the file's events that have a day
 };
 
-// The first event of the file that has a day: a vdir file is one item, its first event the
-// master one. It is this program's own when its UID is the one this program gives its day,
-// whatever name the file has (vdirsyncer names the files it fetches itself); another
-// program's event keeps every day it covers. `refused` says why the file was not read,
-// when it was not.
-std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused) {
+// The days of every event of the file that has one, in day order; on a day two of them
+// share, their texts one after the other in the order of the file (some programs write a
+// whole calendar into one file). A file of one UID is one item: its first event with a day
+// is the master one, a changed later occurrence lands nowhere unexpanded. It is this
+// program's own when that UID is the one this program gives its day, whatever name the file
+// has (vdirsyncer names the files it fetches itself); a file of more than one UID is never
+// taken as this program's own. Another program's events keep every day they cover.
+// `refused` says why the file was not read, when it was not.
+std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
     refused = std::move(read.refused);
+    std::map<Day, std::string> texts;
+    std::set<std::string> uids;
+    std::size_t events = 0;
     for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
-        const Day day = event.days.front().date;
-        const bool own = event.uid == eventUid({day, ""}, UidRule::DateOnly);
-        const std::size_t covered = event.days.size();
-        event.days.resize(std::min(covered, own ? std::size_t{1} : kMaxShownDays));
-        return FirstEvent{std::move(event.days), own, covered};
+        ++events;
+        uids.insert(event.uid);
+        for (EventDay& on : event.days) {
+            const auto [at, fresh] = texts.try_emplace(on.date, std::move(on.text));
+            if (!fresh) at->second += "\n" + on.text;
+        }
     }
-    return std::nullopt;
+    if (texts.empty()) return std::nullopt;
+    const Day first = texts.begin()->first;
+    FileEvents found;
+    found.own = uids.size() == 1 && *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
+    found.daysCovered = texts.size();
+    found.events = events;
+    const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
+    for (auto& [day, text] : texts) {
+        if (found.days.size() == shown) break;
+        found.days.push_back({day, std::move(text)});
+    }
+    return found;
 }
 
-// The text the file's event shows on `day`; empty when it covers no such day.
-std::string textOn(const std::optional<FirstEvent>& event, const Day& day) {
-    if (!event) return {};
-    const auto at = std::ranges::find(event->days, day, &EventDay::date);
-    return at == event->days.end() ? std::string() : at->text;
+// The text the file's events show on `day`; empty when they cover no such day.
+std::string textOn(const std::optional<FileEvents>& events, const Day& day) {
+    if (!events) return {};
+    const auto at = std::ranges::find(events->days, day, &EventDay::date);
+    return at == events->days.end() ? std::string() : at->text;
 }
 
 // Why a listed file is not read at all, when it is not: it is no regular file, or too large.
@@ -147,7 +168,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const std::optional<std::string> bytes = files.read(entry.name);
         std::string refused;
-        auto event = bytes ? firstEvent(*bytes, refused) : std::nullopt;
+        auto event = bytes ? fileEvents(*bytes, refused) : std::nullopt;
         if (!refused.empty()) {
             skipFile(listing, state, entry.name, refused, notes);
             continue;
@@ -159,7 +180,8 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
             continue;
         }
         if (!event->own && event->daysCovered > kMaxShownDays) {
-            notes << "brindlemark: " << visibleText(entry.name) << ": its event covers " << event->daysCovered
+            notes << "brindlemark: " << visibleText(entry.name)
+                  << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered
                   << " days; shown on its first " << kMaxShownDays << "\n";
         }
         TextsByDay& texts = listing.read[entry.name];
@@ -226,7 +248,7 @@ void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
         std::string refused;
-        found.others[name] = storedText(textOn(bytes ? firstEvent(*bytes, refused) : std::nullopt, day));
+        found.others[name] = storedText(textOn(bytes ? fileEvents(*bytes, refused) : std::nullopt, day));
     }
 }
 

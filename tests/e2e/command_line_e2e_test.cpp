@@ -154,5 +154,45 @@ TEST(CommandsBesideTheCalendar, LibicalsMessagesStayOffStandardError) {
     EXPECT_EQ(listed.out, "2027-01-05  Dentist\n");
 }
 
+// search as the man page writes its patterns: POSIX extended syntax in any case, ^ and $ at
+// each line's ends. A backreference, which only a matcher that can take exponential time
+// follows, is refused as a bad pattern at once instead of running on.
+TEST(CommandsBesideTheCalendar, SearchMatchesTheDocumentedPatternsAndRefusesBackreferences) {
+    TempDirectory directory;
+    const std::pair<const char*, const char*> days[] = {
+        {"2027-01-05", "Dentist at 10\\nBring the card"}, {"2027-01-06", "Zahnarzt \u00dcbung"}, {"2027-01-07", "Lunch with Ann"}};
+    for (const auto& [day, text] : days) {
+        const Ran added = runIn(directory, "printf '" + std::string(text) + "' | " + quotedBinary() + " add " + day + " -");
+        ASSERT_EQ(added.status, 0) << added.err;
+    }
+    const std::string dentist = "2027-01-05  Dentist at 10\n            Bring the card\n";
+    struct Search {
+        const char* pattern;
+        int status;
+        std::string out;
+        std::string refusal;  // after "bad pattern 'PATTERN': " on stderr
+    };
+    const Search searches[] = {
+        {"dentist|lunch", 0, dentist + "2027-01-07  Lunch with Ann\n", ""},
+        {"^bring", 0, dentist, ""},
+        {"(ann|card)$", 0, dentist + "2027-01-07  Lunch with Ann\n", ""},
+        {"\303\234BUNG", 0, "2027-01-06  Zahnarzt \303\234bung\n", ""},
+        {"[[:digit:]]{2}", 0, dentist, ""},
+        {"10.bring", 1, "", ""},
+        {"(.*)(.*)(.*)(.*)(.*)\\5\\4\\3\\2\\1c", 2, "", "backreferences (\\5) are not supported"},
+        {"\\<lunch", 2, "", "'\\<' is not supported"},
+        {"[[=a=]]", 2, "", "'[=' is not supported"},
+    };
+    for (const Search& search : searches) {
+        const Ran ran = runIn(directory, quotedBinary() + " search '" + search.pattern + "'");
+        EXPECT_EQ(ran.status, search.status) << search.pattern << ": " << ran.err;
+        EXPECT_EQ(ran.out, search.out) << search.pattern;
+        EXPECT_EQ(ran.err, search.refusal.empty() ? ""
+                                                  : "brindlemark: bad pattern '" + std::string(search.pattern) +
+                                                        "': " + search.refusal + "\n")
+            << search.pattern;
+    }
+}
+
 }  // namespace
 }  // namespace bm::test

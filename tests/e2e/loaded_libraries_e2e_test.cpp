@@ -36,6 +36,9 @@ TEST(LoadedLibraries, TheCalendarMapsNeitherLibicalNorIcu) {
     for (const std::string& object : objects) {
         EXPECT_EQ(object.find("libical"), std::string::npos) << object;
         EXPECT_EQ(object.find("libicu"), std::string::npos) << object;
+        // RE2, which search matches with, is linked in whole: no shared libre2, and with it
+        // no shared libstdc++, to load at start.
+        EXPECT_EQ(object.find("libre2"), std::string::npos) << object;
     }
     calendar.send("\x1b");
     EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));

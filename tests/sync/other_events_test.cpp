@@ -155,5 +155,30 @@ TEST_F(OtherEventsTest, AnInvitationShowsTheTimesOfTheZoneItsFileDefines) {
                                  "23:00-00:00 Sydney sync @ Microsoft Teams Meeting"}}));
 }
 
+// One file holding a whole calendar of other events, as some programs export it: every event
+// shows on its day, two on one day one after the other, and the file stays as it is.
+TEST_F(OtherEventsTest, EveryEventOfAFileOfManyShowsOnItsDay) {
+    std::string file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Exporter//EN\r\n";
+    Days expected;
+    for (int n = 1; n <= 25; ++n) {
+        const std::string day = "2027-02-" + std::string(n < 10 ? "0" : "") + std::to_string(n == 25 ? 12 : n);
+        std::string event = otherEvent("export-" + std::to_string(n), day, "Event " + std::to_string(n));
+        file += event.substr(event.find("BEGIN:VEVENT"), event.find("END:VCALENDAR") - event.find("BEGIN:VEVENT"));
+        std::string& shown = expected[day];
+        shown += (shown.empty() ? "" : "\r\n") + std::string("Event ") + std::to_string(n);
+    }
+    file += "END:VCALENDAR\r\n";
+    writeMessages({});
+    writeEventFile("calendar.ics", file);
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(messages(), expected);
+    EXPECT_FALSE(syncOnce().somethingToLookAt);
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"calendar.ics"});
+    EXPECT_EQ(vdirFile("calendar.ics"), file);
+}
+
 }  // namespace
 }  // namespace bm::test
