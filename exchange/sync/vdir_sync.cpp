@@ -209,7 +209,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
-    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
+    BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
