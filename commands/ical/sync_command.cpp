@@ -7,6 +7,7 @@
 #include "commands/commands.h"
 #include "commands/message_file_access.h"
 #include "exchange/sync/vdir_sync.h"
+#include "platform/text/visible_text.h"
 
 namespace bm {
 
@@ -39,7 +40,10 @@ int runSync(CommandRun& run, const Command& command) {
     const auto directory = openForWriting(store, run.messageFile, run.err);
     const DirectoryLock hold(*directory);
     followLength(store);
-    const auto files = sync::openVdir(vdir);
+    bool made = false;
+    const auto files = sync::openVdir(vdir, &made);
+    // A mistyped name would otherwise look like any first sync.
+    if (made) run.err << "brindlemark: " << visibleText(vdir) << " did not exist; made it as an empty vdir\n";
     const sync::SyncOutcome outcome = sync::syncWithVdir(store, *files, settings, vdir, run.now, run.err);
     return outcome.somethingToLookAt ? status::kNothing : status::kDone;
 }

@@ -18,6 +18,7 @@ namespace bm::sync {
 struct Sides {
     MessageDays messages;
     std::map<Day, VdirDay> events;
+    VdirNames vdirNames;
     SyncState state;
 };
 

@@ -77,7 +77,7 @@ public:
         return statusOf(place.folder, place.name, path);
     }
 
-    std::optional<std::string> read(std::string_view path) override {
+    std::optional<std::string> read(std::string_view path, std::size_t limit) override {
         const Place place = placeOf(path);
         if (!place.found()) return std::nullopt;
         const FileDescriptor file(
@@ -87,8 +87,9 @@ public:
         struct stat info {};
         if (::fstat(file.get(), &info) != 0) fail(errno, path);
         if (!S_ISREG(info.st_mode)) throw RunError(err::PathFileAccessError, pathName(path));
-        std::string bytes = readAll(file.get(), kMaxVdirFileBytes + 1);
-        if (bytes.size() > kMaxVdirFileBytes) throw RunError(err::Overflow, pathName(path));
+        if (static_cast<std::uint64_t>(info.st_size) > limit) throw RunError(err::Overflow, pathName(path));
+        std::string bytes = readAll(file.get(), limit + 1);
+        if (bytes.size() > limit) throw RunError(err::Overflow, pathName(path));
         return bytes;
     }
 
@@ -211,8 +212,10 @@ private:
 
 }  // namespace
 
-std::unique_ptr<VdirFiles> openVdir(const std::string& path) {
-    if (::mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) throwSystemError(errno, path);
+std::unique_ptr<VdirFiles> openVdir(const std::string& path, bool* made) {
+    const bool created = ::mkdir(path.c_str(), 0755) == 0;
+    if (!created && errno != EEXIST) throwSystemError(errno, path);
+    if (made != nullptr) *made = created;
     FileDescriptor folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!folder.isOpen()) throwSystemError(errno, path);
     return std::make_unique<PosixVdirFiles>(std::move(folder), path);

@@ -9,8 +9,12 @@ namespace {
 constexpr std::string_view kFirstSync = "; a first sync: nothing is deleted on either side\n";
 
 // Why the state is not this file's; empty when it is.
-std::string distrust(const SyncState& state, const MessageFileSide& file, std::string_view vdirName) {
+std::string distrust(const StateFile& stateFile, const SyncState& state, const MessageFileSide& file,
+                     std::string_view vdirName) {
     const std::string vdir(vdirName);
+    if (stateFile.tooLarge) {
+        return vdir + "/" + kStatePath + " is larger than " + std::to_string(kMaxStateBytes >> 20) + " MiB, not read";
+    }
     if (!state.binding) return vdir + "/" + kStatePath + " could not be read";
     if (state.binding->fingerprint != syncedFingerprint(state.synced)) return vdir + "/" + kStatePath + " is damaged";
     if (state.binding->path != file.path) return vdir + " was last synced with " + state.binding->path + ", not " + file.path;
@@ -22,25 +26,34 @@ std::string distrust(const SyncState& state, const MessageFileSide& file, std::s
 
 }  // namespace
 
-BoundState bindState(const std::optional<std::string>& stateText, const MessageFileSide& file,
-                     std::string_view vdirName, std::ostream& notes) {
+StateFile readStateFile(VdirFiles& vdir) {
+    const std::optional<FileStamp> found = vdir.identity(kStatePath);
+    if (!found) return {};
+    if (found->size > kMaxStateBytes) return {std::nullopt, true};
+    return {vdir.read(kStatePath, kMaxStateBytes), false};
+}
+
+BoundState bindState(const StateFile& stateFile, const MessageFileSide& file, std::string_view vdirName,
+                     std::ostream& notes) {
     BoundState bound;
+    const std::optional<std::string>& stateText = stateFile.text;
+    const bool stateFound = stateText || stateFile.tooLarge;
     SyncState state = stateText ? parseState(*stateText) : SyncState{};
     if (file.created) {
         // A second machine's first sync makes its file; with a state, the name may be mistyped.
-        const std::string why = stateText ? distrust(state, file, vdirName) : std::string();
+        const std::string why = stateFound ? distrust(stateFile, state, file, vdirName) : std::string();
         notes << "brindlemark: created the message file " << file.path << (why.empty() ? "" : "; ") << why << kFirstSync;
         bound.trust = StateTrust::None;
-        bound.told = stateText.has_value();
+        bound.told = stateFound;
         return bound;
     }
-    if (!stateText) return bound;
+    if (!stateFound) return bound;
     if (state.earlierForm) {
         notes << "brindlemark: " << vdirName << "/" << kStatePath << " names no message file (an earlier version wrote it); "
               << "it is taken as " << file.path << "'s, and this sync deletes nothing\n";
         return {std::move(state), StateTrust::ChangesOnly, true};
     }
-    if (const std::string why = distrust(state, file, vdirName); !why.empty()) {
+    if (const std::string why = distrust(stateFile, state, file, vdirName); !why.empty()) {
         notes << "brindlemark: " << why << kFirstSync;
         return {{}, StateTrust::None, true};
     }

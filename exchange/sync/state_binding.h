@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "exchange/sync/sync_state.h"
+#include "exchange/sync/vdir_files.h"
 
 namespace bm::sync {
 
@@ -32,9 +33,19 @@ struct BoundState {
     bool told = false;  // a line in `notes` says why the state was not taken whole
 };
 
-// `stateText` is the state file's text, none when there is none; `vdirName` names the vdir in `notes`.
-BoundState bindState(const std::optional<std::string>& stateText, const MessageFileSide& file,
-                     std::string_view vdirName, std::ostream& notes);
+// The state file as the sync found it.
+struct StateFile {
+    std::optional<std::string> text;  // none when there is none, or it was too large to read
+    bool tooLarge = false;            // larger than kMaxStateBytes: not read
+};
+
+// The state file of the vdir, read when it is within its bound.
+StateFile readStateFile(VdirFiles& vdir);
+
+// `vdirName` names the vdir in `notes`. A state too large to read is a first sync, as a
+// damaged one is.
+BoundState bindState(const StateFile& stateFile, const MessageFileSide& file, std::string_view vdirName,
+                     std::ostream& notes);
 
 // The binding a completed sync leaves: the file, its time after the sync, the days synced.
 // `last` is the state the sync began from: when it was bound and its days are the same, its

@@ -37,9 +37,10 @@ struct FileEvents {
 // share, their texts one after the other in the order of the file (some programs write a
 // whole calendar into one file). A file of one UID is one item: its first event with a day
 // is the master one, a changed later occurrence lands nowhere unexpanded. It is this
-// program's own when that UID is the one this program gives its day, whatever name the file
-// has (vdirsyncer names the files it fetches itself); a file of more than one UID is never
-// taken as this program's own. Another program's events keep every day they cover.
+// program's own when it is of one day and that UID is the one this program gives it,
+// whatever name the file has (vdirsyncer names the files it fetches itself); a file of more
+// than one UID is never taken as this program's own. Another program's events keep every
+// day they cover.
 // `refused` says why the file was not read, when it was not.
 std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
@@ -59,7 +60,7 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     if (texts.empty()) return std::nullopt;
     const Day first = texts.begin()->first;
     FileEvents found;
-    found.own = uids.size() == 1 && *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
+    found.own = uids.size() == 1 && texts.size() == 1 && *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
     found.daysCovered = texts.size();
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
@@ -144,6 +145,25 @@ void placeKnown(Days& days, Days::iterator& hint, const VdirFiles::Entry& entry,
     for (const Day& day : known.alsoOn) dayAt(days, hint, day).files.push_back({entry.name, entry.identity, false});
 }
 
+// A file of the own form is the own event of its day unless the state, knowing the file,
+// remembers it otherwise: as another program's, or on another day.
+bool rememberedAsOwn(const SyncState& state, std::map<std::string, KnownFile>::const_iterator known,
+                     const std::string& name, const Day& day) {
+    if (known == state.files.end() || known->first != name) return true;
+    return known->second.own && known->second.day == day;
+}
+
+// Of several files of the own form on one day, the one the state knows as the day's own
+// event is it, else the first in name order; the others are other programs' events.
+void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
+    auto own = std::ranges::find_if(found.files, [&](const EventFile& file) {
+        const auto known = state.files.find(file.name);
+        return file.own && known != state.files.end() && known->second.own && known->second.day == day;
+    });
+    if (own == found.files.end()) own = std::ranges::find(found.files, true, &EventFile::own);
+    for (auto file = found.files.begin(); file != found.files.end(); ++file) file->own = file == own;
+}
+
 // Places every event file under its day (another program's under each day it covers): unchanged known files by the state, the others by
 // reading them. The first own file of a day (in name order) is its own event; another file
 // with the same UID is taken as another program's, so it is shown and never touched.
@@ -184,16 +204,16 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
                   << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered
                   << " days; shown on its first " << kMaxShownDays << "\n";
         }
+        const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
         TextsByDay& texts = listing.read[entry.name];
         for (EventDay& on : event->days) {
             texts.emplace_hint(texts.end(), on.date, std::move(on.text));
-            dayAt(listing.days, hint, on.date).files.push_back({entry.name, entry.identity, event->own});
+            dayAt(listing.days, hint, on.date).files.push_back({entry.name, entry.identity, own});
         }
     }
     for (auto& [day, found] : listing.days) {
         std::ranges::sort(found.files, {}, &EventFile::name);
-        bool ownSeen = false;
-        for (EventFile& file : found.files) file.own = file.own && !std::exchange(ownSeen, true);
+        keepOneOwnFile(found, state, day);
     }
     return listing;
 }
@@ -271,7 +291,11 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
     }
-    return {std::move(listing.days), listing.skipped};
+    VdirNames names;
+    names.reserve(listed.size());
+    for (VdirFiles::Entry& entry : listed) names.push_back(std::move(entry.name));
+    std::ranges::sort(names);
+    return {std::move(listing.days), std::move(names), listing.skipped};
 }
 
 }  // namespace bm::sync

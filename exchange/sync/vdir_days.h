@@ -43,8 +43,12 @@ std::vector<std::string> otherEventFiles(const VdirDay& found);
 // Reads the text on `day` of the day's other programs' events not read yet.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
+// Every name the vdir itself holds, in order: a name for a new own event file must be free.
+using VdirNames = std::vector<std::string>;
+
 struct VdirSide {
     std::map<Day, VdirDay> days;
+    VdirNames names;
     bool filesSkipped = false;  // some event file could not be read safely, and is named
 };
 
@@ -52,6 +56,11 @@ struct VdirSide {
 // belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
 // a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
 // and this program's own event file the last sync placed keeps its day unchanged.
+// A file is this program's own event of a day only when it is proven so: its event is of
+// that one day with the UID this program gives it, and the state, when it knows the file,
+// remembers it as the own event of that day. Any other file is another program's, shown and
+// never touched, also one that was this program's until another program made it an event
+// over several days.
 // `listed` is what the vdir itself holds, as VdirFiles::list gives it; the days take its names.
 VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
                       std::ostream& notes);

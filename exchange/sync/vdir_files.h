@@ -16,6 +16,9 @@ namespace bm::sync {
 // The most a file of the vdir may hold: an event of another program with a long
 // description and an attachment fits many times over.
 inline constexpr std::size_t kMaxVdirFileBytes = 4 << 20;
+// The most the sync's own state may hold: a full message file and a vdir of tens of
+// thousands of events over a year each need a few hundred MiB at most.
+inline constexpr std::size_t kMaxStateBytes = std::size_t{1} << 30;
 
 class VdirFiles {
 public:
@@ -31,8 +34,8 @@ public:
     // A name's identity (a link's own); none when it is missing.
     virtual std::optional<FileStamp> identity(std::string_view path) = 0;
     // A regular file's bytes; none when it is missing. Anything else under the name is
-    // "Path/File access error", a file larger than kMaxVdirFileBytes "Overflow".
-    virtual std::optional<std::string> read(std::string_view path) = 0;
+    // "Path/File access error", a file larger than `limit` "Overflow".
+    virtual std::optional<std::string> read(std::string_view path, std::size_t limit = kMaxVdirFileBytes) = 0;
     // Creates the file (never through an existing name or link) and writes it, unsynced.
     virtual void create(std::string_view path, std::string_view bytes) = 0;
     // One file's data on the disk.
@@ -48,8 +51,8 @@ public:
     virtual void syncFolder(std::string_view folder) = 0;
 };
 
-// The vdir at `path`, made when it is missing (its parent must exist). The folder is held
-// open, so the sync stays in the one it started in.
-std::unique_ptr<VdirFiles> openVdir(const std::string& path);
+// The vdir at `path`, made when it is missing (its parent must exist); `made` then says so.
+// The folder is held open, so the sync stays in the one it started in.
+std::unique_ptr<VdirFiles> openVdir(const std::string& path, bool* made = nullptr);
 
 }  // namespace bm::sync

@@ -88,7 +88,7 @@ constexpr std::size_t kFilesSyncedOneByOne = 64;
 std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::time_t stamp) {
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], *plan.outcome.text, stamp));
+        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], sides.vdirNames, *plan.outcome.text, stamp));
     }
     if (staged.size() > kFilesSyncedOneByOne) {
         vdir.syncAllFiles();
@@ -101,7 +101,7 @@ std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::t
         if (!plan.writes.events) continue;
         placed = true;
         VdirDay& found = sides.events[day];
-        if (auto after = placeEventDay(vdir, day, found, plan.outcome.text)) {
+        if (auto after = placeEventDay(vdir, day, found, sides.vdirNames, plan.outcome.text)) {
             found.files = std::move(*after);
         } else {
             skipped.insert(day);
@@ -209,7 +209,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
-    BoundState bound = bindState(vdir.read(kStatePath), file, vdirName, notes);
+    BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
@@ -218,6 +218,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
     VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
     sides.events = std::move(vdirSide.days);
+    sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
     if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};

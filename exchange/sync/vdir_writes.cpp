@@ -17,12 +17,13 @@ std::string joinPath(std::string_view folder, std::string_view name) {
     return folder.empty() ? std::string(name) : std::string(folder) + "/" + std::string(name);
 }
 
-// Leaves the vdir as it is when the day's own file changed since it was read, or appeared
-// meanwhile. Other programs' files are never written, so their changes do not matter here.
-bool unchangedSinceRead(VdirFiles& files, const VdirDay& found, const std::string& own) {
-    const auto read = std::ranges::find(found.files, own, &EventFile::name);
-    if (read == found.files.end()) return !files.identity(own);
-    return files.identity(own) == read->identity;
+// The one rule for replacing or removing an event file: `name` is the day's own event file
+// as the sync read it (proven this program's by its form and the state) and unchanged since,
+// or a name that no file held then or holds now.
+bool mayReplace(VdirFiles& files, const VdirDay& found, const VdirNames& names, const std::string& name) {
+    const auto read = std::ranges::find(found.files, name, &EventFile::name);
+    if (read == found.files.end()) return !std::ranges::binary_search(names, name) && !files.identity(name);
+    return read->own && files.identity(name) == read->identity;
 }
 
 // A dot in front keeps the temporary file out of what other vdir programs read.
@@ -58,22 +59,28 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files) {
 
 std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
 
-std::string ownFileName(const Day& day, const VdirDay& found) {
-    return ownEventFile(found).value_or(eventFileName(day));
+std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& names) {
+    if (auto own = ownEventFile(found)) return std::move(*own);
+    std::string name = eventFileName(day);
+    const std::string stem = name.substr(0, name.size() - std::string_view(".ics").size());
+    for (int number = 2; std::ranges::binary_search(names, name); ++number) {
+        name = stem + "-" + std::to_string(number) + ".ics";
+    }
+    return name;
 }
 
-std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
-                          std::time_t stamp) {
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
+                          const std::string& text, std::time_t stamp) {
     const DayMessage message{day, shownText(text)};
-    const std::string temporary = temporaryPath("", ownFileName(day, found));
+    const std::string temporary = temporaryPath("", ownFileName(day, found, names));
     files.create(temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
     return temporary;
 }
 
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const DayText& text) {
-    const std::string own = ownFileName(day, found);
-    if (!unchangedSinceRead(files, found, own)) {
+                                                    const VdirNames& names, const DayText& text) {
+    const std::string own = ownFileName(day, found, names);
+    if (!mayReplace(files, found, names, own)) {
         if (text) files.remove(temporaryPath("", own));
         return std::nullopt;
     }

@@ -27,18 +27,20 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files);
 
 // The name of the event file this program makes for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
-// The name the day's own event file has, or gets.
-std::string ownFileName(const Day& day, const VdirDay& found);
+// The name the day's own event file has, or gets: eventFileName when no file of the vdir
+// (`names`) holds it, else the first free one of the same form with a number added.
+std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& names);
 
 // Writes the day's new own event file under its temporary name, not yet synced; returns that name.
-std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const std::string& text,
-                          std::time_t stamp);
+std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
+                          const std::string& text, std::time_t stamp);
 // Once the staged files are synced: puts the day's own event file (the staged one) in
-// place, or removes it when the day has no own text; other programs' event files are never
-// touched. Returns the day's files afterwards; none, with the vdir left as it was, when
-// another program changed the own file since the sync read it.
+// place, or removes it when the day has no own text; no other file is ever replaced or
+// removed. Returns the day's files afterwards; none, with the vdir left as it was, when the
+// name is no longer proven the day's own (another program changed or made the file since
+// the sync read the vdir).
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const DayText& text);
+                                                    const VdirNames& names, const DayText& text);
 
 // Keeps the vdir's text of a day whole in the conflicts folder; returns the file's path in the vdir.
 std::string keepAside(VdirFiles& files, const Day& day, const std::string& utf8);

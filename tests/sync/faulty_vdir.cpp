@@ -43,9 +43,9 @@ std::optional<sync::FileStamp> FaultyVdir::identity(std::string_view path) {
     return disk_->identity(path);
 }
 
-std::optional<std::string> FaultyVdir::read(std::string_view path) {
+std::optional<std::string> FaultyVdir::read(std::string_view path, std::size_t limit) {
     step("read", path);
-    return disk_->read(path);
+    return disk_->read(path, limit);
 }
 
 void FaultyVdir::create(std::string_view path, std::string_view bytes) {

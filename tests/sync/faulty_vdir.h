@@ -22,7 +22,7 @@ public:
 
     std::vector<Entry> list(std::string_view folder) override;
     std::optional<sync::FileStamp> identity(std::string_view path) override;
-    std::optional<std::string> read(std::string_view path) override;
+    std::optional<std::string> read(std::string_view path, std::size_t limit) override;
     void create(std::string_view path, std::string_view bytes) override;
     void syncFile(std::string_view path) override;
     void syncAllFiles() override;

@@ -128,26 +128,31 @@ TEST_F(MessageBindingTest, TwoFilesOnOneVdirKeepEachOthersDays) {
 TEST_F(MessageBindingTest, DeletingMostDaysAtOnceNeedsToBeAskedFor) {
     struct Case {
         const char* what;
-        int kept;           // of ten days
+        int days;           // synced
+        int kept;           // of those
         bool onTheVdir;     // deleted there rather than in the message file
         bool allowed;       // --allow-deletions
         bool refused;
     };
     const Case cases[] = {
-        {"eight deleted in the file", 2, false, false, true},
-        {"eight deleted in the file, allowed", 2, false, true, false},
-        {"eight deleted in the vdir", 2, true, false, true},
-        {"eight deleted in the vdir, allowed", 2, true, true, false},
-        {"six deleted, more than half", 4, false, false, true},
-        {"five deleted: a handful", 5, false, false, false},
+        {"eight of ten deleted in the file", 10, 2, false, false, true},
+        {"eight of ten deleted in the file, allowed", 10, 2, false, true, false},
+        {"eight of ten deleted in the vdir", 10, 2, true, false, true},
+        {"eight of ten deleted in the vdir, allowed", 10, 2, true, true, false},
+        {"six of ten deleted, more than half", 10, 4, false, false, true},
+        {"five of ten deleted: a handful", 10, 5, false, false, false},
+        {"six of twelve deleted: exactly half", 12, 6, false, false, false},
+        {"seven of twelve deleted", 12, 5, true, false, true},
+        {"five of seven deleted: still a handful", 7, 2, true, false, false},
+        {"six of seven deleted", 7, 1, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(vdirPath());
-        writeMessages(someDays(10));
+        writeMessages(someDays(c.days));
         ASSERT_EQ(syncFile(), 0) << told;
         if (c.onTheVdir) {
-            for (const auto& [day, text] : someDays(10 - c.kept, c.kept + 1)) {
+            for (const auto& [day, text] : someDays(c.days - c.kept, c.kept + 1)) {
                 removeEventFile(sync::eventFileName(parseIsoDate(day).value()));
             }
         } else {
@@ -159,10 +164,11 @@ TEST_F(MessageBindingTest, DeletingMostDaysAtOnceNeedsToBeAskedFor) {
 
         EXPECT_EQ(syncFile(kMessageFileName, c.allowed), c.refused ? 1 : 0);
         if (c.refused) {
-            EXPECT_EQ(told, "brindlemark: this sync would delete " + std::to_string(10 - c.kept) +
-                                " of the 10 days last synced between " + resolved(kMessageFileName) + " and " +
-                                vdirPath() + "; nothing was changed. If they were deleted on purpose, sync again "
-                                             "with --allow-deletions\n");
+            EXPECT_EQ(told, "brindlemark: this sync would delete " + std::to_string(c.days - c.kept) + " of the " +
+                                std::to_string(c.days) + " days last synced between " + resolved(kMessageFileName) +
+                                " and " + vdirPath() +
+                                "; nothing was changed. If they were deleted on purpose, sync again "
+                                "with --allow-deletions\n");
             EXPECT_EQ(messageFileBytes(), fileBefore);
             EXPECT_EQ(vdirFiles(), vdirBefore);
             EXPECT_EQ(vdirFile(sync::kStatePath), stateBefore);

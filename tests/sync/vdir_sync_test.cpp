@@ -232,7 +232,7 @@ public:
         : inner_(sync::openVdir(vdir)), path_(vdir + "/" + rewritten) {}
     std::vector<Entry> list(std::string_view folder) override { return inner_->list(folder); }
     std::optional<sync::FileStamp> identity(std::string_view path) override { return inner_->identity(path); }
-    std::optional<std::string> read(std::string_view path) override { return inner_->read(path); }
+    std::optional<std::string> read(std::string_view path, std::size_t limit) override { return inner_->read(path, limit); }
     void create(std::string_view path, std::string_view bytes) override { inner_->create(path, bytes); }
     void syncFile(std::string_view path) override {
         if (!done_) rewrite();

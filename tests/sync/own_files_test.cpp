@@ -1,0 +1,130 @@
+// Which files of the vdir a sync may replace or remove: only this program's own event of a
+// day, proven by its form (one day, the UID this program gives that day) and by what the
+// state remembers of it. A file under the own name holding another event, an own event
+// another program made into one over several days, and a second file with the own UID are
+// other programs' events: shown, never written, and the own text gets a free name.
+#include <filesystem>
+
+#include "exchange/ical/ics_events.h"
+#include "exchange/sync/vdir_writes.h"
+#include "sync_rig.h"
+
+namespace bm::test {
+namespace {
+
+class OwnFilesTest : public SyncRig {
+protected:
+    // The text of the one file holding this program's UID for `day` as a one-day event, and
+    // how many such files there are.
+    std::pair<std::string, int> ownEvents(const std::string& day) const {
+        std::string compact = day;
+        std::erase(compact, '-');
+        std::pair<std::string, int> found{"", 0};
+        for (const std::string& name : vdirFiles()) {
+            if (!name.ends_with(".ics")) continue;
+            const IcsEvents read = readIcsEvents(vdirFile(name), {});
+            if (read.events.empty() || read.events[0].uid != compact + "@brindlemark") continue;
+            if (read.events[0].days.size() != 1) continue;
+            found = {read.events[0].text, found.second + 1};
+        }
+        return found;
+    }
+};
+
+// A file under the name this program gives a day holds another program's event: it stays
+// as it is through every sync, its lines come and go with it, and the day's own text goes
+// under a free name.
+TEST_F(OwnFilesTest, AFileUnderTheOwnNameHoldingAnotherEventIsNeverWritten) {
+    const struct {
+        const char* what;
+        std::string eventDay;
+        std::string shownOnTheDay;  // what the day's message shows of it
+    } cases[] = {
+        {"its event on that day", "2027-01-05", "\r\nParty at Ann's"},
+        {"its event on another day", "2027-02-01", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(vdirPath());
+        const std::string theirs = otherEvent("party-7", c.eventDay, "Party at Ann's");
+        writeEventFile("20270105@brindlemark.ics", theirs);
+        writeMessages({{"2027-01-05", "Dentist"}});
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(vdirFile("20270105@brindlemark.ics"), theirs);
+        EXPECT_EQ(messages().at("2027-01-05"), "Dentist" + c.shownOnTheDay);
+        EXPECT_EQ(ownEvents("2027-01-05"), (std::pair<std::string, int>{"Dentist", 1}));
+
+        changeMessageOf("2027-01-05", "Dentist 9:30" + c.shownOnTheDay);
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(vdirFile("20270105@brindlemark.ics"), theirs);
+        EXPECT_EQ(ownEvents("2027-01-05"), (std::pair<std::string, int>{"Dentist 9:30", 1}));
+
+        // Their event deleted in their program: its lines leave the message, the own text stays.
+        removeEventFile("20270105@brindlemark.ics");
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(messages().at("2027-01-05"), "Dentist 9:30");
+        EXPECT_EQ(ownEvents("2027-01-05"), (std::pair<std::string, int>{"Dentist 9:30", 1}));
+        changeMessageOf("2027-01-05", "");
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(ownEvents("2027-01-05").second, 0);
+        EXPECT_EQ(messages(), Days{});
+    }
+}
+
+// khal makes this program's event of 4 January one of 4-6 January (same file, same UID),
+// and the day is edited in the calendar meanwhile: khal's event is khal's from then on, on
+// each of its days, and the edit goes into an own event of its own.
+TEST_F(OwnFilesTest, AnOwnEventMadeLongerByAnotherProgramIsTheirsFromThen) {
+    writeMessages({{"2027-01-04", "Ski"}});
+    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+    const std::string moved =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//EN\r\nBEGIN:VEVENT\r\nUID:20270104@brindlemark\r\n"
+        "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\nDTEND;VALUE=DATE:20270107\r\n"
+        "SUMMARY:Moved by khal\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    writeEventFile("20270104@brindlemark.ics", moved);
+    changeMessageOf("2027-01-04", "Ski with Ann");
+
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
+    const Days shown{{"2027-01-04", "Ski with Ann\r\nMoved by khal"},
+                     {"2027-01-05", "Moved by khal"},
+                     {"2027-01-06", "Moved by khal"}};
+    EXPECT_EQ(messages(), shown);
+    EXPECT_EQ(ownEvents("2027-01-04"), (std::pair<std::string, int>{"Ski with Ann", 1}));
+    for (int sync = 0; sync < 2; ++sync) {
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(notes, "");
+        EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
+        EXPECT_EQ(messages(), shown);
+    }
+}
+
+// A second file carrying the own UID of a day (a copy another program made), before or after
+// the own file in name order: the one the state knows stays the day's own event, the copy
+// is another program's, shown and never touched, also when the day is deleted.
+TEST_F(OwnFilesTest, ASecondFileWithTheOwnUidIsAnotherProgramsEvent) {
+    for (const std::string copy : {"0-copy.ics", "zz-copy.ics"}) {
+        SCOPED_TRACE(copy);
+        std::filesystem::remove_all(vdirPath());
+        writeMessages({{"2027-01-05", "Dentist"}});
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        const std::string copied = otherEvent("20270105@brindlemark", "2027-01-05", "Copy of the dentist");
+        writeEventFile(copy, copied);
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(messages().at("2027-01-05"), "Dentist\r\nCopy of the dentist");
+
+        changeMessageOf("2027-01-05", "Dentist 9:30\r\nCopy of the dentist");
+        EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+        EXPECT_EQ(vdirFile(copy), copied);
+        EXPECT_EQ(readIcsEvents(vdirFile("20270105@brindlemark.ics"), {}).events.at(0).text, "Dentist 9:30");
+
+        changeMessageOf("2027-01-05", "");
+        syncOnce();
+        EXPECT_EQ(vdirFile(copy), copied);
+        EXPECT_FALSE(dir.exists("vdir/20270105@brindlemark.ics"));
+        EXPECT_EQ(messages(), (Days{{"2027-01-05", "Copy of the dentist"}}));
+    }
+}
+
+}  // namespace
+}  // namespace bm::test
