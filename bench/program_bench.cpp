@@ -5,7 +5,8 @@
 // tmux, as GNU screen has them and under LANG=C; time to the first title frame, also on a
 // terminal that answers only the device attributes and on one that answers nothing; peak
 // memory with an
-// empty file and with 32,767 records; ENTER on a marked day of a full file. Each figure is
+// empty file and with 32,767 records; ENTER on a marked day of a full file; an arrow move
+// of the whole process beside cat echoing a key. Each figure is
 // printed with its reference and the ratio to it.
 //
 // BRINDLEMARK_BINARY names the program; by default the one built beside this benchmark.
@@ -15,6 +16,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,7 @@
 #include <ctime>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -46,7 +49,7 @@ std::string programPath() {
     char self[4096] = {};
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     std::string dir(self, length > 0 ? static_cast<std::size_t>(length) : 0);
-    return dir.substr(0, dir.rfind('/')) + "/../shell/brindlemark";
+    return dir.substr(0, dir.rfind('/')) + "/../app/brindlemark";
 }
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
@@ -534,6 +537,97 @@ void enterOnMarkedDayOfFullFile(benchmark::State& state) {
     report(state, times[times.size() / 2], reference);
 }
 
+// CPU nanoseconds the process has run, kernel time included, from /proc/<pid>/schedstat.
+double cpuNanoseconds(pid_t pid) {
+    std::ifstream schedstat("/proc/" + std::to_string(pid) + "/schedstat");
+    double running = 0;
+    schedstat >> running;
+    return running;
+}
+
+// What one key costs a process on its terminal: the time from writing the key to the first
+// byte of the answer (the median), and the CPU the process spent per key.
+struct KeyCost {
+    double roundTripUs = 0;
+    double cpuUs = 0;
+};
+
+// Sends `keys` arrow moves, right and left in turn, each once the answer to the one before
+// has come.
+KeyCost keyCost(Child& child, int keys) {
+    std::vector<double> roundTrips;
+    const double cpuBefore = cpuNanoseconds(child.pid());
+    for (int key = 0; key < keys; ++key) {
+        const std::size_t before = child.bytes();
+        const auto sent = Clock::now();
+        child.send(key % 2 == 0 ? "\x1b[C" : "\x1b[D");
+        if (!child.waitFor([&](const TerminalScreen&) { return child.bytes() > before; }, 2s)) return {};
+        roundTrips.push_back(seconds(Clock::now() - sent) * 1e6);
+    }
+    const double cpuUs = (cpuNanoseconds(child.pid()) - cpuBefore) / 1000.0 / keys;
+    std::ranges::sort(roundTrips);
+    return {roundTrips[roundTrips.size() / 2], cpuUs};
+}
+
+// System calls per arrow move, counted by strace attached to the running process (0 where
+// strace cannot attach).
+double systemCallsPerKey(Child& child, const std::string& directory, int keys) {
+    const std::string counts = directory + "/strace.txt";
+    const pid_t tracer = ::fork();
+    if (tracer == 0) {
+        const std::string pid = std::to_string(child.pid());
+        ::execlp("strace", "strace", "-c", "-o", counts.c_str(), "-p", pid.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    std::this_thread::sleep_for(500ms);  // attached
+    keyCost(child, keys);
+    ::kill(tracer, SIGINT);
+    ::waitpid(tracer, nullptr, 0);
+    std::ifstream summary(counts);
+    for (std::string line; std::getline(summary, line);) {
+        std::istringstream fields(line);
+        std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+        if (words.size() >= 4 && words.back() == "total") return std::stod(words[3]) / keys;
+    }
+    return 0;
+}
+
+// An arrow move of the whole process, the median round trip beside that of cat echoing the
+// same keys on a terminal in raw mode, in turns of 500 keys each, five turns; cpu_us and
+// cat_cpu_us are the CPU per key of each (the medians of the turns); syscalls and
+// cat_syscalls the system calls per key of each.
+void arrowMoveAsProcess(benchmark::State& state) {
+    constexpr int kTurns = 5, kKeys = 500;
+    const auto median = [](std::vector<double> values) {
+        std::ranges::sort(values);
+        return values[values.size() / 2];
+    };
+    for (auto _ : state) {
+        MonthView view;
+        if (!view.start()) return state.SkipWithError("no month view");
+        view.child.settle();
+        view.directory.write("raw_cat.sh", "#!/bin/sh\nstty raw -echo\nexec cat\n");
+        ::chmod(view.directory.file("raw_cat.sh").c_str(), 0700);
+        Child cat(view.directory.file("raw_cat.sh"), view.directory.path());
+        std::this_thread::sleep_for(200ms);  // stty has run
+        std::vector<double> program, echo, programCpu, echoCpu;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const KeyCost move = keyCost(view.child, kKeys);
+            const KeyCost echoed = keyCost(cat, kKeys);
+            if (move.roundTripUs == 0 || echoed.roundTripUs == 0) return state.SkipWithError("a key went unanswered");
+            program.push_back(move.roundTripUs);
+            echo.push_back(echoed.roundTripUs);
+            programCpu.push_back(move.cpuUs);
+            echoCpu.push_back(echoed.cpuUs);
+        }
+        report(state, median(program), median(echo));
+        state.counters["cpu_us"] = median(programCpu);
+        state.counters["cat_cpu_us"] = median(echoCpu);
+        state.counters["syscalls"] = systemCallsPerKey(view.child, view.directory.path(), kKeys);
+        state.counters["cat_syscalls"] = systemCallsPerKey(cat, view.directory.path(), kKeys);
+    }
+}
+
 // Bytes through libvterm (REP for every glyph), through a terminal that does not answer
 // (no REP), through tmux (REP for ASCII glyphs only, lines in DEC line drawing), as GNU
 // screen has them (no REP, no bce) and under LANG=C on an 8-bit terminal.
@@ -557,6 +651,7 @@ BENCHMARK_TEMPLATE(firstMonthFrame, EightBitChild)->ArgName("rows")->Arg(25)->It
 BENCHMARK_TEMPLATE(arrowMove, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(openMessageWindow, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(closeMessageWindow, EightBitChild)->ArgName("rows")->Arg(25)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(arrowMoveAsProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(startToTitle, Child)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -55,12 +55,11 @@ struct WakePipe {
         readEnd = FileDescriptor(fds[0]);
         writeEnd = FileDescriptor(fds[1]);
     }
-    // True when a signal has written since the last drain.
-    bool drain() const {
-        bool woken = false;
+    // Empties the pipe.
+    void drain() const {
         char bytes[64];
-        while (::read(readEnd.get(), bytes, sizeof bytes) > 0) woken = true;
-        return woken;
+        while (::read(readEnd.get(), bytes, sizeof bytes) > 0) {
+        }
     }
 };
 
@@ -156,7 +155,9 @@ struct TerminalBackend::State {
     }
 
     void repaintIfResized() {
-        if (wake.drain()) repaint();
+        if (!guard.takeWake()) return;
+        wake.drain();
+        repaint();
     }
 
     // Reads what the terminal has sent; the end of input ends the program.

@@ -16,6 +16,7 @@ namespace {
 struct RestoreLink {
     volatile sig_atomic_t armed = 0;      // the way back is due
     volatile sig_atomic_t suspended = 0;  // the user's modes were given back for a stop
+    volatile sig_atomic_t woken = 0;      // a byte went to the wake-up pipe since the last look
     TerminalModeSet modes;
     bool exitHookRegistered = false;
 };
@@ -29,6 +30,7 @@ void leaveTerminal(int when) {
 }
 
 void wakeMainFlow() {
+    link.woken = 1;
     const char byte = 'w';
     [[maybe_unused]] const ssize_t ignored = ::write(link.modes.wakeFd, &byte, 1);
 }
@@ -130,6 +132,12 @@ TerminalGuard::TerminalGuard(const TerminalModeSet& modes) {
 }
 
 TerminalGuard::~TerminalGuard() { release(); }
+
+bool TerminalGuard::takeWake() {
+    if (!link.woken) return false;
+    link.woken = 0;
+    return true;
+}
 
 void TerminalGuard::enterAlso(std::string_view enter, std::string_view added) {
     // No handler may read the sequence while it changes.

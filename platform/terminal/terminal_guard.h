@@ -35,6 +35,9 @@ public:
     explicit TerminalGuard(const TerminalModeSet& modes);
     // Removes the handlers, then writes `leave` and sets the saved modes.
     ~TerminalGuard();
+    // True when a handler has written to the wake-up pipe since the last call: the main flow
+    // reads the pipe only then, not at every frame.
+    bool takeWake();
     // Writes `added` and makes `enter`, which ends in it, the sequence a continue writes.
     void enterAlso(std::string_view enter, std::string_view added);
     TerminalGuard(const TerminalGuard&) = delete;

@@ -1,9 +1,11 @@
-// The bytes the terminal writer sends for the steps the README measures, per kind of terminal,
-// pinned to the byte: the first month view after the title question, an arrow move, a week
-// move, opening the message window, typing a character in it, closing it. The calendar runs
-// headless on its fixed clock (March 1995) and each screen it shows goes through the writer
-// as the terminal backend sends it. A change of the writer that sends more bytes, or fewer,
-// fails here; a deliberate improvement updates this table and the README's together.
+// The bytes the terminal writer sends for the steps the README measures, per kind of terminal:
+// the first month view after the title question, an arrow move, a week move, opening the
+// message window, typing a character in it, closing it. The calendar runs headless on its
+// fixed clock (March 1995) and each screen it shows goes through the writer as the terminal
+// backend sends it. Each step stays within a ceiling, today's figure, so a writer that sends
+// more fails and one that sends less passes (the README's figures then follow it); the small
+// steps, whose bytes are the point (two cells for an arrow, one glyph for a typed key), are
+// pinned byte for byte on every kind of terminal.
 
 #include <gtest/gtest.h>
 
@@ -51,16 +53,16 @@ const char* const kStepNames[kSteps] = {"first month view", "arrow move", "week 
                                         "opening the window", "typing a character", "closing the window"};
 
 // The bytes of each step, as the terminal backend writes them one screen after the other.
-std::array<std::size_t, kSteps> stepBytes(const TerminalAbilities& abilities) {
+std::array<std::string, kSteps> stepBytes(const TerminalAbilities& abilities) {
     static const std::vector<ShownFrame> screens = walkScreens();
     EXPECT_EQ(screens.size(), kSteps + 1) << "the walk did not reach every screen";
-    std::array<std::size_t, kSteps> bytes{};
+    std::array<std::string, kSteps> bytes{};
     if (screens.size() != kSteps + 1) return bytes;
     FrameKeeper keeper;
     for (std::size_t screen = 0; screen < screens.size(); ++screen) {
         keeper.take(screens[screen].page, screens[screen].cursor, allRows());
-        const std::size_t written = keeper.frameBytes(ScreenPlacement{}, abilities).size();
-        if (screen > 0) bytes[screen - 1] = written;
+        std::string written = keeper.frameBytes(ScreenPlacement{}, abilities);
+        if (screen > 0) bytes[screen - 1] = std::move(written);
     }
     return bytes;
 }
@@ -68,7 +70,7 @@ std::array<std::size_t, kSteps> stepBytes(const TerminalAbilities& abilities) {
 struct KindCase {
     const char* name;
     TerminalAbilities abilities;
-    std::array<std::size_t, kSteps> bytes;
+    std::array<std::size_t, kSteps> ceilings;
 };
 
 void PrintTo(const KindCase& c, std::ostream* out) { *out << c.name; }
@@ -84,11 +86,21 @@ TerminalAbilities eightBitAbilities() {
 
 class WriterBytes : public ::testing::TestWithParam<KindCase> {};
 
-TEST_P(WriterBytes, AreThePinnedCountsForEachStep) {
-    const std::array<std::size_t, kSteps> bytes = stepBytes(GetParam().abilities);
+TEST_P(WriterBytes, StayWithinTheCeilingOfEachStep) {
+    const std::array<std::string, kSteps> bytes = stepBytes(GetParam().abilities);
     for (std::size_t step = 0; step < kSteps; ++step) {
-        EXPECT_EQ(bytes[step], GetParam().bytes[step]) << kStepNames[step];
+        EXPECT_LE(bytes[step].size(), GetParam().ceilings[step]) << kStepNames[step];
     }
+}
+
+// The arrow: one cursor address, the old day in its plain colours, the new one highlighted.
+// The week move: back over the day just written, down a line. The typed key: its glyph at
+// the caret, the cursor hidden while it is written.
+TEST_P(WriterBytes, SendOnlyTheChangedCellsForTheSmallSteps) {
+    const std::array<std::string, kSteps> bytes = stepBytes(GetParam().abilities);
+    EXPECT_EQ(bytes[1], "\x1b[7;16H\x1b[34;47m 1   \x1b[93;40m 2   ") << kStepNames[1];
+    EXPECT_EQ(bytes[2], "\x1b[5D\x1b[37;44m 2   \n\x1b[5D\x1b[93;40m 9   ") << kStepNames[2];
+    EXPECT_EQ(bytes[4], "\x1b[?25l\x1b[30;107mx\x1b[?25h") << kStepNames[4];
 }
 
 INSTANTIATE_TEST_SUITE_P(
