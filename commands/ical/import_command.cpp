@@ -41,7 +41,8 @@ int runImport(CommandRun& run, const Command& command) {
     };
     // A whole pass over the file before anything is written: every component has been
     // through the bounds once it is done.
-    const ImportPlan plan = planImport(events);
+    const std::string recordPath = importRecordPath(run.messageFile);
+    const ImportPlan plan = planImport(events, readImportRecord(recordPath), command.replace);
     const auto refuse = [&](const std::string& why) {
         run.err << "brindlemark: " << visibleText(path) << ": " << why << "; nothing imported\n";
         return status::kFileError;
@@ -54,12 +55,11 @@ int runImport(CommandRun& run, const Command& command) {
     }
     MessageStore store;
     openForWriting(store, run.messageFile, run.err);
-    switch (importEvents(store, events, plan, command.replace, run.err)) {
-        case Imported::Whole: return status::kDone;
-        case Imported::WithLosses: return status::kNothing;
-        case Imported::FileChanged: break;
-    }
-    return refuse(kChangedWhileRead);
+    ImportRecord written;
+    const Imported imported = importEvents(store, events, plan, command.replace, run.err, kImportDaysPerBatch, &written);
+    if (imported == Imported::FileChanged) return refuse(kChangedWhileRead);
+    if (written != plan.earlier) writeImportRecord(recordPath, written);
+    return imported == Imported::Whole ? status::kDone : status::kNothing;
 }
 
 }  // namespace bm
