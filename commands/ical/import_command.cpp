@@ -3,6 +3,7 @@
 // read in passes, one component at a time, so that neither it nor its events are held whole.
 #include "commands/ical/import_events.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -27,8 +28,16 @@ int runImport(CommandRun& run, const Command& command) {
         *day = dateOperand(run, **word);
         if (!*day) return status::kUsage;
     }
-    const std::string& path = command.operands[0];
-    IcsFileLines lines(path, kMaxImportFileBytes);
+    // "-" is standard input, as for add; it is named so in what stderr says.
+    const bool fromInput = command.operands[0] == "-";
+    const std::string path = fromInput ? "standard input" : command.operands[0];
+    std::optional<IcsFileLines> opened;
+    if (fromInput) {
+        opened.emplace(run.in, kMaxImportFileBytes);
+    } else {
+        opened.emplace(path, kMaxImportFileBytes);
+    }
+    IcsFileLines& lines = *opened;
     IcsEventReader reader(lines, expansion);
     if (lines.tooLarge()) {
         run.err << "brindlemark: " << visibleText(path) << ": larger than " << (kMaxImportFileBytes >> 20)
