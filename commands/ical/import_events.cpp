@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/text/visible_text.h"
+#include "exchange/latin/latin_text.h"
 #include "exchange/message_text/message_lines.h"
 #include "exchange/message_text/message_text.h"
 #include "exchange/message_text/text_report.h"
@@ -66,7 +67,9 @@ std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Tex
     if (event.occurrencesCut) {
         reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
     }
-    if (const std::string dropped = droppedReport(text); !dropped.empty()) reports.push_back(dropped);
+    for (const std::string& report : {transliteratedReport(text), droppedReport(text)}) {
+        if (!report.empty()) reports.push_back(report);
+    }
     reports.insert(reports.end(), event.notKept.begin(), event.notKept.end());
     return reports;
 }
@@ -89,14 +92,14 @@ public:
     // The event's pieces; each day of it that no later event lands on is whole.
     void add(const IcsEvent& event) {
         const std::size_t number = firstUntold_ + untold_.size();
-        Cp437Text text = storedText(event.text);
+        Cp437Text text = storedTextInLatin(event.text);
         const auto left = number == lastOfUid(event.uid) ? plan_.daysLeft.find(event.uid) : plan_.daysLeft.end();
         const std::size_t leftDays = left == plan_.daysLeft.end() ? 0 : left->second.size();
         untold_.push_back({event.summary, event.start, conversionReports(event, text), event.uid, 0,
                            event.days.size() + leftDays, event.days.size()});
         std::string converted = event.text;  // the text `text` holds in CP437
         for (const EventDay& day : event.days) {
-            if (day.text != converted) text = storedText(converted = day.text);
+            if (day.text != converted) text = storedTextInLatin(converted = day.text);
             addPiece(day.date, {number, text.bytes, earlierBlock(plan_.earlier, event.uid, day.date)});
         }
         for (std::size_t i = 0; i < leftDays; ++i) {

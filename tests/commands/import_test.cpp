@@ -148,6 +148,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "SUMMARY:Someday", "END:VEVENT", "BEGIN:VEVENT", "DTSTART;VALUE=DATE:20270105",
                         "SUMMARY:Dentist", "END:VEVENT", "END:VCALENDAR"}),
                    {}, "", 1, "2027-01-05  Dentist\n", "event 1 \"Someday\": skipped: it has no start (DTSTART)"},
+        ImportCase{"scriptsBeyondCodePage437",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Γιορτή της Μαρίας", "DESCRIPTION:Привет и π"}),
+                   {}, "", 1, "2027-01-05  Giorte tes Marias\n            Privet i \u03c0\n",
+                   "event 1 on 2027-01-05 \"Γιορτή της Μαρίας\": written in Latin: \"Γιορτή της Μαρίας\" as "
+                   "\"Giorte tes Marias\", \"Привет и\" as \"Privet i\"\n"},
         ImportCase{"beyondCodePage437",
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Snow \u2603 day \u2014 Cr\u00e8me"}), {}, "", 1,
                    "2027-01-05  Snow day - Cr\u00e8me\n",
