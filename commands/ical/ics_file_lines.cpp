@@ -24,6 +24,7 @@ IcsFileLines::IcsFileLines(const std::string& path, std::size_t limit)
     if (!file_.isOpen()) throwSystemError(errno, path);
     struct stat status {};
     if (::fstat(file_.get(), &status) != 0) throwSystemError(errno, path);
+    if (S_ISDIR(status.st_mode)) throwSystemError(EISDIR, path);
     if (!S_ISREG(status.st_mode)) {
         held_ = readAll(file_.get(), limit + 1);
         tooLarge_ = held_->size() > limit;
@@ -33,6 +34,14 @@ IcsFileLines::IcsFileLines(const std::string& path, std::size_t limit)
     size_ = status.st_size;
     changedAt_ = status.st_mtim;
     buffer_.resize(kBlock);
+}
+
+IcsFileLines::IcsFileLines(std::istream& in, std::size_t limit) : limit_(limit), held_(std::string()) {
+    held_->resize(limit + 1);
+    in.read(held_->data(), static_cast<std::streamsize>(held_->size()));
+    held_->resize(static_cast<std::size_t>(in.gcount()));
+    tooLarge_ = held_->size() > limit;
+    heldLines_.emplace(*held_);
 }
 
 bool IcsFileLines::changed() const {

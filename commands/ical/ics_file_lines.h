@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <istream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@ namespace bm {
 
 class IcsFileLines final : public IcsLines {
 public:
-    // Opens the file; a failure names the path.
+    // Opens the file; a failure names the path, a directory among them.
     IcsFileLines(const std::string& path, std::size_t limit);
+    // Standard input: read once, whole, up to `limit` bytes and one more.
+    IcsFileLines(std::istream& in, std::size_t limit);
     IcsFileLines(const IcsFileLines&) = delete;
     IcsFileLines& operator=(const IcsFileLines&) = delete;
     std::optional<std::string_view> next() override;

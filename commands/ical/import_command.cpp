@@ -3,6 +3,7 @@
 // read in passes, one component at a time, so that neither it nor its events are held whole.
 #include "commands/ical/import_events.h"
 
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -27,8 +28,16 @@ int runImport(CommandRun& run, const Command& command) {
         *day = dateOperand(run, **word);
         if (!*day) return status::kUsage;
     }
-    const std::string& path = command.operands[0];
-    IcsFileLines lines(path, kMaxImportFileBytes);
+    // "-" is standard input, as for add; it is named so in what stderr says.
+    const bool fromInput = command.operands[0] == "-";
+    const std::string path = fromInput ? "standard input" : command.operands[0];
+    std::optional<IcsFileLines> opened;
+    if (fromInput) {
+        opened.emplace(run.in, kMaxImportFileBytes);
+    } else {
+        opened.emplace(path, kMaxImportFileBytes);
+    }
+    IcsFileLines& lines = *opened;
     IcsEventReader reader(lines, expansion);
     if (lines.tooLarge()) {
         run.err << "brindlemark: " << visibleText(path) << ": larger than " << (kMaxImportFileBytes >> 20)
@@ -41,7 +50,8 @@ int runImport(CommandRun& run, const Command& command) {
     };
     // A whole pass over the file before anything is written: every component has been
     // through the bounds once it is done.
-    const ImportPlan plan = planImport(events);
+    const std::string recordPath = importRecordPath(run.messageFile);
+    const ImportPlan plan = planImport(events, readImportRecord(recordPath), command.replace);
     const auto refuse = [&](const std::string& why) {
         run.err << "brindlemark: " << visibleText(path) << ": " << why << "; nothing imported\n";
         return status::kFileError;
@@ -56,12 +66,11 @@ int runImport(CommandRun& run, const Command& command) {
     const auto directory = openForWriting(store, run.messageFile, run.err);
     const DirectoryLock hold(*directory);
     followLength(store);
-    switch (importEvents(store, events, plan, command.replace, run.err)) {
-        case Imported::Whole: return status::kDone;
-        case Imported::WithLosses: return status::kNothing;
-        case Imported::FileChanged: break;
-    }
-    return refuse(kChangedWhileRead);
+    ImportRecord written;
+    const Imported imported = importEvents(store, events, plan, command.replace, run.err, kImportDaysPerBatch, &written);
+    if (imported == Imported::FileChanged) return refuse(kChangedWhileRead);
+    if (written != plan.earlier) writeImportRecord(recordPath, written);
+    return imported == Imported::Whole ? status::kDone : status::kNothing;
 }
 
 }  // namespace bm

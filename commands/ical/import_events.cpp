@@ -2,12 +2,16 @@
 // its last event is read, so only the days still waiting for a later event are held.
 #include "commands/ical/import_events.h"
 
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 
 #include "platform/text/visible_text.h"
+#include "exchange/latin/latin_text.h"
+#include "exchange/message_text/message_lines.h"
 #include "exchange/message_text/message_text.h"
 #include "exchange/message_text/text_report.h"
 #include "store/day_batches.h"
@@ -22,7 +26,8 @@ namespace {
 // One event's text on one day, as it goes into that day's message.
 struct Piece {
     std::size_t event;
-    std::string bytes;  // CP437
+    std::optional<std::string> bytes;  // CP437; none: the lines an earlier import wrote go
+    std::optional<LineBlock> earlier;  // what an earlier import wrote of its UID on the day
 };
 
 using DayPieces = std::pair<CalendarDate, std::vector<Piece>>;
@@ -32,9 +37,26 @@ struct EventLosses {
     std::string summary;
     std::optional<CalendarDate> start;
     std::vector<std::string> reports;
+    std::string uid;
     std::size_t cut = 0;
-    std::size_t daysLeft = 0;  // its days not yet joined
+    std::size_t daysLeft = 0;   // its days not yet joined
+    std::size_t days = 0;       // the days it lands on
+    std::size_t daysThere = 0;  // of them, those that held its text already
+    bool replaced = false;      // it took the place of lines an earlier import wrote
 };
+
+// The record's entry for the UID on the day, when there is one.
+std::optional<LineBlock> earlierBlock(const ImportRecord& record, const std::string& uid, const CalendarDate& date) {
+    const auto entries = record.find(uid);
+    if (uid.empty() || entries == record.end()) return std::nullopt;
+    const auto block = entries->second.find(date);
+    if (block == entries->second.end()) return std::nullopt;
+    return block->second;
+}
+
+std::string counted(std::size_t count, std::string_view one, std::string_view many) {
+    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
 std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Text& text) {
     std::vector<std::string> reports;
@@ -45,7 +67,9 @@ std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Tex
     if (event.occurrencesCut) {
         reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
     }
-    if (const std::string dropped = droppedReport(text); !dropped.empty()) reports.push_back(dropped);
+    for (const std::string& report : {transliteratedReport(text), droppedReport(text)}) {
+        if (!report.empty()) reports.push_back(report);
+    }
     reports.insert(reports.end(), event.notKept.begin(), event.notKept.end());
     return reports;
 }
@@ -58,7 +82,8 @@ public:
           replace_(replace),
           daysPerBatch_(daysPerBatch),
           messages_(readMessageDayRecords(store)),
-          batches_(store, messages_) {
+          batches_(store, messages_),
+          record_(plan.earlier) {
         DayTexts days;
         for (const auto& entry : plan.lastEvent) days.emplace_hint(days.end(), entry.first, std::string());
         checkRoomFor(store, messages_, days);
@@ -67,17 +92,19 @@ public:
     // The event's pieces; each day of it that no later event lands on is whole.
     void add(const IcsEvent& event) {
         const std::size_t number = firstUntold_ + untold_.size();
-        Cp437Text text = storedText(event.text);
-        untold_.push_back({event.summary, event.start, conversionReports(event, text), 0, event.days.size()});
+        Cp437Text text = storedTextInLatin(event.text);
+        const auto left = number == lastOfUid(event.uid) ? plan_.daysLeft.find(event.uid) : plan_.daysLeft.end();
+        const std::size_t leftDays = left == plan_.daysLeft.end() ? 0 : left->second.size();
+        untold_.push_back({event.summary, event.start, conversionReports(event, text), event.uid, 0,
+                           event.days.size() + leftDays, event.days.size()});
         std::string converted = event.text;  // the text `text` holds in CP437
         for (const EventDay& day : event.days) {
-            if (day.text != converted) text = storedText(converted = day.text);
-            std::vector<Piece>& pieces = waiting_[day.date];
-            pieces.push_back({number, text.bytes});
-            const auto last = plan_.lastEvent.find(day.date);
-            if (last != plan_.lastEvent.end() && last->second > number) continue;
-            whole_.emplace_back(day.date, std::move(pieces));
-            waiting_.erase(day.date);
+            if (day.text != converted) text = storedTextInLatin(converted = day.text);
+            addPiece(day.date, {number, text.bytes, earlierBlock(plan_.earlier, event.uid, day.date)});
+        }
+        for (std::size_t i = 0; i < leftDays; ++i) {
+            const CalendarDate date = left->second[i];
+            addPiece(date, {number, std::nullopt, earlierBlock(plan_.earlier, event.uid, date)});
         }
         if (whole_.size() >= daysPerBatch_) write();
     }
@@ -90,28 +117,92 @@ public:
         write();
         batches_.finish();
         err << told_;
+        if (alreadyThere_ > 0) {
+            err << "brindlemark: " << counted(alreadyThere_, "event was", "events were")
+                << " already there and not added again\n";
+        }
+        if (replaced_ > 0) {
+            err << "brindlemark: " << counted(replaced_, "changed event", "changed events")
+                << " took the place of what an earlier import wrote\n";
+        }
         return !told_.empty();
     }
 
+    // What this import and the earlier ones wrote.
+    const ImportRecord& record() const { return record_; }
+
 private:
+    std::size_t lastOfUid(const std::string& uid) const {
+        const auto last = plan_.lastOfUid.find(uid);
+        return last == plan_.lastOfUid.end() ? 0 : last->second;
+    }
+
+    void addPiece(const CalendarDate& date, Piece piece) {
+        const std::size_t number = piece.event;
+        std::vector<Piece>& pieces = waiting_[date];
+        pieces.push_back(std::move(piece));
+        const auto last = plan_.lastEvent.find(date);
+        if (last != plan_.lastEvent.end() && last->second > number) return;
+        whole_.emplace_back(date, std::move(pieces));
+        waiting_.erase(date);
+    }
+
     // The day's new text: its message unless replaced, then each piece on a line of its
     // own, cut at the field's length; the characters each event lost to the cut are counted.
-    std::string joinedText(const CalendarDate& date, const std::vector<Piece>& pieces) {
+    // None when nothing is left of it.
+    std::optional<std::string> joinedText(const CalendarDate& date, const std::vector<Piece>& pieces) {
         std::string text;
         const auto found = messages_.find(date);
         if (!replace_ && found != messages_.end()) {
             text = messageFile(store_).readRecord(found->second.records.front()).text();
         }
         for (const Piece& piece : pieces) {
-            if (&piece != &pieces.front() || !text.empty()) text += "\r\n";
-            const std::size_t start = text.size();
-            text += piece.bytes;
             EventLosses& losses = untold_[piece.event - firstUntold_];
-            if (text.size() > kTextLength) losses.cut += text.size() - std::max(start, kTextLength);
             --losses.daysLeft;
+            place(text, date, piece, losses);
+            if (losses.uid.empty()) continue;
+            if (piece.bytes) {
+                record_[losses.uid][date] = lineBlockOf(*piece.bytes);
+            } else if (const auto entries = record_.find(losses.uid); entries != record_.end()) {
+                entries->second.erase(date);
+            }
         }
         cutToTextField(text);
+        const bool onlyRemovals = std::ranges::none_of(pieces, [](const Piece& piece) { return piece.bytes.has_value(); });
+        if (text.empty() && onlyRemovals) return std::nullopt;
         return text;
+    }
+
+    // One piece into the day's text: not again when the text holds it already; in the place
+    // of the lines an earlier import wrote of its event when they are still there whole.
+    void place(std::string& text, const CalendarDate& date, const Piece& piece, EventLosses& losses) {
+        if (piece.bytes && holdsLines(text, *piece.bytes)) {
+            ++losses.daysThere;
+            return;
+        }
+        if (piece.earlier) {
+            const std::optional<LineSpan> span = findBlock(text, *piece.earlier);
+            if (span) {
+                replaceLines(text, *span, piece.bytes.value_or(""));
+                losses.replaced = true;
+                return;
+            }
+            // The same text as last time, no longer there whole: the user changed or removed it.
+            if (piece.bytes && lineBlockOf(*piece.bytes) == *piece.earlier) {
+                ++losses.daysThere;
+                return;
+            }
+            losses.reports.push_back(
+                piece.bytes ? "changed since an earlier import, whose lines on " + isoDateText(date) +
+                                  " were edited since: both kept"
+                            : "no longer on " + isoDateText(date) +
+                                  ", where the lines an earlier import wrote were edited since: they stay");
+        }
+        if (!piece.bytes) return;
+        if (!text.empty()) text += "\r\n";
+        const std::size_t start = text.size();
+        text += *piece.bytes;
+        if (text.size() > kTextLength) losses.cut += text.size() - std::max(start, kTextLength);
     }
 
     void write() {
@@ -126,6 +217,8 @@ private:
     void tellFinished() {
         while (!untold_.empty() && untold_.front().daysLeft == 0) {
             EventLosses& losses = untold_.front();
+            if (losses.days > 0 && losses.daysThere == losses.days) ++alreadyThere_;
+            if (losses.replaced) ++replaced_;
             if (const std::string cut = cutReport(losses.cut); !cut.empty()) losses.reports.push_back(cut);
             for (const std::string& report : losses.reports) {
                 told_ += "brindlemark: event " + std::to_string(firstUntold_ + 1);
@@ -148,26 +241,48 @@ private:
     std::deque<EventLosses> untold_;
     std::size_t firstUntold_ = 0;  // the number of the first event in untold_, from 0
     std::string told_;             // what the events whose days are all joined lost, in lines
+    ImportRecord record_;          // what the imports wrote, as far as this one has come
+    std::size_t alreadyThere_ = 0;  // events whose every day held their text already
+    std::size_t replaced_ = 0;      // events that replaced what an earlier import wrote
 };
 
 }  // namespace
 
-ImportPlan planImport(const EventPasses& events) {
+ImportPlan planImport(const EventPasses& events, ImportRecord earlier, bool replace) {
     ImportPlan plan;
+    std::map<std::string, std::set<CalendarDate>> uidDays;  // of the UIDs earlier imports wrote
     plan.sameEvents = events([&](const IcsEvent& event) {
         for (const EventDay& day : event.days) plan.lastEvent[day.date] = plan.events;
+        if (!event.uid.empty() && earlier.contains(event.uid)) {
+            plan.lastOfUid[event.uid] = plan.events;
+            std::set<CalendarDate>& days = uidDays[event.uid];
+            for (const EventDay& day : event.days) days.insert(day.date);
+        }
         ++plan.events;
     });
+    for (const auto& [uid, days] : uidDays) {
+        if (replace) break;
+        const std::size_t last = plan.lastOfUid[uid];
+        for (const auto& entry : earlier[uid]) {
+            if (days.contains(entry.first)) continue;
+            plan.daysLeft[uid].push_back(entry.first);
+            std::size_t& lastOfDay = plan.lastEvent.try_emplace(entry.first, last).first->second;
+            lastOfDay = std::max(lastOfDay, last);
+        }
+    }
+    plan.earlier = std::move(earlier);
     return plan;
 }
 
 Imported importEvents(MessageStore& store, const EventPasses& events, const ImportPlan& plan, bool replace,
-                      std::ostream& err, std::size_t daysPerBatch) {
+                      std::ostream& err, std::size_t daysPerBatch, ImportRecord* written) {
     BatchWriter writer(store, plan, replace, daysPerBatch);
     // Events other than the plan's may have been written meanwhile: the writer, left
     // unfinished, puts back every batch.
     if (!events([&](const IcsEvent& event) { writer.add(event); })) return Imported::FileChanged;
-    return writer.finish(err) ? Imported::WithLosses : Imported::Whole;
+    const bool lost = writer.finish(err);
+    if (written) *written = writer.record();
+    return lost ? Imported::WithLosses : Imported::Whole;
 }
 
 Imported importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err,

@@ -100,7 +100,10 @@ struct Occurrences {
         const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
         for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
-            if (!days.add(day, text)) break;
+            if (days.add(day, text)) continue;
+            // The days after 2099 are named as those before 1899 are.
+            for (; day <= last; day = nextDay(day)) ++days.event.daysOutOfRange;
+            break;
         }
         return true;
     }

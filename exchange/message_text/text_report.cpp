@@ -23,6 +23,16 @@ std::string droppedReport(const Cp437Text& text) {
     return report + ")";
 }
 
+std::string transliteratedReport(const Cp437Text& text) {
+    if (text.transliterated.empty()) return {};
+    std::string report = "written in Latin:";
+    for (const Transliteration& run : text.transliterated) {
+        report += concat({&run == &text.transliterated.front() ? " \"" : ", \"", visibleText(run.from), "\" as \"",
+                          visibleText(run.to), "\""});
+    }
+    return report;
+}
+
 std::string cutReport(std::size_t cut) {
     if (cut == 0) return {};
     return concat({counted(cut, "character", "characters"), " beyond ", std::to_string(kTextLength), " cut"});

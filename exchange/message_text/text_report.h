@@ -10,6 +10,8 @@ namespace bm {
 // "2 characters without a form in code page 437 dropped (☃ ✓)"; empty when nothing was.
 // A byte that was no UTF-8 at all is named as U+FFFD.
 std::string droppedReport(const Cp437Text& text);
+// "written in Latin: \"Γιορτή της Μαρίας\" as \"Giorte tes Marias\""; empty when nothing was.
+std::string transliteratedReport(const Cp437Text& text);
 // "12 characters beyond 400 cut"; empty for 0.
 std::string cutReport(std::size_t cut);
 

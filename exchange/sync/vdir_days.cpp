@@ -10,6 +10,7 @@
 
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
+#include "exchange/latin/latin_text.h"
 #include "exchange/sync/in_order.h"
 #include "platform/text/visible_text.h"
 
@@ -238,10 +239,10 @@ void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, Texts
         const std::string& text = texts->second.at(day);
         if (file.own) {
             found.utf8 = text;
-            found.conversion = storedText(found.utf8);
+            found.conversion = storedTextInLatin(found.utf8);
             found.text = found.conversion.bytes;
         } else {
-            found.others[file.name] = storedText(text);
+            found.others[file.name] = storedTextInLatin(text);
             found.othersNew.insert(file.name);
         }
     }
@@ -268,7 +269,7 @@ void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
         std::string refused;
-        found.others[name] = storedText(textOn(bytes ? fileEvents(*bytes, refused) : std::nullopt, day));
+        found.others[name] = storedTextInLatin(textOn(bytes ? fileEvents(*bytes, refused) : std::nullopt, day));
     }
 }
 

@@ -117,11 +117,15 @@ std::vector<std::string> lossesOf(const DayPlan& plan, const VdirDay& found) {
     std::size_t cut = plan.cut;
     const bool ownCameIn = found.text && plan.outcome.text != plan.sides.message && !plan.outcome.eventsKeptAside;
     if (ownCameIn) {
+        reports.push_back(transliteratedReport(found.conversion));
         reports.push_back(droppedReport(found.conversion));
         std::string own = *found.text;
         cut += cutToTextField(own);
     }
-    for (const std::string& name : found.othersNew) reports.push_back(droppedReport(found.others.at(name)));
+    for (const std::string& name : found.othersNew) {
+        reports.push_back(transliteratedReport(found.others.at(name)));
+        reports.push_back(droppedReport(found.others.at(name)));
+    }
     reports.push_back(cutReport(cut));
     std::erase(reports, std::string());
     return reports;

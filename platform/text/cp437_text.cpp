@@ -67,6 +67,8 @@ Cp437Text utf8ToCp437(std::string_view utf8) {
     return result;
 }
 
+bool droppedLetters(const Cp437Text& text) { return std::ranges::any_of(text.dropped, isLetter); }
+
 std::string cp437ToUtf8(std::string_view cp437) {
     // Printable ASCII and the layout controls stand for themselves: copied a run at a time.
     const auto asItIs = [](char c) { return (c >= 0x20 && c < 0x7F) || isLayoutControl(static_cast<unsigned char>(c)); };

@@ -15,11 +15,23 @@
 
 namespace bm {
 
+// A run of letters written in Latin before the text took CP437 (exchange/latin), in UTF-8.
+struct Transliteration {
+    std::string from;
+    std::string to;
+    bool operator==(const Transliteration&) const = default;
+};
+
 struct Cp437Text {
     std::string bytes;      // the text in CP437
     std::u32string dropped;  // the characters left out, in order; U+FFFD for each byte that was not UTF-8
     std::vector<std::size_t> droppedAt;  // where in `bytes` each of them stood
+    std::vector<Transliteration> transliterated = {};  // runs written in Latin first, in order
 };
+
+// True when a letter (of any script) is among what was dropped: text that the helper with
+// ICU would have written in Latin.
+bool droppedLetters(const Cp437Text& text);
 
 Cp437Text utf8ToCp437(std::string_view utf8);
 

@@ -1,6 +1,7 @@
 // import of hand-written .ics files: each case's events, the messages the file then holds
 // (as `list` prints them), the exit status and what stderr says was lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <optional>
 #include <regex>
@@ -115,6 +116,14 @@ INSTANTIATE_TEST_SUITE_P(
                    oneEvent({"DTSTART;VALUE=DATE:18970601", "RRULE:FREQ=YEARLY;COUNT=4", "SUMMARY:Old"}),
                    {"--expand"}, "", 1, "1899-06-01  Old\n1900-06-01  Old\n",
                    "event 1 on 1897-06-01 \"Old\": 2 of its dates outside 1899 to 2099 skipped"},
+        ImportCase{"daysReachingPast2099",
+                   oneEvent({"DTSTART;VALUE=DATE:20991230", "DTEND;VALUE=DATE:21000103", "SUMMARY:Turn"}), {}, "", 1,
+                   "2099-12-30  Turn\n2099-12-31  Turn\n",
+                   "event 1 on 2099-12-30 \"Turn\": 2 of its dates outside 1899 to 2099 skipped"},
+        ImportCase{"daysReachingBefore1899",
+                   oneEvent({"DTSTART;VALUE=DATE:18981230", "DTEND;VALUE=DATE:18990103", "SUMMARY:Turn"}), {}, "", 1,
+                   "1899-01-01  Turn\n1899-01-02  Turn\n",
+                   "event 1 on 1898-12-30 \"Turn\": 2 of its dates outside 1899 to 2099 skipped"},
         ImportCase{"startOutOfRange", oneEvent({"DTSTART;VALUE=DATE:21000101", "SUMMARY:Future"}), {}, "", 1, "",
                    "event 1 on 2100-01-01 \"Future\": 1 of its dates outside 1899 to 2099 skipped"},
         ImportCase{"noStart",
@@ -122,6 +131,11 @@ INSTANTIATE_TEST_SUITE_P(
                         "SUMMARY:Someday", "END:VEVENT", "BEGIN:VEVENT", "DTSTART;VALUE=DATE:20270105",
                         "SUMMARY:Dentist", "END:VEVENT", "END:VCALENDAR"}),
                    {}, "", 1, "2027-01-05  Dentist\n", "event 1 \"Someday\": skipped: it has no start (DTSTART)"},
+        ImportCase{"scriptsBeyondCodePage437",
+                   oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Γιορτή της Μαρίας", "DESCRIPTION:Привет и π"}),
+                   {}, "", 1, "2027-01-05  Giorte tes Marias\n            Privet i \u03c0\n",
+                   "event 1 on 2027-01-05 \"Γιορτή της Μαρίας\": written in Latin: \"Γιορτή της Μαρίας\" as "
+                   "\"Giorte tes Marias\", \"Привет и\" as \"Privet i\"\n"},
         ImportCase{"beyondCodePage437",
                    oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Snow \u2603 day \u2014 Cr\u00e8me"}), {}, "", 1,
                    "2027-01-05  Snow day - Cr\u00e8me\n",
@@ -340,6 +354,21 @@ TEST(ImportFile, AFileMissingOrTooLargeIsAFileErrorNamingIt) {
                                    (bytes ? ": larger than 64 MiB; nothing imported\n" : "\n"));
         EXPECT_FALSE(harness.dir.exists("CAL.MSG"));
     }
+}
+
+// "-" reads standard input, as add does; a folder is named in the error, not the message file.
+TEST(ImportFile, StandardInputAndAFolder) {
+    CommandHarness harness;
+    const Outcome piped = harness.run({"import", "-"}, oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Piped"}));
+    EXPECT_EQ(piped.status, 0) << piped.err;
+    EXPECT_EQ(harness.run({"list"}).out, "2027-01-05  Piped\n");
+    const Outcome empty = harness.run({"import", "-"}, "");
+    EXPECT_EQ(empty.status, 1);
+    EXPECT_EQ(empty.err, "brindlemark: standard input holds no events\n");
+    ASSERT_EQ(::mkdir(harness.dir.file("folder").c_str(), 0755), 0);
+    const Outcome folder = harness.run({"import", harness.dir.file("folder")});
+    EXPECT_EQ(folder.status, 3);
+    EXPECT_EQ(folder.err, "Error: Path/File access error: " + harness.dir.file("folder") + "\n");
 }
 
 // Room for one new day, the import brings two and a day already in the file: nothing is

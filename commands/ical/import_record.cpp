@@ -1,0 +1,120 @@
+#include "commands/ical/import_record.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/system/file_descriptor.h"
+#include "store/message_store.h"
+#include "store/system_error.h"
+#include "store/whole_file.h"
+
+namespace bm {
+
+namespace {
+
+std::optional<CalendarDate> isoDate(std::string_view word) {
+    int year = 0, month = 0, day = 0;
+    if (word.size() != 10 || word[4] != '-' || word[7] != '-') return std::nullopt;
+    const auto number = [&](std::size_t at, std::size_t size, int& into) {
+        const char* end = word.data() + at + size;
+        return std::from_chars(word.data() + at, end, into).ptr == end;
+    };
+    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return std::nullopt;
+    const CalendarDate date{year, month, day};
+    if (!isCalendarDate(date)) return std::nullopt;
+    return date;
+}
+
+// "2027-03-05 2 9c1f0e7a44d2b3c1 uid" into the record; false when it does not read.
+bool readLine(std::string_view line, ImportRecord& record) {
+    const std::size_t countEnd = line.find(' ', 11);
+    if (line.size() < 12 || line[10] != ' ' || countEnd == std::string_view::npos) return false;
+    const std::size_t hashEnd = line.find(' ', countEnd + 1);
+    if (hashEnd == std::string_view::npos || hashEnd + 1 >= line.size()) return false;
+    const std::optional<CalendarDate> date = isoDate(line.substr(0, 10));
+    LineBlock block;
+    const auto number = [&](std::size_t from, std::size_t to, auto& into, int base) {
+        return std::from_chars(line.data() + from, line.data() + to, into, base).ptr == line.data() + to;
+    };
+    if (!date || !number(11, countEnd, block.lines, 10) || !number(countEnd + 1, hashEnd, block.hash, 16)) return false;
+    if (block.lines == 0) return false;
+    record[std::string(line.substr(hashEnd + 1))][*date] = block;
+    return true;
+}
+
+// A UID the record can hold on one line.
+bool fitsOnALine(std::string_view uid) {
+    if (uid.empty()) return false;
+    for (const char c : uid) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string importRecordPath(const std::string& messagePath) {
+    const MessageFilePlace place = placeOfMessageFile(messagePath);
+    return place.directory + "/" + place.names.message + ".imported";
+}
+
+ImportRecord parseImportRecord(std::string_view text) {
+    ImportRecord record;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        readLine(text.substr(0, end), record);
+        if (end == std::string_view::npos) break;
+        text.remove_prefix(end + 1);
+    }
+    return record;
+}
+
+std::string formatImportRecord(const ImportRecord& record) {
+    std::string text;
+    char hash[17];
+    for (const auto& [uid, days] : record) {
+        if (!fitsOnALine(uid)) continue;
+        for (const auto& [date, block] : days) {
+            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(block.hash));
+            text += isoDateText(date) + " " + std::to_string(block.lines) + " " + hash + " " + uid + "\n";
+        }
+    }
+    return text;
+}
+
+ImportRecord readImportRecord(const std::string& path) {
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (!file.isOpen()) return {};
+    struct stat status {};
+    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return {};
+    if (static_cast<std::uint64_t>(status.st_size) > kMaxImportRecordBytes) return {};
+    return parseImportRecord(readAll(file.get(), kMaxImportRecordBytes));
+}
+
+void writeImportRecord(const std::string& path, const ImportRecord& record) {
+    const std::string fresh = path + ".new";
+    ::unlink(fresh.c_str());  // one an interrupted import left
+    FileDescriptor file(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!file.isOpen()) throwSystemError(errno, fresh);
+    const std::string text = formatImportRecord(record);
+    const auto fail = [&](int cause) {
+        ::unlink(fresh.c_str());
+        throwSystemError(cause, path);
+    };
+    for (std::size_t written = 0; written < text.size();) {
+        const ssize_t done = ::write(file.get(), text.data() + written, text.size() - written);
+        if (done < 0 && errno == EINTR) continue;
+        if (done < 0) fail(errno);
+        written += static_cast<std::size_t>(done);
+    }
+    if (::fsync(file.get()) != 0) fail(errno);
+    if (const int cause = file.close(); cause != 0) fail(cause);
+    if (::rename(fresh.c_str(), path.c_str()) != 0) fail(errno);
+}
+
+}  // namespace bm
