@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Brindlemark and runs it in the current directory (its CAL.MSG lives there).
+# Builds Brindlemark (with what `cmake --install` and cpack install beside it) and runs it in
+# the current directory (its CAL.MSG lives there).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/release"
@@ -22,7 +23,7 @@ log="$build/build.log"
 echo "building Brindlemark…" >&2
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$build" --target brindlemark -j"$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$build" --target brindlemark brindlemark_completions brindlemark_changelog -j"$(nproc)"; } >"$log" 2>&1; then
   grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
   echo "the build failed; the whole output is in $log" >&2
   exit 1
