@@ -45,7 +45,7 @@ int runEdit(CommandRun& run, const Command& command) {
     const EditorRun edited = editInEditor(folder, run.editor, before.empty() ? before : before + "\n",
                                           "brindlemark-" + isoDateText(*date) + ".txt");
     if (!edited.succeeded) {
-        run.err << "brindlemark: the editor (" << run.editor << ") ended with status " << edited.status
+        run.err << "brindlemark: the editor (" << visibleText(run.editor) << ") ended with status " << edited.status
                 << "; nothing saved\n";
         return status::kNothing;
     }
