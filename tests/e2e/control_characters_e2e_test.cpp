@@ -75,6 +75,19 @@ TEST(OutsideTextShown, ThePathAVdirsStateNamesIsWrittenOut) {
     EXPECT_EQ(synced.err.find(kHostile), std::string::npos) << synced.err;
 }
 
+// Words of the command line, which may be file names a script passes on, are written out in
+// what the usage errors say of them.
+TEST(OutsideTextShown, TheWordsAUsageErrorNamesAreWrittenOut) {
+    const TempDirectory directory;
+    const std::string word = "'x" + kHostile + "'";
+    for (const std::string& arguments : {word, "import -" + word, "show " + word, "cal " + word}) {
+        const Ran ran = runIn(directory, quotedBinary() + " " + arguments);
+        EXPECT_EQ(ran.status, 2) << arguments;
+        EXPECT_NE(ran.err.find("x" + kShown), std::string::npos) << ran.err;
+        EXPECT_EQ(ran.err.find(kHostile), std::string::npos) << ran.err;
+    }
+}
+
 // A file's name with an override, which would show the rest of the line reversed.
 TEST(OutsideTextShown, ABidirectionalOverrideInAFilesNameIsWrittenOut) {
     const TempDirectory directory;
