@@ -7,6 +7,7 @@
 #include "calendar/calendar.h"
 #include "commands/commands.h"
 #include "commands/message_file_access.h"
+#include "platform/text/visible_text.h"
 
 namespace bm {
 
@@ -20,7 +21,7 @@ std::optional<CalendarDate> monthOperand(CommandRun& run, std::string_view word)
     const std::optional<CalendarDate> date =
         word.size() == 7 ? parseIsoDate(std::string(word) + "-01") : std::optional<CalendarDate>{};
     if (!date) {
-        run.err << "brindlemark: '" << word << "' is no month; use YYYY-MM\n";
+        run.err << "brindlemark: '" << visibleText(word) << "' is no month; use YYYY-MM\n";
         return std::nullopt;
     }
     if (!isCalendarDate(*date)) {

@@ -3,6 +3,7 @@
 #include "commands/command_table.h"
 #include "exchange/message_text/concat.h"
 #include "calendar/version.h"
+#include "platform/text/visible_text.h"
 
 namespace bm {
 
@@ -46,7 +47,8 @@ std::string helpText() {
 CommandLine usageError(const std::string& problem) {
     CommandLine line;
     line.action = CommandLine::Action::UsageError;
-    line.text = concat({"brindlemark: ", problem, "; try 'brindlemark --help'\n"});
+    // The words it names may be file names a script passes on: written out.
+    line.text = concat({"brindlemark: ", visibleText(problem), "; try 'brindlemark --help'\n"});
     line.exitStatus = kUsageStatus;
     return line;
 }

@@ -2,6 +2,7 @@
 #include <ostream>
 
 #include "commands/commands.h"
+#include "platform/text/visible_text.h"
 
 namespace bm {
 
@@ -19,7 +20,7 @@ std::string sourceText(SettingSource source, int line) {
 
 template <typename T>
 void printSetting(std::ostream& out, std::string_view key, std::string_view value, const Setting<T>& setting) {
-    std::string shown = std::string(key) + " = " + std::string(value);
+    std::string shown = std::string(key) + " = " + visibleText(value);
     shown.resize(std::max<std::size_t>(shown.size() + 2, 32), ' ');
     out << shown << '(' << sourceText(setting.source, setting.line) << ")\n";
 }
@@ -33,7 +34,7 @@ int runConfig(CommandRun& run, const Command&) {
     if (settings.path.empty()) {
         run.out << "settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n";
     } else {
-        run.out << "settings file: " << settings.path << (settings.found ? "" : " (not found)") << "\n";
+        run.out << "settings file: " << visibleText(settings.path) << (settings.found ? "" : " (not found)") << "\n";
     }
     printSetting(run.out, "file", settings.file.value, settings.file);
     printSetting(run.out, "preview", onOff(settings.preview), settings.preview);

@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "platform/text/visible_text.h"
+
 namespace bm {
 
 namespace {
@@ -18,7 +20,7 @@ std::optional<CalendarDate> namedDay(const CalendarDate& today, std::string_view
 std::optional<CalendarDate> dateOperand(CommandRun& run, std::string_view word) {
     const std::optional<CalendarDate> day = namedDay(run.today, word);
     if (!day) {
-        run.err << "brindlemark: '" << word << "' is no date; use YYYY-MM-DD, today, tomorrow or yesterday\n";
+        run.err << "brindlemark: '" << visibleText(word) << "' is no date; use YYYY-MM-DD, today, tomorrow or yesterday\n";
         return std::nullopt;
     }
     if (!isCalendarDate(*day)) {

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/system/file_descriptor.h"
+#include "platform/text/visible_text.h"
 #include "settings/settings.h"
 
 namespace bm {
@@ -164,7 +165,7 @@ SettingsRead readSettings(const std::string& path, std::optional<std::string_vie
     read.settings.path = path;
     if (path.empty()) return read;
     const SettingsText file = readSettingsText(path);
-    if (!file.unreadable.empty()) read.problem = path + ": cannot be read: " + file.unreadable;
+    if (!file.unreadable.empty()) read.problem = visibleText(path + ": cannot be read: " + file.unreadable);
     if (!file.found || !file.unreadable.empty()) return read;
     read.settings.found = true;
     ParseState state{read.settings, home, file.text};
@@ -174,6 +175,8 @@ SettingsRead readSettings(const std::string& path, std::optional<std::string_vie
     } else if (!state.problem.empty()) {
         read.problem = path + ":" + std::to_string(state.problemLine) + ": " + state.problem;
     }
+    // The key, the value and the path are the file's and the environment's: written out.
+    read.problem = visibleText(read.problem);
     return read;
 }
 

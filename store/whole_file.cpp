@@ -1,6 +1,7 @@
 #include "store/whole_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -27,8 +28,11 @@ std::string readAll(int fd, std::size_t limit) {
 }
 
 std::string readWholeFile(const std::string& path, std::size_t limit) {
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.isOpen()) throwSystemError(errno, path);
+    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (!file.isOpen()) throwSystemError(errno == ELOOP ? EISDIR : errno, path);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) throwSystemError(errno, path);
+    if (!S_ISREG(info.st_mode)) throwSystemError(EISDIR, path);
     return readAll(file.get(), limit);
 }
 

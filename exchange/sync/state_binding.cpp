@@ -1,6 +1,7 @@
 #include "exchange/sync/state_binding.h"
 
 #include "exchange/sync/vdir_writes.h"
+#include "platform/text/visible_text.h"
 
 namespace bm::sync {
 
@@ -8,18 +9,22 @@ namespace {
 
 constexpr std::string_view kFirstSync = "; a first sync: nothing is deleted on either side\n";
 
-// Why the state is not this file's; empty when it is.
+// Why the state is not this file's; empty when it is. The names in it are written out, the
+// state's own as much as the command line's.
 std::string distrust(const StateFile& stateFile, const SyncState& state, const MessageFileSide& file,
                      std::string_view vdirName) {
-    const std::string vdir(vdirName);
+    const std::string vdir = visibleText(vdirName);
+    const std::string path = visibleText(file.path);
     if (stateFile.tooLarge) {
         return vdir + "/" + kStatePath + " is larger than " + std::to_string(kMaxStateBytes >> 20) + " MiB, not read";
     }
     if (!state.binding) return vdir + "/" + kStatePath + " could not be read";
     if (state.binding->fingerprint != syncedFingerprint(state.synced)) return vdir + "/" + kStatePath + " is damaged";
-    if (state.binding->path != file.path) return vdir + " was last synced with " + state.binding->path + ", not " + file.path;
+    if (state.binding->path != file.path) {
+        return vdir + " was last synced with " + visibleText(state.binding->path) + ", not " + path;
+    }
     if (file.modifiedNs < state.binding->modifiedNs) {
-        return file.path + " is older than when " + vdir + " was last synced with it (an older copy put back?)";
+        return path + " is older than when " + vdir + " was last synced with it (an older copy put back?)";
     }
     return {};
 }
@@ -42,15 +47,17 @@ BoundState bindState(const StateFile& stateFile, const MessageFileSide& file, st
     if (file.created) {
         // A second machine's first sync makes its file; with a state, the name may be mistyped.
         const std::string why = stateFound ? distrust(stateFile, state, file, vdirName) : std::string();
-        notes << "brindlemark: created the message file " << file.path << (why.empty() ? "" : "; ") << why << kFirstSync;
+        notes << "brindlemark: created the message file " << visibleText(file.path) << (why.empty() ? "" : "; ") << why
+              << kFirstSync;
         bound.trust = StateTrust::None;
         bound.told = stateFound;
         return bound;
     }
     if (!stateFound) return bound;
     if (state.earlierForm) {
-        notes << "brindlemark: " << vdirName << "/" << kStatePath << " names no message file (an earlier version wrote it); "
-              << "it is taken as " << file.path << "'s, and this sync deletes nothing\n";
+        notes << "brindlemark: " << visibleText(vdirName) << "/" << kStatePath
+              << " names no message file (an earlier version wrote it); it is taken as " << visibleText(file.path)
+              << "'s, and this sync deletes nothing\n";
         return {std::move(state), StateTrust::ChangesOnly, true};
     }
     if (const std::string why = distrust(stateFile, state, file, vdirName); !why.empty()) {

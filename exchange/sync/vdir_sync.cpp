@@ -202,7 +202,7 @@ bool refuseBulkDeletion(const DayPlans& plans, const Sides& sides, const SyncSet
     const std::size_t synced = sides.state.synced.size();
     if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
     notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
-          << settings.file.path << " and " << vdirName
+          << visibleText(settings.file.path) << " and " << visibleText(vdirName)
           << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
     return true;
 }

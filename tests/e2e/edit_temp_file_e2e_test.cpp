@@ -25,8 +25,8 @@ const std::string kFixture =
 
 // notes.msg, an editor script with this body that writes the path it was given to
 // editor.sh.path first, and tmp/, the temporary directory the program is given.
-struct EditFolder {
-    explicit EditFolder(const std::string& editorBody) {
+struct EditSetUp {
+    explicit EditSetUp(const std::string& editorBody) {
         dir.write("notes.msg", kFixture);
         dir.write("editor.sh", "#!/bin/sh\nprintf '%s' \"$1\" >\"$0.path\"\n" + editorBody + "\n");
         chmod(dir.file("editor.sh").c_str(), 0700);
@@ -48,7 +48,7 @@ struct EditFolder {
 // A message file that cannot grow (the largest file a process may write is smaller than
 // it): the save fails as on a full disk, and the typed text stays where the user can take it.
 TEST(EditsFile, TextThatCannotBeSavedIsKeptAndNamed) {
-    const EditFolder folder("printf 'Typed with care\\nover two lines\\n' >\"$1\"");
+    const EditSetUp folder("printf 'Typed with care\\nover two lines\\n' >\"$1\"");
     // ulimit -f counts blocks of 512 bytes; past that a write fails with EFBIG.
     const Ran ran = folder.edit("2027-03-05", "trap '' XFSZ; ulimit -f 1; ");
     EXPECT_EQ(ran.status, 3);
@@ -74,7 +74,7 @@ class EditsFileLeftBehind : public ::testing::TestWithParam<LeftCase> {};
 // message file is as it was and the private folder is gone.
 TEST_P(EditsFileLeftBehind, IsRefusedWithoutFollowingOrWaiting) {
     const LeftCase& c = GetParam();
-    const EditFolder folder("rm -f \"$1\"; " + c.body);
+    const EditSetUp folder("rm -f \"$1\"; " + c.body);
     folder.dir.write("elsewhere.txt", "A text beside the folder");
     const Ran ran = folder.edit("2027-03-01");
     EXPECT_EQ(ran.status, 3) << ran.err;
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text far beyond what a message holds is not read to its end: refused, and kept.
 TEST(EditsFile, AHugeTextIsRefusedAndKept) {
-    const EditFolder folder("head -c 2000000 /dev/zero | tr '\\0' x >\"$1\"");
+    const EditSetUp folder("head -c 2000000 /dev/zero | tr '\\0' x >\"$1\"");
     const Ran ran = folder.edit("2027-03-01");
     EXPECT_EQ(ran.status, 3);
     const std::string path = folder.editedPath();
@@ -127,7 +127,7 @@ class EditEndedBySignal : public ::testing::TestWithParam<SignalCase> {};
 
 TEST_P(EditEndedBySignal, LeavesNoFolderBehind) {
     const SignalCase& c = GetParam();
-    const EditFolder folder("printf 'Half typed' >\"$1\"; touch \"$0.started\"; exec sleep 30");
+    const EditSetUp folder("printf 'Half typed' >\"$1\"; touch \"$0.started\"; exec sleep 30");
     const std::string tmp = "TMPDIR=" + folder.dir.file("tmp");
     const std::string editor = "EDITOR=" + folder.dir.file("editor.sh");
     const std::string errPath = folder.dir.file("err.txt");

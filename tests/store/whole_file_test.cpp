@@ -42,5 +42,19 @@ TEST(WholeFileTest, AFailedReadLeavesNoDescriptorOpen) {
     EXPECT_EQ(test::openDescriptorCount(), before);
 }
 
+// Only a plain file is read: a link is not followed, even to a plain file, and a FIFO with no
+// writer or an endless device is refused at once rather than waited on or read for ever.
+TEST(WholeFileTest, AnythingButAPlainFileIsRefusedAtOnce) {
+    const test::TempDirectory dir;
+    dir.write("plain.txt", "x");
+    ASSERT_EQ(::symlink(dir.file("plain.txt").c_str(), dir.file("link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("/dev/zero", dir.file("zero.txt").c_str()), 0);
+    ASSERT_EQ(::mkfifo(dir.file("fifo.txt").c_str(), 0600), 0);
+    for (const char* name : {"link.txt", "zero.txt", "fifo.txt"}) {
+        EXPECT_EQ(runErrorReading(dir.file(name)), err::PathFileAccessError) << name;
+    }
+    EXPECT_EQ(readWholeFile(dir.file("plain.txt")), "x");
+}
+
 }  // namespace
 }  // namespace bm
