@@ -7,13 +7,13 @@
 
 namespace bm {
 
-int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile, const ViewSettings& view) {
+RunEnd runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile, const ViewSettings& view) {
     const MessageFilePlace place = placeOfMessageFile(messageFile);
     PosixFileSystem fs{place.directory};
     WiredProgram wired(backend, clock, fs);
     wired.program.store.names = place.names;
     wired.program.view = view;
-    return runCalendar(wired.program).exitCode;
+    return runCalendar(wired.program);
 }
 
 }  // namespace bm

@@ -59,16 +59,17 @@ EndReason runMonthViews(Program& program) {
     }
 }
 
-// Runs the calendar until it ends, and says why it ended.
-EndReason runToTheEnd(Program& program) {
+// Runs the calendar until it ends, and says why it ended; after the error exit, what the
+// message window it closed held.
+EndReason runToTheEnd(Program& program, std::optional<UnsavedMessage>& unsaved) {
     try {
         try {
             startUp(program);
             return runMonthViews(program);
         } catch (const RunError& error) {
-            errorExit(program, error);
+            unsaved = errorExit(program, error);
         } catch (const std::bad_alloc&) {
-            errorExit(program, RunError(err::OutOfMemory));
+            unsaved = errorExit(program, RunError(err::OutOfMemory));
         }
     } catch (const ProgramEnd& end) {
         return end.reason;
@@ -81,11 +82,12 @@ EndReason runToTheEnd(Program& program) {
 }  // namespace
 
 RunEnd runCalendar(Program& program) {
-    const EndReason reason = runToTheEnd(program);
+    std::optional<UnsavedMessage> unsaved;
+    const EndReason reason = runToTheEnd(program, unsaved);
     // The last screen reaches the terminal before the program ends.
     program.console.flush();
     const bool failed = reason == EndReason::ErrorExit || reason == EndReason::Uncompressed;
-    return RunEnd{failed ? kErrorExitCode : 0, reason};
+    return RunEnd{failed ? kErrorExitCode : 0, reason, std::move(unsaved)};
 }
 
 }  // namespace bm

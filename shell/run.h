@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "platform/errors/run_error.h"
 #include "shell/program.h"
 
@@ -12,6 +14,7 @@ inline constexpr int kErrorExitCode = 3;
 struct RunEnd {
     int exitCode = 0;
     EndReason reason = EndReason::Quit;
+    std::optional<UnsavedMessage> unsaved;  // the text of the message window the error exit closed
 };
 
 // One run of the calendar: the opening screens, the message file opened and counted, then
