@@ -23,26 +23,16 @@
 #include "commands/command_line.h"
 #include "commands/commands.h"
 #include "commands/external_editor.h"
-#include "exchange/message_text/message_text.h"
 #include "settings/settings.h"
 #include "store/system_error.h"
 
 namespace {
 
-bm::RunEnd runOnTerminal(const bm::Settings& settings) {
+int runOnTerminal(const bm::Settings& settings) {
     bm::TerminalBackend backend;
     const bm::SystemClock clock;
     const bm::ViewSettings view{settings.preview.value, settings.startToday.value, settings.monthKeys.value};
     return bm::runCalendarOn(backend, clock, settings.file.value, view);
-}
-
-// Printed once the terminal is restored: the text of the message window that the error
-// exit closed, which a failed save or delete would otherwise take with it.
-void tellUnsaved(const std::optional<bm::UnsavedMessage>& unsaved) {
-    if (!unsaved) return;
-    std::cerr << "brindlemark: the message window of " << unsaved->dateKey
-              << " was closed by the error; its text, which may not be saved:\n"
-              << bm::shownText(unsaved->text) << "\n";
 }
 
 bm::CalendarDate localToday(std::time_t now) {
@@ -103,9 +93,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     try {
-        const bm::RunEnd end = runOnTerminal(read.settings);
-        tellUnsaved(end.unsaved);
-        return end.exitCode;
+        return runOnTerminal(read.settings);
     } catch (const std::exception& error) {
         // Only the terminal's own set-up can fail this far out; it restores what it changed.
         std::fprintf(stderr, "brindlemark: %s\n", error.what());

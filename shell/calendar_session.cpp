@@ -7,13 +7,13 @@
 
 namespace bm {
 
-RunEnd runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile, const ViewSettings& view) {
+int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile, const ViewSettings& view) {
     const MessageFilePlace place = placeOfMessageFile(messageFile);
     PosixFileSystem fs{place.directory};
     WiredProgram wired(backend, clock, fs);
     wired.program.store.names = place.names;
     wired.program.view = view;
-    return runCalendar(wired.program);
+    return runCalendar(wired.program).exitCode;
 }
 
 }  // namespace bm

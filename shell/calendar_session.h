@@ -6,13 +6,12 @@
 #include "platform/console/clock.h"
 #include "platform/console/console_backend.h"
 #include "shell/program.h"
-#include "shell/run.h"
 #include "store/message_store.h"
 
 namespace bm {
 
-// Returns how the run ended, as runCalendar does.
-RunEnd runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile = kMessageFileName,
+// Returns the exit code, as runCalendar does.
+int runCalendarOn(ConsoleBackend& backend, const Clock& clock, std::string_view messageFile = kMessageFileName,
                   const ViewSettings& view = {});
 
 }  // namespace bm

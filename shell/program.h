@@ -31,12 +31,6 @@ struct ViewSettings {
     bool monthKeys = false;   // PgUp, PgDn, Home and the wheel over the grid move by month
 };
 
-// A message window's text (CP437, lines ended by CR LF) and the date key of its day.
-struct UnsavedMessage {
-    std::string dateKey;
-    std::string text;
-};
-
 struct Program {
     Console& console;
     Toolkit& toolkit;

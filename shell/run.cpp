@@ -59,17 +59,16 @@ EndReason runMonthViews(Program& program) {
     }
 }
 
-// Runs the calendar until it ends, and says why it ended; after the error exit, what the
-// message window it closed held.
-EndReason runToTheEnd(Program& program, std::optional<UnsavedMessage>& unsaved) {
+// Runs the calendar until it ends, and says why it ended.
+EndReason runToTheEnd(Program& program) {
     try {
         try {
             startUp(program);
             return runMonthViews(program);
         } catch (const RunError& error) {
-            unsaved = errorExit(program, error);
+            errorExit(program, error);
         } catch (const std::bad_alloc&) {
-            unsaved = errorExit(program, RunError(err::OutOfMemory));
+            errorExit(program, RunError(err::OutOfMemory));
         }
     } catch (const ProgramEnd& end) {
         return end.reason;
@@ -82,12 +81,11 @@ EndReason runToTheEnd(Program& program, std::optional<UnsavedMessage>& unsaved) 
 }  // namespace
 
 RunEnd runCalendar(Program& program) {
-    std::optional<UnsavedMessage> unsaved;
-    const EndReason reason = runToTheEnd(program, unsaved);
+    const EndReason reason = runToTheEnd(program);
     // The last screen reaches the terminal before the program ends.
     program.console.flush();
     const bool failed = reason == EndReason::ErrorExit || reason == EndReason::Uncompressed;
-    return RunEnd{failed ? kErrorExitCode : 0, reason, std::move(unsaved)};
+    return RunEnd{failed ? kErrorExitCode : 0, reason};
 }
 
 }  // namespace bm

@@ -1,6 +1,4 @@
 #pragma once
-#include <optional>
-
 #include "platform/errors/run_error.h"
 #include "shell/program.h"
 
@@ -14,7 +12,6 @@ inline constexpr int kErrorExitCode = 3;
 struct RunEnd {
     int exitCode = 0;
     EndReason reason = EndReason::Quit;
-    std::optional<UnsavedMessage> unsaved;  // the text of the message window the error exit closed
 };
 
 // One run of the calendar: the opening screens, the message file opened and counted, then

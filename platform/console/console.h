@@ -23,6 +23,8 @@ namespace bm {
 
 class Console {
 public:
+    // A line (CP437) that stays readable once the program has ended, after its screen is gone.
+    void printAfterEnd(std::string_view line) { backend_.printAfterEnd(line); }
     Console(ConsoleBackend& backend, const Clock& clock);
 
     // Pages 0 and 1; the active page is written to, the visible page is shown.

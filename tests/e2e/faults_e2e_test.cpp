@@ -121,7 +121,8 @@ TEST(FullDiskUnderTheWindow, PrintsTheUnsavedTextOnceTheTerminalIsBack) {
     EXPECT_TRUE(exitedWith(session.waitExit(), 3));
     EXPECT_FALSE(session.screen().altScreen());
     const std::string shown = session.screen().text();
-    EXPECT_NE(shown.find("the message window of " + dayKey + " was closed by the error"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("The message of " + dayKey + " was open when the error ended Brindlemark"), std::string::npos)
+        << shown;
     EXPECT_NE(shown.find("Call the plumber"), std::string::npos) << shown;
     EXPECT_EQ(directory.read(kMessageFileName), earlierFile());
 }

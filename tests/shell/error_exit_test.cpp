@@ -50,9 +50,8 @@ TEST_P(StartUpFailures, EndInTheErrorBoxWithExitStatusThree) {
         boxSeen = true;
     });
     rig.backend.pushKey('\r');
-    const RunEnd end = runCalendar(rig.program);
-    EXPECT_EQ(end.exitCode, 3);
-    EXPECT_FALSE(end.unsaved.has_value()) << "no message window was open";
+    EXPECT_EQ(runCalendar(rig.program).exitCode, 3);
+    EXPECT_TRUE(rig.backend.linesAfterEnd().empty()) << "no message window was open";
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program went on after the box";
 }
@@ -98,17 +97,15 @@ TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
 }
 
 // A full disk under the message window's Save or Delete takes the error exit; the text the
-// window held comes back with the run's end, for the program to show once the terminal is
-// restored.
+// window held stays readable after the end, below a line naming its day.
 struct LostTextCase {
     const char* name;
     std::vector<std::uint8_t> keys;  // typed in the window on March 1, 1995, the last one writing
-    UnsavedMessage unsaved;
 };
 
 class WindowClosedByTheError : public ::testing::TestWithParam<LostTextCase> {};
 
-TEST_P(WindowClosedByTheError, GivesItsTextBack) {
+TEST_P(WindowClosedByTheError, KeepsItsTextReadableAfterTheEnd) {
     const LostTextCase& c = GetParam();
     CalendarRig rig;
     rig.directory.write(kMessageFileName, test::messageFile({{"March 1, 1995", "Dentist"}}));
@@ -120,17 +117,17 @@ TEST_P(WindowClosedByTheError, GivesItsTextBack) {
     const RunEnd end = runCalendar(rig.program);
     EXPECT_EQ(end.exitCode, 3);
     EXPECT_EQ(end.reason, EndReason::ErrorExit);
-    ASSERT_TRUE(end.unsaved.has_value());
-    EXPECT_EQ(end.unsaved->dateKey, c.unsaved.dateKey);
-    EXPECT_EQ(end.unsaved->text, c.unsaved.text);
+    EXPECT_EQ(rig.backend.linesAfterEnd(),
+              (std::vector<std::string>{
+                  "The message of March 1, 1995 was open when the error ended Brindlemark; it may not be saved:",
+                  "Now", "Dentist"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ErrorExit, WindowClosedByTheError,
-    ::testing::Values(LostTextCase{"save", {'N', 'o', 'w', ' ', 19}, UnsavedMessage{"March 1, 1995", "Now Dentist"}},
+    ::testing::Values(LostTextCase{"save", {'N', 'o', 'w', 13, 19}},
                       // Ctrl+D, then ENTER on the question: the delete's write fails.
-                      LostTextCase{"delete", {'N', 'o', 'w', ' ', 4, '\r'},
-                                   UnsavedMessage{"March 1, 1995", "Now Dentist"}}),
+                      LostTextCase{"delete", {'N', 'o', 'w', 13, 4, '\r'}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

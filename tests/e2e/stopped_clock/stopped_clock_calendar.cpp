@@ -15,5 +15,5 @@ int main() {
     }
     bm::TerminalBackend backend;
     const bm::FixedClock clock(bm::test::kStoppedDate, bm::test::kStoppedTime);
-    return bm::runCalendarOn(backend, clock).exitCode;
+    return bm::runCalendarOn(backend, clock);
 }
