@@ -52,6 +52,8 @@ void listAllDates(Program& program) {
     if (!wantsListing(console)) return;
     drawBottomBar(console, "  Up/Down Arrow keys to view       [ESC] to continue");
 
+    // The file as it is now, with what other programs wrote since the last look.
+    followLength(program.store);
     if (program.store.recordCount == 0) {
         program.toolkit.takeBackdrop();
         program.toolkit.messageBox("No records in file", 0);

@@ -144,12 +144,31 @@ void gridPass(Program& program, const ShownMonth& layout) {
 // was saved or deleted in it.
 void openSelectedDay(Program& program, const ShownMonth& layout) {
     fillBottomBar(program.console);
+    followLength(program.store);
     scanShownMonth(program, layout);
     if (hasMessage(program.store, program.shell.selectedDay)) {
         buildSelectedDateKey(program, layout);
         keepFoundMessage(program.store, findMessage(program.store));
     }
     program.toolkit.showModal(kMessageWindow);
+    writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
+    scanShownMonth(program, layout);
+    gridPass(program, layout);
+}
+
+// The wait for a key also ends when another program writes the message file: at once where
+// the file is watched, else at the interval of a look at it.
+OtherWake fileWakeOf(const Program& program) {
+    if (!program.fileWatch) return {};
+    if (program.fileWatch->fd() >= 0) return {program.fileWatch->fd(), {}};
+    return {-1, kWatchFallbackInterval};
+}
+
+// What another program wrote: the count, the marks and the preview as the file is now.
+// A wake that changed nothing draws nothing.
+void showOutsideChanges(Program& program, const ShownMonth& layout) {
+    if (!program.fileWatch || !program.fileWatch->changed()) return;
+    followFile(program.store);
     writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
     scanShownMonth(program, layout);
     gridPass(program, layout);
@@ -228,12 +247,14 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
     scanShownMonth(program, layout);
     gridPass(program, layout);
 
-    // Blocks on the input source: an idle month view uses no CPU.
+    // Blocks on the input source and the file's watch: an idle month view uses no CPU.
     for (;;) {
-        const InputEvent event = program.console.waitEvent();
-        if (const auto* key = std::get_if<KeyEvent>(&event)) {
+        const std::optional<InputEvent> event = program.console.waitEventOr(fileWakeOf(program));
+        if (!event) {
+            showOutsideChanges(program, layout);
+        } else if (const auto* key = std::get_if<KeyEvent>(&*event)) {
             if (const auto end = handleKey(program, layout, *key)) return *end;
-        } else if (const auto* mouse = std::get_if<MouseEvent>(&event)) {
+        } else if (const auto* mouse = std::get_if<MouseEvent>(&*event)) {
             if (const auto end = handleMouse(program, layout, *mouse)) return *end;
         }
     }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "editor/editor_state.h"
@@ -39,6 +40,7 @@ struct Program {
     EditorState editor{};
     ShellState shell{};
     ViewSettings view{};
+    std::unique_ptr<FileWatch> fileWatch{};  // the message file, while other programs write it
 };
 
 }  // namespace bm

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/system/file_descriptor.h"
+#include "store/file_watch.h"
 #include "store/message_record.h"
 
 namespace bm {
@@ -128,6 +129,9 @@ public:
     }
     // What the error boxes name as the drive the messages are on.
     virtual std::string currentDrive() = 0;
+    // A watch over the name, for a calendar that shows what other programs write; nothing
+    // where the file system cannot be watched.
+    virtual std::unique_ptr<FileWatch> watch(std::string_view name) = 0;
 
 private:
     int directoryHolds_ = 0;
@@ -175,6 +179,7 @@ public:
     // found by walking up from its real path while the device number stays the same.
     // Never fails: a directory that no longer resolves is named as it was given.
     std::string currentDrive() override;
+    std::unique_ptr<FileWatch> watch(std::string_view name) override;
 
 private:
     int directoryFd();

@@ -232,6 +232,10 @@ void PosixFileSystem::unlockDirectory() noexcept {
     if (directoryFd_.isOpen()) ::flock(directoryFd_.get(), LOCK_UN);
 }
 
+std::unique_ptr<FileWatch> PosixFileSystem::watch(std::string_view name) {
+    return std::make_unique<FileWatch>(directory_, std::string(name));
+}
+
 std::string PosixFileSystem::currentDrive() {
     // Asked for while an error is being reported, so it never fails itself: a directory that
     // cannot be resolved any more is named as it was given.

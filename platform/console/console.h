@@ -23,6 +23,8 @@ namespace bm {
 
 class Console {
 public:
+    // A line (CP437) that stays readable once the program has ended, after its screen is gone.
+    void printAfterEnd(std::string_view line) { backend_.printAfterEnd(line); }
     Console(ConsoleBackend& backend, const Clock& clock);
 
     // Pages 0 and 1; the active page is written to, the visible page is shown.
@@ -62,6 +64,8 @@ public:
     KeyEvent awaitKey();                // blocks until a key arrives (no CPU while waiting)
     char waitKey();                     // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
+    // An event, or nothing when the other wake came first (another program wrote the file).
+    std::optional<InputEvent> waitEventOr(const OtherWake& wake);
 
     // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
     // Backspace edits, ENTER ends it and moves the cursor to column 1 of the next row;

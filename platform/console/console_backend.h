@@ -3,12 +3,20 @@
 // or the headless backend that tests script.
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "platform/console/input_event.h"
 #include "platform/console/page.h"
 
 namespace bm {
+
+// What else may end a wait for input: a descriptor that becomes readable (-1 for none),
+// and without one, the end of an interval (zero for none).
+struct OtherWake {
+    int fd = -1;
+    std::chrono::milliseconds interval{0};
+};
 
 class ConsoleBackend {
 public:
@@ -21,6 +29,9 @@ public:
     // Blocks (without using the CPU) until an event arrives. Throws ProgramEnd when input
     // has ended for good (a scripted stream ran dry, the terminal hung up).
     virtual InputEvent waitEvent() = 0;
+    // As waitEvent, but also ends, giving nothing, on the other wake. A backend that has
+    // nothing to watch waits for input alone.
+    virtual std::optional<InputEvent> waitEventOr(const OtherWake&) { return waitEvent(); }
     // The console's tone. A terminal cannot sound a frequency: it rings the bell once.
     virtual void tone(int hertz, int ticks) = 0;
     // A short pause (the title animation). Headless backends may return at once.

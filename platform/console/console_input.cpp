@@ -23,6 +23,11 @@ InputEvent Console::waitEvent() {
     return backend_.waitEvent();
 }
 
+std::optional<InputEvent> Console::waitEventOr(const OtherWake& wake) {
+    flush();
+    return backend_.waitEventOr(wake);
+}
+
 KeyEvent Console::awaitKey() {
     flush();
     for (;;) {

@@ -13,6 +13,8 @@ void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) {
 }
 void HeadlessBackend::pushCheckpoint(Checkpoint check) { script_.emplace_back(std::move(check)); }
 
+void HeadlessBackend::pushOtherWake() { script_.emplace_back(Wake{}); }
+
 void HeadlessBackend::pushText(std::string_view cp437) {
     for (char c : cp437) pushKey(static_cast<std::uint8_t>(c));
 }
@@ -29,16 +31,23 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor, const
 
 void HeadlessBackend::tone(int hertz, int ticks) { tones_.push_back({hertz, ticks}); }
 
-// Runs the checkpoints at the head of the script, then hands out the next event.
-InputEvent HeadlessBackend::waitEvent() {
+// Runs the checkpoints at the head of the script, then hands out the next event, or
+// nothing at a wake when `wakes`.
+std::optional<InputEvent> HeadlessBackend::nextStep(bool wakes) {
     while (!script_.empty()) {
         auto step = std::move(script_.front());
         script_.pop_front();
         if (auto* event = std::get_if<InputEvent>(&step)) return std::move(*event);
-        std::get<Checkpoint>(step)();
+        if (auto* check = std::get_if<Checkpoint>(&step)) (*check)();
+        if (std::holds_alternative<Wake>(step) && wakes) return std::nullopt;
     }
     // A dry script means no input will ever come: the wait ends the run instead of hanging.
     throw ProgramEnd{EndReason::ScriptExhausted};
 }
+
+// Without wakes the next step is always an event (or the end of the script).
+InputEvent HeadlessBackend::waitEvent() { return *nextStep(false); }
+
+std::optional<InputEvent> HeadlessBackend::waitEventOr(const OtherWake&) { return nextStep(true); }
 
 }  // namespace bm

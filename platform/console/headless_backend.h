@@ -24,9 +24,12 @@ public:
     void pushExtended(std::uint8_t code, std::uint8_t mods = 0);
     void pushText(std::string_view cp437);                  // one key per byte
     void pushCheckpoint(Checkpoint check);
+    // The other wake of a waitEventOr (another program wrote the file); a plain waitEvent passes it by.
+    void pushOtherWake();
 
     void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
+    std::optional<InputEvent> waitEventOr(const OtherWake&) override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
     void printAfterEnd(std::string_view line) override { linesAfterEnd_.emplace_back(line); }
@@ -46,7 +49,9 @@ public:
 
 private:
 
-    std::deque<std::variant<InputEvent, Checkpoint>> script_;
+    struct Wake {};
+    std::optional<InputEvent> nextStep(bool wakes);
+    std::deque<std::variant<InputEvent, Checkpoint, Wake>> script_;
     Page presented_{};
     CursorState presentedCursor_{};
     int presentCount_ = 0;

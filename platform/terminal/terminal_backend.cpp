@@ -173,11 +173,12 @@ struct TerminalBackend::State {
     // Waits up to timeoutMs (-1: no limit) for input or a resize and handles what came.
     // Under the notice, input that came with the resize is read (and dropped) first: it was
     // typed before the page could be seen.
-    void waitForInput(int timeoutMs) {
-        pollfd fds[2] = {{kInput, POLLIN, 0}, {wake.readEnd.get(), POLLIN, 0}};
-        const int ready = ::poll(fds, 2, timeoutMs);
+    // True when `otherFd` (-1 for none) became readable.
+    bool waitForInput(int timeoutMs, int otherFd = -1) {
+        pollfd fds[3] = {{kInput, POLLIN, 0}, {wake.readEnd.get(), POLLIN, 0}, {otherFd, POLLIN, 0}};
+        const int ready = ::poll(fds, otherFd >= 0 ? 3 : 2, timeoutMs);
         if (ready < 0) {
-            if (errno == EINTR) return;
+            if (errno == EINTR) return false;
             throw ProgramEnd{EndReason::HangUp};
         }
         const bool input = fds[0].revents & POLLIN;
@@ -191,6 +192,7 @@ struct TerminalBackend::State {
         }
         const std::int64_t atMs = nowMs();
         queue(decoder.timeout(atMs), atMs);
+        return otherFd >= 0 && (fds[2].revents & POLLIN) != 0;
     }
 
     std::optional<InputEvent> takeEvent() {
@@ -232,17 +234,23 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor, const
     state_->show();
 }
 
-InputEvent TerminalBackend::waitEvent() {
+InputEvent TerminalBackend::waitEvent() { return *waitEventOr({}); }
+
+// Without another wake this returns only with an event.
+std::optional<InputEvent> TerminalBackend::waitEventOr(const OtherWake& other) {
+    const std::int64_t intervalEnd = other.interval.count() > 0 ? nowMs() + other.interval.count() : -1;
     while (state_->events.empty()) {
         if (state_->broken) {
             state_->afterEnd.text += "*Break*\r\n";
             throw ProgramEnd{EndReason::Break};
         }
-        const auto deadline = state_->decoder.deadline();
+        std::optional<std::int64_t> deadline = state_->decoder.deadline();
+        if (intervalEnd >= 0) deadline = deadline ? std::min(*deadline, intervalEnd) : intervalEnd;
         const int timeoutMs = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - nowMs())) : -1;
-        state_->waitForInput(timeoutMs);
+        const bool woken = state_->waitForInput(timeoutMs, other.fd);
+        if (state_->events.empty() && (woken || (intervalEnd >= 0 && nowMs() >= intervalEnd))) return std::nullopt;
     }
-    return *state_->takeEvent();
+    return state_->takeEvent();
 }
 
 void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }

@@ -20,6 +20,7 @@ public:
 
     void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
+    std::optional<InputEvent> waitEventOr(const OtherWake& wake) override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds duration) override;
     void printAfterEnd(std::string_view line) override;

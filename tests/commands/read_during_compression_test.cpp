@@ -44,6 +44,7 @@ public:
     void syncDirectory() override { disk_.syncDirectory(); }
     void lockDirectory() override { disk_.lockDirectory(); }
     void unlockDirectory() noexcept override { disk_.unlockDirectory(); }
+    std::unique_ptr<FileWatch> watch(std::string_view name) override { return disk_.watch(name); }
     std::string currentDrive() override { return disk_.currentDrive(); }
 
     std::vector<std::string> operations;

@@ -100,6 +100,33 @@ INSTANTIATE_TEST_SUITE_P(Brindlemark, Signalled, ::testing::Values(SIGTERM, SIGH
                              return std::string(info.param == SIGTERM ? "SIGTERM" : "SIGHUP");
                          });
 
+// The disk fills under a save (a file size limit makes the append fail as a full disk does):
+// the error exit ends the run, and once the terminal is back the typed text is printed with
+// its day, where the user can copy it.
+TEST(FullDiskUnderTheWindow, PrintsTheUnsavedTextOnceTheTerminalIsBack) {
+    TempDirectory directory;
+    directory.write(kMessageFileName, earlierFile());
+    PtySession::Options options;
+    options.workingDirectory = directory.path();
+    // 1,024 bytes: the file's two records fit, a third does not.
+    PtySession session({"/bin/sh", "-c", "ulimit -f 2; trap '' XFSZ; exec \"$0\"", brindlemarkBinary()}, options);
+    ASSERT_TRUE(reachMonthView(session));
+    const std::string dayKey = monthOnScreen(session.screen()).dateKey(1);
+    session.send("\r");
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& screen) { return showsText(screen, "Message Editor"); }));
+    session.send("Call the plumber\x13");
+    ASSERT_TRUE(session.waitFor([](const TerminalScreen& screen) { return showsText(screen, "Error: Disk full"); }))
+        << session.screen().text();
+    session.send("\r");
+    EXPECT_TRUE(exitedWith(session.waitExit(), 3));
+    EXPECT_FALSE(session.screen().altScreen());
+    const std::string shown = session.screen().text();
+    EXPECT_NE(shown.find("The message of " + dayKey + " was open when the error ended Brindlemark"), std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("Call the plumber"), std::string::npos) << shown;
+    EXPECT_EQ(directory.read(kMessageFileName), earlierFile());
+}
+
 struct OpenThing {
     const char* name;
     const char* opening;  // the keys that open it

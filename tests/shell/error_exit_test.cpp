@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ TEST_P(StartUpFailures, EndInTheErrorBoxWithExitStatusThree) {
     });
     rig.backend.pushKey('\r');
     EXPECT_EQ(runCalendar(rig.program).exitCode, 3);
+    EXPECT_TRUE(rig.backend.linesAfterEnd().empty()) << "no message window was open";
     EXPECT_TRUE(boxSeen);
     EXPECT_TRUE(rig.backend.scriptEmpty()) << "the program went on after the box";
 }
@@ -94,6 +96,40 @@ TEST(ErrorExit, ShowsTheErrorOverTheScreenAndUnloadsBothWindows) {
         EXPECT_FALSE(rig.toolkit.isLoaded(kDatesWindow));
     }
 }
+
+// A full disk under the message window's Save or Delete takes the error exit; the text the
+// window held stays readable after the end, below a line naming its day.
+struct LostTextCase {
+    const char* name;
+    std::vector<std::uint8_t> keys;  // typed in the window on March 1, 1995, the last one writing
+};
+
+class WindowClosedByTheError : public ::testing::TestWithParam<LostTextCase> {};
+
+TEST_P(WindowClosedByTheError, KeepsItsTextReadableAfterTheEnd) {
+    const LostTextCase& c = GetParam();
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, test::messageFile({{"March 1, 1995", "Dentist"}}));
+    rig.backend.pushText("n\r");
+    for (std::size_t i = 0; i + 1 < c.keys.size(); ++i) rig.backend.pushKey(c.keys[i]);
+    rig.backend.pushCheckpoint([&] { rig.fs.arm({.failAt = 1, .failAfter = true, .errorNumber = err::DiskFull}); });
+    rig.backend.pushKey(c.keys.back());
+    rig.backend.pushKey('\r');  // OK in the error box
+    const RunEnd end = runCalendar(rig.program);
+    EXPECT_EQ(end.exitCode, 3);
+    EXPECT_EQ(end.reason, EndReason::ErrorExit);
+    EXPECT_EQ(rig.backend.linesAfterEnd(),
+              (std::vector<std::string>{
+                  "The message of March 1, 1995 was open when the error ended Brindlemark; it may not be saved:",
+                  "Now", "Dentist"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ErrorExit, WindowClosedByTheError,
+    ::testing::Values(LostTextCase{"save", {'N', 'o', 'w', 13, 19}},
+                      // Ctrl+D, then ENTER on the question: the delete's write fails.
+                      LostTextCase{"delete", {'N', 'o', 'w', 13, 4, '\r'}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm

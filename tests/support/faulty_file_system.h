@@ -64,6 +64,8 @@ public:
     void lockDirectory() override;
     void unlockDirectory() noexcept override;
     std::string currentDrive() override;
+    // Not an operation of the plan: a watch reads nothing of the file and writes nothing.
+    std::unique_ptr<FileWatch> watch(std::string_view name) override { return disk_.watch(name); }
 
     // Counts the operation and raises the planned fault for it. A failing write still puts
     // down the first part of its bytes, as a write interrupted by a full disk does; the

@@ -1,0 +1,45 @@
+#pragma once
+// A watch over one name of a directory, for the calendar that stays open while other
+// programs write its message file: through inotify on the file and on its directory, so
+// that a wait for input also ends when they write, or, where inotify is not to be had, by
+// comparing the name's status at an interval.
+
+#include <chrono>
+#include <string>
+
+#include "platform/system/file_descriptor.h"
+
+namespace bm {
+
+// How often a watch without inotify looks at the file.
+inline constexpr std::chrono::milliseconds kWatchFallbackInterval{1000};
+
+class FileWatch {
+public:
+    // `directory` as the file system was given it; `withInotify` false takes the fallback.
+    FileWatch(std::string directory, std::string name, bool withInotify = true);
+
+    // Readable once something changed; -1 without inotify (look at the interval instead).
+    int fd() const { return inotify_.get(); }
+    // True when the file may have changed since the last call: the events read off the
+    // watch, or without inotify, the name's status compared with the one seen last.
+    // Never blocks.
+    bool changed();
+
+private:
+    struct Seen {
+        long long device = 0, inode = 0, size = 0, modified = 0, changed = 0;
+        bool operator==(const Seen&) const = default;
+    };
+    Seen look() const;
+    void watchFile();
+    bool readEvents();
+
+    std::string directory_;
+    std::string name_;
+    FileDescriptor inotify_;
+    int fileWatch_ = -1;
+    Seen seen_;
+};
+
+}  // namespace bm

@@ -1,0 +1,102 @@
+// The month view left open while another program writes the message file: at the watch's
+// wake it shows the file as it is then, the same screen a calendar started on that file
+// shows, and a wake that changed nothing draws nothing.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "calendar_rig.h"
+#include "shell/run.h"
+#include "store/message_days.h"
+#include "support/headless_console.h"
+
+namespace bm::test {
+namespace {
+
+using Records = std::vector<std::pair<std::string, std::string>>;
+
+// Another program's writer, as `add` and `delete` open the file.
+void otherProgram(const TempDirectory& directory, const std::function<void(MessageStore&)>& write) {
+    PosixFileSystem fs(directory.path());
+    MessageStore other;
+    openMessageFile(other, fs, Holder::Writer);
+    write(other);
+}
+
+struct OutsideCase {
+    const char* name;
+    Records before;
+    std::function<void(MessageStore&)> write;
+    bool preview;
+};
+
+std::ostream& operator<<(std::ostream& os, const OutsideCase& c) { return os << c.name; }
+
+// The month view of March 1995 on `file` once started, and after `afterStart` and a wake.
+Page monthViewOn(const std::string& file, bool preview, const std::function<void(CalendarRig&)>& afterStart = {}) {
+    CalendarRig rig;
+    rig.program.view.preview = preview;
+    rig.directory.write(kMessageFileName, file);
+    Page shown{};
+    rig.backend.pushText("n");
+    if (afterStart) {
+        rig.backend.pushCheckpoint([&] { afterStart(rig); });
+        rig.backend.pushOtherWake();
+    }
+    rig.backend.pushCheckpoint([&] { shown = rig.shown(); });
+    runCalendar(rig.program);
+    return shown;
+}
+
+class OutsideChange : public ::testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideChange, ShowsAsACalendarStartedOnTheFileWould) {
+    const OutsideCase& c = GetParam();
+    std::string after;
+    const Page changed = monthViewOn(messageFile(c.before), c.preview, [&](CalendarRig& rig) {
+        otherProgram(rig.directory, c.write);
+        after = rig.directory.read(kMessageFileName);
+    });
+    const Page started = monthViewOn(after, c.preview);
+    EXPECT_EQ(pageText(changed), pageText(started));
+    EXPECT_TRUE(changed == started) << "the same glyphs in other colours";
+}
+
+const Records kMarch = {{"March 1, 1995", "Dentist"}, {"March 24, 1995", "Mother's birthday"}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, OutsideChange,
+    ::testing::Values(
+        OutsideCase{"aDayAdded", kMarch, [](MessageStore& s) { putDay(s, {1995, 3, 10}, "Plumber"); }, false},
+        OutsideCase{"aDayRemoved", kMarch, [](MessageStore& s) { removeDay(s, {1995, 3, 24}); }, false},
+        OutsideCase{"theSelectedDayRewrittenUnderThePreview", kMarch,
+                    [](MessageStore& s) { putDay(s, {1995, 3, 1}, "Dentist moved to ten"); }, true},
+        OutsideCase{"aDeletedRecordLeftBehind", {{"March 1, 1995", "Dentist"}, {"\xFE", ""}},
+                    [](MessageStore& s) { putDay(s, {1995, 4, 1}, "Fool's day"); }, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The count line says what changed, besides.
+TEST(OutsideChanges, TheCountFollowsTheFile) {
+    const Page shown = monthViewOn(messageFile(kMarch), false, [](CalendarRig& rig) {
+        otherProgram(rig.directory, [](MessageStore& s) { removeDay(s, {1995, 3, 1}); });
+    });
+    EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 1 messages in file");
+}
+
+TEST(OutsideChanges, AWakeWithoutAChangeDrawsNothing) {
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(kMarch));
+    rig.backend.pushText("n");
+    Page before{};
+    rig.backend.pushCheckpoint([&] { before = rig.shown(); });
+    rig.backend.pushOtherWake();
+    rig.backend.pushCheckpoint([&] {
+        EXPECT_TRUE(rig.shown() == before);
+        EXPECT_TRUE(rig.backend.presentedWritten().none()) << "rows were written again";
+    });
+    runCalendar(rig.program);
+}
+
+}  // namespace
+}  // namespace bm::test
