@@ -67,6 +67,14 @@ std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Tex
     if (event.occurrencesCut) {
         reports.push_back("its occurrences after the first " + std::to_string(kMaxOccurrences) + " skipped");
     }
+    if (event.overBudget) {
+        reports.push_back("skipped: expanding its rule (RRULE) takes more steps than the " +
+                          std::to_string(kExpansionBudget) + " one file may take");
+    }
+    if (event.daysCovered > kMaxEventDays) {
+        reports.push_back("it covers " + std::to_string(event.daysCovered) + " days; taken on its first " +
+                          std::to_string(kMaxEventDays));
+    }
     for (const std::string& report : {transliteratedReport(text), droppedReport(text)}) {
         if (!report.empty()) reports.push_back(report);
     }

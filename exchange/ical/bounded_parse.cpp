@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 
 namespace bm {
 
@@ -60,56 +61,32 @@ char* nextPiece(char* out, std::size_t size, void* data) {
     return out;
 }
 
-// Real zones change twice a year at most, on a day of a month at a set time: a rule that
-// repeats more often, or at more than one time of its day, is no zone's.
-bool zoneRuleBounded(const icalrecurrencetype& rule) {
-    return rule.freq == ICAL_YEARLY_RECURRENCE && rule.by_second[0] == ICAL_RECURRENCE_ARRAY_MAX &&
-           rule.by_minute[0] == ICAL_RECURRENCE_ARRAY_MAX && rule.by_hour[0] == ICAL_RECURRENCE_ARRAY_MAX;
-}
-
-// A zone's rules; true for any other component. libical finds an event's zone by looking
-// up through the event's parents, so a zone counts wherever it stands.
-bool zoneBounded(icalcomponent* component) {
-    if (icalcomponent_isa(component) != ICAL_VTIMEZONE_COMPONENT) return true;
-    for (icalcomponent* part = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); part != nullptr;
-         part = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+// The changes of a zone's rules as libical expands them, from each part's DTSTART to
+// kZoneLastYear, within what is left of `budget`; false when they go past it.
+bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
+    for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
+         part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
+        const icaltimetype start = icalcomponent_get_dtstart(part);
         for (icalproperty* rule = icalcomponent_get_first_property(part, ICAL_RRULE_PROPERTY); rule != nullptr;
              rule = icalcomponent_get_next_property(part, ICAL_RRULE_PROPERTY)) {
-            if (!zoneRuleBounded(icalproperty_get_rrule(rule))) return false;
+            RuleWalk walk(icalproperty_get_rrule(rule), start, budget);
+            while (const std::optional<icaltimetype> change = walk.next()) {
+                if (change->year > kZoneLastYear) break;
+            }
+            if (walk.budgetEnded()) return false;
         }
     }
     return true;
 }
 
-bool unset(const short* part) { return part[0] == ICAL_RECURRENCE_ARRAY_MAX; }
-
-// libical steps a rule by its frequency until a step matches every part of it: a rule by
-// the second or the minute limited to days that never come (BYMONTH=2;BYMONTHDAY=30) takes
-// billions of steps to find nothing. Such a rule limited to some days is no calendar's.
-bool eventRuleBounded(const icalrecurrencetype& rule) {
-    if (rule.freq != ICAL_SECONDLY_RECURRENCE && rule.freq != ICAL_MINUTELY_RECURRENCE) return true;
-    return unset(rule.by_day) && unset(rule.by_month_day) && unset(rule.by_year_day) && unset(rule.by_week_no) &&
-           unset(rule.by_month) && unset(rule.by_set_pos);
-}
-
-// The component's own rules, unless it is a part of a zone (which zoneBounded holds).
-bool eventRulesBounded(icalcomponent* component) {
-    const icalcomponent_kind kind = icalcomponent_isa(component);
-    if (kind == ICAL_XSTANDARD_COMPONENT || kind == ICAL_XDAYLIGHT_COMPONENT) return true;
-    for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
-         rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
-        if (!eventRuleBounded(icalproperty_get_rrule(rule))) return false;
-    }
-    return true;
-}
-
-// Whether `holds` holds for the component and every one under it, at any depth (which the
-// nesting bound keeps small).
-bool everyComponent(icalcomponent* component, bool (*holds)(icalcomponent*)) {
-    if (!holds(component)) return false;
+// Whether every zone in or under the component, at any depth (which the nesting bound keeps
+// small), is bounded. libical finds an event's zone by looking up through the event's
+// parents, so a zone counts wherever it stands.
+bool zonesBounded(icalcomponent* component, WorkUnits& budget) {
+    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) return zoneBounded(component, budget);
     for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
-        if (!everyComponent(inner, holds)) return false;
+        if (!zonesBounded(inner, budget)) return false;
     }
     return true;
 }
@@ -135,7 +112,7 @@ LibicalQuiet::~LibicalQuiet() {
 
 std::string nestingRefusal() { return "components nested more than " + std::to_string(kMaxNesting) + " deep"; }
 
-ParsedIcs parseIcs(std::string_view text) {
+ParsedIcs parseIcs(std::string_view text, WorkUnits& zoneBudget) {
     ParsedIcs parsed;
     if (nestingDepth(text) > kMaxNesting) {
         parsed.refused = nestingRefusal();
@@ -148,12 +125,9 @@ ParsedIcs parseIcs(std::string_view text) {
     icalparser_set_gen_data(parser, &pieces);
     parsed.root.reset(icalparser_parse(parser, nextPiece));
     icalparser_free(parser);
-    if (parsed.root && !everyComponent(parsed.root.get(), zoneBounded)) {
+    if (parsed.root && !zonesBounded(parsed.root.get(), zoneBudget)) {
         parsed.root.reset();
-        parsed.refused = "a time zone (VTIMEZONE) whose rule repeats more often than once a year";
-    } else if (parsed.root && !everyComponent(parsed.root.get(), eventRulesBounded)) {
-        parsed.root.reset();
-        parsed.refused = "a rule (RRULE) by the second or minute limited to certain days";
+        parsed.refused = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
     }
     return parsed;
 }

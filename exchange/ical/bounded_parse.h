@@ -2,13 +2,14 @@
 // An iCalendar text from outside parsed by libical within bounds, so that one hostile file
 // can neither hang nor crash the program nor write on its standard error: components
 // nested at most kMaxNesting deep (counted on the raw text, before libical recurses into
-// them), lines of any length read in linear time, and time zones whose rules repeat no
-// more often than yearly (a zone's changes are expanded one by one).
+// them), lines of any length read in linear time, and time zones whose changes libical
+// expands within a budget of work (rule_walk.h) that one text shares.
 
 #include <string>
 #include <string_view>
 
 #include "exchange/ical/ical_handle.h"
+#include "exchange/ical/rule_walk.h"
 
 namespace bm {
 
@@ -20,7 +21,14 @@ struct ParsedIcs {
     std::string refused;    // why the text was not read, in words; empty when it was
 };
 
-ParsedIcs parseIcs(std::string_view text);
+// The work libical may spend expanding the zones of one text, to kZoneLastYear: a real
+// zone's two yearly rules from 1601 take about 33,000, so this holds seven such zones.
+inline constexpr WorkUnits kZoneBudget = WorkUnits{1} << 18;
+// libical expands a zone up to a few years past the latest one it is asked about.
+inline constexpr int kZoneLastYear = 2104;
+
+// `zoneBudget` is what is left for the text's zones, and keeps what is left after them.
+ParsedIcs parseIcs(std::string_view text, WorkUnits& zoneBudget);
 
 // Why a text nested deeper than kMaxNesting is refused, in words.
 std::string nestingRefusal();

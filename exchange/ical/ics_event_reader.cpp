@@ -68,6 +68,18 @@ struct IcsEventReader::State {
     std::vector<IcalComponentPtr> calendars;  // by calendar number: a VCALENDAR of its zones, or none
     IcalComponentPtr bare{icalcomponent_new(ICAL_VCALENDAR_COMPONENT)};  // for those without zones
     std::string refused;
+    // What is left for the zones of the text (those of the first pass, then any inside a
+    // component) and for the expansion of its repeating events. Each pass starts again with
+    // what the zones of the first pass left, so that each takes the same decisions.
+    WorkUnits zonesLeft = kZoneBudget;
+    WorkUnits zoneBudget = kZoneBudget;
+    WorkUnits expansionBudget = kExpansionBudget;
+
+    void startPass() {
+        lines.rewind();
+        zoneBudget = zonesLeft;
+        expansionBudget = kExpansionBudget;
+    }
 
     icalcomponent* calendarOf(std::size_t number) const {
         return number < calendars.size() && calendars[number] ? calendars[number].get() : bare.get();
@@ -79,7 +91,8 @@ struct IcsEventReader::State {
     template <class Each>
     void readItems(const ComponentText& component, const Each& each) {
         const char* lineEnd = component.text.ends_with('\n') ? "" : "\r\n";
-        const ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + component.text + lineEnd + "END:VCALENDAR\r\n");
+        const ParsedIcs parsed =
+            parseIcs("BEGIN:VCALENDAR\r\n" + component.text + lineEnd + "END:VCALENDAR\r\n", zoneBudget);
         if (!parsed.refused.empty() && refused.empty()) refused = parsed.refused;
         if (!parsed.root || !refused.empty()) return;
         icalcomponent* item = icalcomponent_get_first_component(parsed.root.get(), ICAL_ANY_COMPONENT);
@@ -106,7 +119,7 @@ struct IcsEventReader::State {
                 calendars.emplace_back();
                 continue;
             }
-            ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n");
+            ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", zonesLeft);
             if (!parsed.refused.empty()) {
                 refused = std::move(parsed.refused);
                 return;
@@ -116,7 +129,7 @@ struct IcsEventReader::State {
     }
 
     void noteItems() {
-        lines.rewind();
+        startPass();
         splitComponents(lines, [&](ComponentText&& component) {
             if (component.name == "VTIMEZONE" || !refused.empty() || !mayRepeatOrOverride(component.text)) return;
             readItems(component, [&](icalcomponent* item) { noteItem(item, found); });
@@ -138,7 +151,7 @@ const std::string& IcsEventReader::refused() const { return state_->refused; }
 void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
     State& state = *state_;
     if (!state.refused.empty()) return;
-    state.lines.rewind();
+    state.startPass();
     std::vector<ComponentText> waiting;
     std::vector<IcsEvent> ready;
     const auto handOn = [&] {
@@ -147,7 +160,7 @@ void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
             for (const ComponentText& component : waiting) {
                 if (!state.refused.empty()) break;
                 state.readItems(component, [&](icalcomponent* item) {
-                    ready.push_back(readComponent(item, state.expansion, state.found));
+                    ready.push_back(readComponent(item, state.expansion, state.found, state.expansionBudget));
                 });
             }
         }

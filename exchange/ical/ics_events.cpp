@@ -1,6 +1,7 @@
 #include "exchange/ical/ics_items.h"
 
 #include <algorithm>
+#include <ctime>
 #include <map>
 #include <set>
 
@@ -8,6 +9,7 @@
 #include "exchange/ical/event_time.h"
 #include "exchange/ical/html_text.h"
 #include "exchange/ical/ical_handle.h"
+#include "exchange/ical/rule_walk.h"
 
 namespace bm {
 
@@ -79,6 +81,18 @@ struct DayCollector {
     }
 };
 
+// The days from `first` to `last`, 0 for the same day.
+std::int64_t daysFrom(const CalendarDate& first, const CalendarDate& last) {
+    const auto dayNumber = [](const CalendarDate& date) {
+        std::tm fields{};
+        fields.tm_year = date.year - 1900;
+        fields.tm_mon = date.month - 1;
+        fields.tm_mday = date.day;
+        return static_cast<std::int64_t>(timegm(&fields)) / 86400;
+    };
+    return dayNumber(last) - dayNumber(first);
+}
+
 struct Occurrences {
     const EventWords& words;
     const EventSpan& span;
@@ -99,10 +113,16 @@ struct Occurrences {
         if (days.excluded.contains(first)) return true;
         const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
-        for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
-            if (days.add(day, text)) continue;
-            // The days after 2099 are named as those before 1899 are.
-            for (; day <= last; day = nextDay(day)) ++days.event.daysOutOfRange;
+        days.event.daysCovered = std::max(days.event.daysCovered, daysFrom(first, last) + 1);
+        int landed = 0;
+        for (CalendarDate day = first; day <= last && landed < kMaxEventDays && !days.cut(); day = nextDay(day)) {
+            if (days.add(day, text)) {
+                ++landed;
+                continue;
+            }
+            // The days after 2099 are named as those before 1899 are, as many as the cap would take.
+            days.event.daysOutOfRange +=
+                static_cast<int>(std::min<std::int64_t>(daysFrom(day, last) + 1, kMaxEventDays - landed));
             break;
         }
         return true;
@@ -111,26 +131,32 @@ struct Occurrences {
 
 bool ruleEnds(const icalrecurrencetype& rule) { return rule.count > 0 || !icaltime_is_null_time(rule.until); }
 
-void expandRule(const icalrecurrencetype& rule, Occurrences& occurrences) {
+// Lands the rule's occurrences after the start; false when the budget ended before the
+// occurrences passed 2099 (or the window's end).
+bool expandRule(const icalrecurrencetype& rule, Occurrences& occurrences, WorkUnits& budget) {
     const icaltimetype start = occurrences.span.start;
-    icalrecur_iterator* iterator = icalrecur_iterator_new(rule, start);
-    if (iterator == nullptr) return;
-    for (icaltimetype next = icalrecur_iterator_next(iterator); !icaltime_is_null_time(next);
-         next = icalrecur_iterator_next(iterator)) {
-        if (icaltime_compare(next, start) == 0) continue;  // the start is taken already
-        if (occurrences.days.event.occurrencesCut) break;
-        if (!occurrences.land(momentOf(next, occurrences.span.zone))) {
-            if (!ruleEnds(rule)) break;
+    RuleWalk walk(rule, start, budget);
+    bool past = false;  // an occurrence lay after 2099
+    while (const std::optional<icaltimetype> next = walk.next()) {
+        if (icaltime_compare(*next, start) == 0) continue;  // the start is taken already
+        if (occurrences.days.event.occurrencesCut) return true;
+        const Moment at = momentOf(*next, occurrences.span.zone);
+        const std::optional<CalendarDate>& to = occurrences.days.to;
+        if (to && dayOf(at) > *to) return true;
+        if (!occurrences.land(at)) {
+            past = true;
+            if (!ruleEnds(rule)) return true;
             ++occurrences.days.event.daysOutOfRange;
         }
     }
-    icalrecur_iterator_free(iterator);
+    return past || !walk.budgetEnded();
 }
 
-void expandOccurrences(icalcomponent* component, Occurrences& occurrences) {
+// False when an RRULE's expansion went past the budget.
+bool expandOccurrences(icalcomponent* component, Occurrences& occurrences, WorkUnits& budget) {
     for (icalproperty* rule = icalcomponent_get_first_property(component, ICAL_RRULE_PROPERTY); rule != nullptr;
          rule = icalcomponent_get_next_property(component, ICAL_RRULE_PROPERTY)) {
-        expandRule(icalproperty_get_rrule(rule), occurrences);
+        if (!expandRule(icalproperty_get_rrule(rule), occurrences, budget)) return false;
     }
     for (icalproperty* date = icalcomponent_get_first_property(component, ICAL_RDATE_PROPERTY); date != nullptr;
          date = icalcomponent_get_next_property(component, ICAL_RDATE_PROPERTY)) {
@@ -138,6 +164,7 @@ void expandOccurrences(icalcomponent* component, Occurrences& occurrences) {
         if (icaltime_is_null_time(time) || occurrences.days.event.occurrencesCut) continue;
         if (!occurrences.land(momentOf(date, time))) ++occurrences.days.event.daysOutOfRange;
     }
+    return true;
 }
 
 std::set<CalendarDate> exdateDays(icalcomponent* component) {
@@ -149,8 +176,10 @@ std::set<CalendarDate> exdateDays(icalcomponent* component) {
     return days;
 }
 
-// Lands the event on its days; for a repeating one expanded, within the window.
-void takeDays(icalcomponent* component, const Expansion& expansion, const ReplacedDays& replacedDays, IcsEvent& event) {
+// Lands the event on its days; for a repeating one expanded, within the window and the
+// budget (past it, on none).
+void takeDays(icalcomponent* component, const Expansion& expansion, const ReplacedDays& replacedDays,
+              WorkUnits& budget, IcsEvent& event) {
     const std::optional<EventSpan> span = spanOf(component);
     if (!span) {
         event.hasStart = false;
@@ -173,7 +202,13 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     Occurrences occurrences{words, *span, days};
     event.text = occurrences.textAt(start);
     if (!occurrences.land(start, &event.text)) ++event.daysOutOfRange;
-    if (expanding) expandOccurrences(component, occurrences);
+    if (expanding && !expandOccurrences(component, occurrences, budget)) {
+        event.overBudget = true;
+        event.days.clear();
+        event.daysOutOfRange = 0;
+        event.occurrencesCut = false;
+        return;
+    }
     std::ranges::sort(event.days, {}, &EventDay::date);
 }
 
@@ -269,7 +304,8 @@ std::optional<CalendarDate> dueDay(icalcomponent* component) {
 
 }  // namespace
 
-IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found) {
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found,
+                       WorkUnits& expansionBudget) {
     IcsEvent event;
     event.summary = lineBreaksAsLf(icalcomponent_get_summary(component));
     if (const char* uid = icalcomponent_get_uid(component)) event.uid = uid;
@@ -278,7 +314,7 @@ IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, con
         event.notKept.push_back(*reason);
         return event;
     }
-    takeDays(component, expansion, found.replaced, event);
+    takeDays(component, expansion, found.replaced, expansionBudget, event);
     event.notKept = notKeptOf(component, expansion);
     return event;
 }

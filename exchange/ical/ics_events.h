@@ -3,6 +3,7 @@
 // covers (and those of its RRULE and RDATE occurrences), its text in the one form of
 // event_text.h, with what could not be taken.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -18,6 +19,14 @@ namespace bm {
 // One occurrence more than the days of 1899-2099: a rule that goes on beyond that many
 // is cut there (a rule repeating every minute would otherwise run for billions of turns).
 inline constexpr int kMaxOccurrences = 73415;
+// The days one occurrence of an event lands on at most: a year. One event of a DURATION of
+// centuries would otherwise fill the message file on its own.
+inline constexpr int kMaxEventDays = 366;
+// The work (rule_walk.h) libical may spend expanding the repeating events of one text, a
+// third of a second or so: room for an event on every day from 1899 to 2099 and as much
+// again. An event whose expansion would go past what is left is skipped and says so; those
+// after it still take what is left.
+inline constexpr std::int64_t kExpansionBudget = 3 * std::int64_t{kMaxOccurrences};
 
 struct EventDay {
     CalendarDate date;
@@ -33,6 +42,8 @@ struct IcsEvent {
     bool hasStart = true;               // false: no DTSTART, so no day at all
     int daysOutOfRange = 0;             // days before 1899, or after 2099 for a rule that ends
     bool occurrencesCut = false;        // the days went on past kMaxOccurrences
+    bool overBudget = false;            // skipped: its expansion went past kExpansionBudget
+    std::int64_t daysCovered = 0;       // the days its longest occurrence covers, before the cut to kMaxEventDays
     std::vector<std::string> notKept;   // what of it the text does not carry, in words
 };
 

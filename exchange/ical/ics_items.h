@@ -8,6 +8,7 @@
 
 #include "exchange/ical/ical_handle.h"
 #include "exchange/ical/ics_events.h"
+#include "exchange/ical/rule_walk.h"
 
 namespace bm {
 
@@ -22,6 +23,8 @@ struct ItemsSeen {
 // What the item adds to `found`: an override's day, a repeating event's start.
 void noteItem(icalcomponent* component, ItemsSeen& found);
 
-IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found);
+// `expansionBudget` is what is left of the text's budget for expanding repeating events.
+IcsEvent readComponent(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found,
+                       WorkUnits& expansionBudget);
 
 }  // namespace bm

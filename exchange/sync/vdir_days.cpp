@@ -49,9 +49,11 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
     std::size_t events = 0;
+    std::size_t beyondCut = 0;  // days the reader left out past the first year of an event
     for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         ++events;
+        if (event.daysCovered > kMaxEventDays) beyondCut += static_cast<std::size_t>(event.daysCovered - kMaxEventDays);
         uids.insert(event.uid);
         for (EventDay& on : event.days) {
             const auto [at, fresh] = texts.try_emplace(on.date, std::move(on.text));
@@ -61,8 +63,9 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     if (texts.empty()) return std::nullopt;
     const Day first = texts.begin()->first;
     FileEvents found;
-    found.own = uids.size() == 1 && texts.size() == 1 && *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
-    found.daysCovered = texts.size();
+    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 &&
+                *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
+    found.daysCovered = texts.size() + beyondCut;
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
     for (auto& [day, text] : texts) {

@@ -14,6 +14,7 @@
 
 #include "calendar/calendar_date.h"
 #include "commands/command_harness.h"
+#include "support/hostile_ics.h"
 #include "commands/ical/import_events.h"
 #include "store/file_system.h"
 #include "store/message_files.h"
@@ -93,13 +94,14 @@ TEST(ImportBatches, AComponentRefusedAfterManyGoodOnesRefusesTheWholeFile) {
     const std::string messages = recordBytes("March 1, 2027", "kept");
     harness.writeFile(messages);
     const std::string refused =
-        "BEGIN:VEVENT\r\nUID:never@test\r\nDTSTART:20270101T000000Z\r\n"
-        "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\nEND:VEVENT\r\n";
+        "BEGIN:VEVENT\r\nUID:never@test\r\nDTSTART:20270101T000000Z\r\nSUMMARY:never\r\n"
+        "BEGIN:VTIMEZONE\r\nTZID:Hostile\r\nBEGIN:STANDARD\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+        "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nEND:VEVENT\r\n";
     harness.dir.write("in.ics", dailyEvents(1500, {}, refused));
     const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
     EXPECT_EQ(outcome.status, 3);
     EXPECT_EQ(outcome.err, "brindlemark: " + harness.dir.file("in.ics") +
-                               ": a rule (RRULE) by the second or minute limited to certain days; nothing imported\n");
+                               ": " + kZoneRefusal + "; nothing imported\n");
     EXPECT_EQ(harness.fileBytes(), messages);
 }
 

@@ -419,6 +419,76 @@ TEST_P(HostileImport, EndsAtOnceRefusedOrRead) {
 INSTANTIATE_TEST_SUITE_P(ImportFile, HostileImport, ::testing::ValuesIn(hostileIcsCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Rules whose expansion once took libical seconds or for ever, each in a file with a good
+// event after it: expanded, the event goes past the file's budget of work and is skipped
+// and named, and the rest of the file is read.
+TEST(ImportFile, AnExpansionPastTheBudgetSkipsTheEventAndReadsTheRest) {
+    const std::string kept = icsLines({"BEGIN:VEVENT", "UID:kept", "DTSTART;VALUE=DATE:20270301", "SUMMARY:Kept",
+                                       "END:VEVENT"});
+    const auto calendar = [&](std::initializer_list<std::string_view> event) {
+        return icsLines({"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Test//Test//EN", "BEGIN:VEVENT"}) +
+               icsLines(event) + icsLines({"END:VEVENT"}) + kept + icsLines({"END:VCALENDAR"});
+    };
+    const std::string skipped = ": skipped: expanding its rule (RRULE) takes more steps than the " +
+                                std::to_string(kExpansionBudget) + " one file may take\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string named;  // the lines of stderr that name what was skipped
+    } cases[] = {
+        {"by the second on days that never come",
+         calendar({"UID:never", "DTSTART:20270105T000000", "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30",
+                   "SUMMARY:never"}),
+         "brindlemark: event 1 on 2027-01-05 \"never\"" + skipped},
+        {"by the hour on days that never come",
+         calendar({"UID:never", "DTSTART:20270105T000000", "RRULE:FREQ=HOURLY;BYMONTH=2;BYMONTHDAY=30",
+                   "SUMMARY:never"}),
+         "brindlemark: event 1 on 2027-01-05 \"never\"" + skipped},
+        {"outside any calendar",
+         icsLines({"BEGIN:VEVENT", "UID:never", "DTSTART:20270105T000000", "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30",
+                   "SUMMARY:never", "END:VEVENT"}) + kept,
+         "brindlemark: event 1 on 2027-01-05 \"never\"" + skipped},
+        {"forty rules of every day since 1601", [&] {
+             std::string text = everyDayRulesIcs(40);
+             return text.insert(text.rfind("END:VCALENDAR"), kept);
+         }(),
+         [&] {
+             std::string named;
+             for (int event = 1; event <= 40; ++event) {
+                 const std::string which = "brindlemark: event " + std::to_string(event) + " on 1601-01-01 \"Rule " +
+                                           std::to_string(event) + "\"";
+                 named += event <= 2 ? which + ": 73415 of its dates outside 1899 to 2099 skipped\n" + which +
+                                           ": its occurrences after the first 73415 skipped\n"
+                                     : which + skipped;
+             }
+             return named;
+         }()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CommandHarness harness;
+        harness.dir.write("in.ics", c.text);
+        const Outcome outcome = harness.run({"import", "--expand", harness.dir.file("in.ics")});
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_EQ(outcome.err, c.named);
+        EXPECT_EQ(harness.run({"list"}).out, "2027-03-01  Kept\n");
+    }
+}
+
+// An event of a DURATION of two thousand years lands on its first year of days, and says so,
+// as the sync shows another program's event.
+TEST(ImportFile, AnEventOverMoreThanAYearTakesItsFirstYearOnly) {
+    CommandHarness harness;
+    harness.dir.write("in.ics", oneEvent({"DTSTART;VALUE=DATE:20270105", "DURATION:P99999W", "SUMMARY:Forever"}));
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "brindlemark: event 1 on 2027-01-05 \"Forever\": it covers 699993 days; taken on its first 366\n");
+    std::string listed;
+    CalendarDate day{2027, 1, 5};
+    for (int taken = 0; taken < kMaxEventDays; ++taken, day = nextDay(day)) listed += isoDateText(day) + "  Forever\n";
+    EXPECT_EQ(harness.run({"list"}).out, listed);
+}
+
 // What the report quotes of the file goes out with its control characters written out: a
 // summary cannot clear the screen or retitle the terminal.
 TEST(ImportFile, TheReportShowsControlCharactersOfTheSummary) {

@@ -10,6 +10,37 @@ std::string secondlyZoneIcs() {
            "END:VCALENDAR\r\n";
 }
 
+namespace {
+
+std::string everyDayOfTheYear() {
+    std::string days = "1";
+    for (int day = 2; day <= 366; ++day) days += "," + std::to_string(day);
+    return days;
+}
+
+}  // namespace
+
+std::string everyDayZonesIcs(int zones) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\n";
+    for (int zone = 1; zone <= zones; ++zone) {
+        text += "BEGIN:VTIMEZONE\r\nTZID:Daily " + std::to_string(zone) +
+                "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T000000\r\nRRULE:FREQ=YEARLY;BYYEARDAY=" +
+                everyDayOfTheYear() + "\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+    }
+    return text + "BEGIN:VEVENT\r\nUID:daily-zones\r\nDTSTAMP:20260101T000000Z\r\n"
+                  "DTSTART;TZID=Daily 1:20270105T090000\r\nSUMMARY:Zone\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+}
+
+std::string everyDayRulesIcs(int events) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\n";
+    for (int event = 1; event <= events; ++event) {
+        text += "BEGIN:VEVENT\r\nUID:daily-rule-" + std::to_string(event) +
+                "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:16010101\r\nRRULE:FREQ=YEARLY;BYYEARDAY=" +
+                everyDayOfTheYear() + "\r\nSUMMARY:Rule " + std::to_string(event) + "\r\nEND:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
 std::string nestedIcs(int depth) {
     std::string text = "BEGIN:VCALENDAR\r\n";
     for (int i = 0; i < depth; ++i) text += "BEGIN:X-NEST\r\n";
@@ -23,29 +54,23 @@ std::string longLineIcs(std::size_t length) {
            std::string(length, 'a') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
+const char* const kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
+
 std::vector<HostileIcs> hostileIcsCases() {
-    return {{"secondlyZone", secondlyZoneIcs(), "a time zone (VTIMEZONE) whose rule repeats more often than once a year"},
+    return {{"secondlyZone", secondlyZoneIcs(), kZoneRefusal},
+            {"twentyZonesOfEveryDay", everyDayZonesIcs(20), kZoneRefusal},
             {"nested50000Deep", nestedIcs(50000), "components nested more than 16 deep"},
             {"lowercaseNesting", [] {
                  std::string text = nestedIcs(40);
                  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                  return text;
              }(), "components nested more than 16 deep"},
-            {"secondlyRuleOnDaysThatNeverCome",
-             "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\nBEGIN:VEVENT\r\nUID:never\r\n"
-             "DTSTART:20270105T000000\r\nRRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\n"
-             "END:VEVENT\r\nEND:VCALENDAR\r\n",
-             "a rule (RRULE) by the second or minute limited to certain days"},
-            {"secondlyRuleOutsideAnyCalendar",
-             "BEGIN:VEVENT\r\nUID:never\r\nDTSTART:20270105T000000\r\n"
-             "RRULE:FREQ=SECONDLY;BYMONTH=2;BYMONTHDAY=30\r\nSUMMARY:never\r\nEND:VEVENT\r\n",
-             "a rule (RRULE) by the second or minute limited to certain days"},
             {"secondlyZoneInsideAComponentOfNoKnownName", [] {
                  // The zone and the event inside an unknown component: the calendar's name garbled.
                  std::string text = secondlyZoneIcs();
                  text.replace(0, std::string("BEGIN:VCALENDAR").size(), "BEGIN:VCALENDAX");
                  return text;
-             }(), "a time zone (VTIMEZONE) whose rule repeats more often than once a year"},
+             }(), kZoneRefusal},
             {"longLine8MB", longLineIcs(8u << 20), ""}};
 }
 

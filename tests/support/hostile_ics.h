@@ -16,10 +16,19 @@ struct HostileIcs {
 
 // A VTIMEZONE whose STANDARD rule is FREQ=SECONDLY, and an event at 09:00 in that zone.
 std::string secondlyZoneIcs();
+// `zones` VTIMEZONEs, each of a yearly rule on every day of the year from 1601, and an event
+// at 09:00 in the first: a zone's rule that libical expands 366 times a year.
+std::string everyDayZonesIcs(int zones);
+// One event whose rule repeats the days of each year, as many times as `events`, each from
+// 1601, in one VCALENDAR.
+std::string everyDayRulesIcs(int events);
 // `depth` components nested inside a VCALENDAR.
 std::string nestedIcs(int depth);
 // One event whose DESCRIPTION is one line of `length` letters.
 std::string longLineIcs(std::size_t length);
+
+// What the reader says of a text whose zones go past the budget of their expansion.
+extern const char* const kZoneRefusal;
 
 // The cases above, with the sizes that broke the reader.
 std::vector<HostileIcs> hostileIcsCases();

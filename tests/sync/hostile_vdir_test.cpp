@@ -28,7 +28,10 @@ void writeBytes(const std::string& path, const std::string& bytes) { std::ofstre
 
 const HostileFile kHostileFiles[] = {
     {"secondlyZone", [](const std::string& path, const std::string&) { writeBytes(path, secondlyZoneIcs()); },
-     "a time zone (VTIMEZONE) whose rule repeats more often than once a year; skipped"},
+     "time zones (VTIMEZONE) whose rules change more often than real zones' do; skipped"},
+    {"twentyZonesOfEveryDay",
+     [](const std::string& path, const std::string&) { writeBytes(path, everyDayZonesIcs(20)); },
+     "time zones (VTIMEZONE) whose rules change more often than real zones' do; skipped"},
     {"nested50000Deep", [](const std::string& path, const std::string&) { writeBytes(path, nestedIcs(50000)); },
      "components nested more than 16 deep; skipped"},
     {"largerThanTheLimit",
