@@ -1,6 +1,8 @@
 // Another program's event that covers several days shows on each of them, with that day's
 // text as the import gives it; each day's lines are its own, so the user's changes to one day
 // go into this program's own event of that day alone, and the event file stays theirs.
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -202,6 +204,36 @@ TEST_F(MultiDayEventsTest, AStateOfOneDayPerFileKeepsItsDayUntilTheFileChanges) 
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
     EXPECT_EQ(messages(), shown);
     EXPECT_NE(vdirFile(sync::kStatePath).find("also 2027-03-14 ski.ics\n"), std::string::npos);
+}
+
+// Lines added to the state by hand that place the event's file on a day it does not cover,
+// and claim this program's own text of that day as the event's lines, are ignored: the day
+// is compared as if they were not there, and the own event stays with its message.
+TEST_F(MultiDayEventsTest, StateLinesThatDisagreeWithTheirFileAreIgnored) {
+    for (const std::string day : {"2027-03-01", "2027-03-20"}) {
+        SCOPED_TRACE(day);
+        start(kFixtures[0]);
+        changeMessageOf(day, "Dentist");
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        ASSERT_EQ(ownEventOf(day), "Dentist");
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(sync::textHash("Dentist")));
+        writeEventFile(sync::kStatePath, vdirFile(sync::kStatePath) + "also " + day + " ski.ics\nshown " + day + " " +
+                                             hash + " 1 ski.ics\n");
+        Days expected = shown;
+        expected[day] = "Dentist";
+        for (int sync = 0; sync < 2; ++sync) {
+            EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+            EXPECT_EQ(notes, "");
+            EXPECT_EQ(messages(), expected);
+            EXPECT_EQ(ownEventOf(day), "Dentist");
+        }
+        // Once settled, the file is not read for the day the added line named.
+        EXPECT_FALSE(syncSeeingReads().contains("ski.ics"));
+        removeEventFile("ski.ics");
+        removeEventFile(sync::eventFileName(parseIsoDate(day).value()));
+        std::filesystem::remove_all(vdirPath() + "/.brindlemark");
+    }
 }
 
 }  // namespace
