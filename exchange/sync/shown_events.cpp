@@ -88,6 +88,7 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
     const std::vector<std::string_view> lines = linesOf(*message);
     std::vector<bool> taken(lines.size(), false);
     for (const auto& [file, block] : shown) {
+        if (block.lines == 0) continue;
         const auto now = current.find(file);
         const bool checked = now != current.end() && unchanged.contains(file);
         if (takeBlock(lines, taken, block, checked ? &now->second : nullptr)) continue;
@@ -118,8 +119,9 @@ ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events
     const std::string stored = storedForm(text);
     day.cut = text.size() > kTextLength ? text.size() - kTextLength : 0;
     for (const auto& [file, span] : spans) {
+        // An event the record has no room for shows no lines, and that is known unread next time.
         const std::size_t end = std::min(span.second, stored.size());
-        if (span.first < end) day.shown[file] = blockOf(std::string_view(stored).substr(span.first, end - span.first));
+        day.shown[file] = span.first < end ? blockOf(std::string_view(stored).substr(span.first, end - span.first)) : ShownBlock{};
     }
     if (!stored.empty()) day.message = stored;
     return day;

@@ -39,7 +39,7 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
 
 struct ComposedDay {
     DayText message;                           // in stored form
-    std::map<std::string, ShownBlock> shown;   // what each event kept of its lines
+    std::map<std::string, ShownBlock> shown;   // what each event kept of its lines (none: zero lines)
     std::size_t cut = 0;                       // characters of other events beyond the record
 };
 

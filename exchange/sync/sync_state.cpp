@@ -159,7 +159,8 @@ void readShown(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
     const auto lines = numberField<std::size_t>(f[3]);
-    if (day && hash && *hash && lines && *lines > 0 && !f[4].empty()) {
+    // No lines: the record had no room for the event, written with a hash of zero.
+    if (day && hash && *hash && lines && (*lines > 0 || **hash == 0) && !f[4].empty()) {
         auto& blocks = state.shown.try_emplace(state.shown.end(), *day)->second;
         blocks.insert_or_assign(blocks.end(), std::string(f[4]), ShownBlock{**hash, *lines});
     }

@@ -59,8 +59,9 @@ TEST(ShownEventsTest, TheOwnTextComesFirstAndOnlyTheirLinesAreCut) {
     ASSERT_TRUE(day.message);
     EXPECT_EQ(*day.message, own + "\r\nLunch wi");
     EXPECT_EQ(day.cut, 6u + 2u + 7u);  // "th Ann", the line break, "Dentist"
-    // What the record kept of each is what the next sync looks for; an event cut away whole is not shown.
-    EXPECT_EQ(day.shown, (std::map<std::string, ShownBlock>{{"a.ics", blockOf("Lunch wi")}}));
+    // What the record kept of each is what the next sync looks for; an event cut away whole
+    // shows no lines, and an event without text is not shown.
+    EXPECT_EQ(day.shown, (std::map<std::string, ShownBlock>{{"a.ics", blockOf("Lunch wi")}, {"b.ics", ShownBlock{}}}));
     EXPECT_EQ(ownPartOf(day.message, day.shown, {}, {}).own, own);
 
     const ComposedDay theirsOnly = composeDay(std::nullopt, {{"a.ics", "Lunch"}, {"b.ics", "Zahnarzt\r\nKarte"}});
