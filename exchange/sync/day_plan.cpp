@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -65,21 +66,39 @@ void composeMessage(VdirFiles& vdir, const Day& day, VdirDay& found, const DayTe
     plan.cut = composed.cut;
 }
 
+// The other events of the day read, and unchanged since the last sync.
+std::set<std::string> unchangedOthers(const VdirDay& found) {
+    std::set<std::string> unchanged;
+    for (const auto& [name, text] : found.others) {
+        if (!found.othersNew.contains(name)) unchanged.insert(unchanged.end(), name);
+    }
+    return unchanged;
+}
+
+// The message without the lines of the day's other events. Their texts are read where the
+// blocks the last sync showed do not settle it: lines of an event were edited (what is left
+// of them as they were is known only from its text), or the own text is not the one last
+// synced, and each block it was taken apart by is checked against the event as it is.
+OwnPart ownTextOf(VdirFiles& vdir, const Day& day, VdirDay& found, const DayText& message,
+                  const std::map<std::string, ShownBlock>& shown, const std::optional<std::uint64_t>& synced) {
+    OwnPart own = ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
+    const bool allRead = found.others.size() >= otherEventFiles(found).size();
+    if (allRead || (own.notFound.empty() && dayHash(own.own) == synced)) return own;
+    readOtherEvents(vdir, day, found);
+    return ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
+}
+
 DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust) {
     VdirDay& found = look.events[day];
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
     if (!othersKnown(found, shown)) readOtherEvents(vdir, day, found);
     DayText message;
     if (MessageDay* m = look.messages.find(day)) message = std::move(m->text);
-    OwnPart own = ownPartOf(message, shown, otherTexts(found));
-    if (!own.notFound.empty() && found.others.size() < otherEventFiles(found).size()) {
-        // Lines of an event were edited: what is left of them as they were is known only from its text.
-        readOtherEvents(vdir, day, found);
-        own = ownPartOf(message, shown, otherTexts(found));
-    }
+    std::optional<std::uint64_t> synced;
+    if (const std::uint64_t* s = look.synced.find(day)) synced = *s;
+    OwnPart own = ownTextOf(vdir, day, found, message, shown, synced);
     DayPlan plan;
-    plan.sides = {std::move(own.own), found.text, found.asSynced, std::nullopt};
-    if (const std::uint64_t* s = look.synced.find(day)) plan.sides.synced = *s;
+    plan.sides = {std::move(own.own), found.text, found.asSynced, synced};
     plan.outcome = decide(look, day, plan.sides, trust);
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
     const std::vector<std::string> others = otherEventFiles(found);

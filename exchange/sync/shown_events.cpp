@@ -29,13 +29,16 @@ std::string joinLines(const std::vector<std::string_view>& lines, std::size_t fr
     return text;
 }
 
-// Marks the last run of `block.lines` lines still kept whose text has the block's hash.
-bool takeBlock(const std::vector<std::string_view>& lines, std::vector<bool>& taken, const ShownBlock& block) {
+// Marks the last run of `block.lines` lines still kept whose text has the block's hash, and
+// begins `within` when that is given.
+bool takeBlock(const std::vector<std::string_view>& lines, std::vector<bool>& taken, const ShownBlock& block,
+               const std::string* within = nullptr) {
     if (block.lines == 0 || block.lines > lines.size()) return false;
     for (std::size_t from = lines.size() - block.lines + 1; from-- > 0;) {
         const auto run = taken.begin() + static_cast<std::ptrdiff_t>(from);
         if (std::any_of(run, run + static_cast<std::ptrdiff_t>(block.lines), [](bool t) { return t; })) continue;
-        if (textHash(joinLines(lines, from, block.lines)) != block.hash) continue;
+        const std::string text = joinLines(lines, from, block.lines);
+        if (textHash(text) != block.hash || (within != nullptr && !within->starts_with(text))) continue;
         std::fill(run, run + static_cast<std::ptrdiff_t>(block.lines), true);
         return true;
     }
@@ -69,7 +72,7 @@ DayText keptLines(const std::vector<std::string_view>& lines, const std::vector<
 ShownBlock blockOf(std::string_view text) { return {textHash(text), linesOf(text).size()}; }
 
 OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock>& shown,
-                  const std::map<std::string, std::string>& current) {
+                  const std::map<std::string, std::string>& current, const std::set<std::string>& unchanged) {
     OwnPart part;
     if (!message) {
         for (const auto& [file, block] : shown) part.notFound.push_back(file);
@@ -85,8 +88,12 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
     const std::vector<std::string_view> lines = linesOf(*message);
     std::vector<bool> taken(lines.size(), false);
     for (const auto& [file, block] : shown) {
+        if (block.lines == 0) continue;
         const auto now = current.find(file);
-        if (takeBlock(lines, taken, block)) continue;
+        const bool checked = now != current.end() && unchanged.contains(file);
+        if (takeBlock(lines, taken, block, checked ? &now->second : nullptr)) continue;
+        // An event with no text on the day has no lines there to miss.
+        if (checked && now->second.empty()) continue;
         if (now == current.end() || !takeBlock(lines, taken, blockOf(now->second))) part.notFound.push_back(file);
     }
     for (const std::string& file : part.notFound) {
@@ -112,8 +119,9 @@ ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events
     const std::string stored = storedForm(text);
     day.cut = text.size() > kTextLength ? text.size() - kTextLength : 0;
     for (const auto& [file, span] : spans) {
+        // An event the record has no room for shows no lines, and that is known unread next time.
         const std::size_t end = std::min(span.second, stored.size());
-        if (span.first < end) day.shown[file] = blockOf(std::string_view(stored).substr(span.first, end - span.first));
+        day.shown[file] = span.first < end ? blockOf(std::string_view(stored).substr(span.first, end - span.first)) : ShownBlock{};
     }
     if (!stored.empty()) day.message = stored;
     return day;

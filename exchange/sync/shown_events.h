@@ -5,6 +5,7 @@
 // wrote goes into this program's own event alone, whatever form the events' text takes.
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,13 +31,15 @@ struct OwnPart {
 // Takes out of `message` the lines of each event: the block the last sync showed for it
 // (`shown`), else its current text (`current`, the events read), matched as whole lines,
 // the last match first. Of an event whose block is not there whole, the lines still as the
-// event shows them are taken out one by one.
+// event shows them are taken out one by one. The block of an event in `unchanged` (read,
+// and unchanged since the last sync) counts only where it begins the event's text: a block
+// that does not is no line of that event.
 OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock>& shown,
-                  const std::map<std::string, std::string>& current);
+                  const std::map<std::string, std::string>& current, const std::set<std::string>& unchanged);
 
 struct ComposedDay {
     DayText message;                           // in stored form
-    std::map<std::string, ShownBlock> shown;   // what each event kept of its lines
+    std::map<std::string, ShownBlock> shown;   // what each event kept of its lines (none: zero lines)
     std::size_t cut = 0;                       // characters of other events beyond the record
 };
 

@@ -123,6 +123,20 @@ void putFurtherDays(SyncState& state, const FurtherDays& further) {
     }
 }
 
+// A "shown" line names a file on a day the state places it elsewhere: it disagrees with
+// the file's own line and is left out, as a line that cannot be read is.
+void dropShownOffTheirFiles(SyncState& state) {
+    for (auto day = state.shown.begin(); day != state.shown.end();) {
+        std::erase_if(day->second, [&](const auto& entry) {
+            const auto known = state.files.find(entry.first);
+            if (known == state.files.end()) return false;
+            const KnownFile& file = known->second;
+            return file.day != day->first && !std::ranges::binary_search(file.alsoOn, day->first);
+        });
+        day = day->second.empty() ? state.shown.erase(day) : std::next(day);
+    }
+}
+
 void readPending(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto message = parseHashField(f[2]);
@@ -145,7 +159,8 @@ void readShown(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
     const auto lines = numberField<std::size_t>(f[3]);
-    if (day && hash && *hash && lines && *lines > 0 && !f[4].empty()) {
+    // No lines: the record had no room for the event, written with a hash of zero.
+    if (day && hash && *hash && lines && (*lines > 0 || **hash == 0) && !f[4].empty()) {
         auto& blocks = state.shown.try_emplace(state.shown.end(), *day)->second;
         blocks.insert_or_assign(blocks.end(), std::string(f[4]), ShownBlock{**hash, *lines});
     }
@@ -266,6 +281,7 @@ SyncState parseState(std::string_view text) {
         text.remove_prefix(end + 1);
     }
     putFurtherDays(state, further);
+    dropShownOffTheirFiles(state);
     if (unbound) state.binding.reset();
     state.earlierForm = unbound;
     return state;

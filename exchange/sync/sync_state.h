@@ -43,7 +43,8 @@ struct MessageBinding {
     bool operator==(const MessageBinding&) const = default;
 };
 
-// Another program's event as the message shows it: the hash of its lines and how many.
+// Another program's event as the message shows it: the hash of its lines and how many; no
+// lines when the record had no room for them.
 struct ShownBlock {
     std::uint64_t hash = 0;
     std::size_t lines = 0;

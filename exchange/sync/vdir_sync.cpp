@@ -171,6 +171,9 @@ SyncState completedState(const DayPlans& plans, Sides& sides, const std::set<Day
         if (!plan.shown.empty()) state.shown.insert_or_assign(state.shown.end(), day, plan.shown);
         if (VdirDay* found = events.find(day)) {
             for (EventFile& file : found->files) {
+                // A file read on a day it gives no text (a state line placed it there) is not on it.
+                const auto read = found->others.find(file.name);
+                if (read != found->others.end() && read->second.bytes.empty()) continue;
                 // A file placed on an earlier day already is another program's event covering several.
                 const auto at = state.files.try_emplace(state.files.end(), std::move(file.name), KnownFile{day, file.identity, file.own});
                 if (at->second.day != day) at->second.alsoOn.push_back(day);

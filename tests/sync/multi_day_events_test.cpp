@@ -1,6 +1,8 @@
 // Another program's event that covers several days shows on each of them, with that day's
 // text as the import gives it; each day's lines are its own, so the user's changes to one day
 // go into this program's own event of that day alone, and the event file stays theirs.
+#include <cstdio>
+#include <filesystem>
 #include <map>
 #include <set>
 
@@ -202,6 +204,68 @@ TEST_F(MultiDayEventsTest, AStateOfOneDayPerFileKeepsItsDayUntilTheFileChanges) 
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
     EXPECT_EQ(messages(), shown);
     EXPECT_NE(vdirFile(sync::kStatePath).find("also 2027-03-14 ski.ics\n"), std::string::npos);
+}
+
+// Days fuller than a record: twelve events of three days each share them, and their lines
+// are cut at 400 characters, some events not shown at all. A sync with nothing to do reads
+// none of their files.
+TEST_F(MultiDayEventsTest, FullDaysReadNoUnchangedFileAgain) {
+    writeMessages({});
+    for (int number = 10; number < 22; ++number) {
+        std::string bytes = skiWeekend("20270315");
+        bytes.replace(bytes.find("UID:ski-1"), 9, "UID:full-" + std::to_string(number));
+        bytes.replace(bytes.find("SUMMARY:Ski weekend"), 19, "SUMMARY:" + std::string(50, static_cast<char>('a' + number - 10)));
+        writeEventFile("full-" + std::to_string(number) + ".ics", bytes);
+    }
+    syncOnce();
+    const Days full = messages();
+    ASSERT_EQ(full.size(), 3u);
+    ASSERT_EQ(full.at("2027-03-13").size(), 400u);
+    const std::string message = messageFileBytes();
+    const std::string state = vdirFile(sync::kStatePath);
+    for (int sync = 0; sync < 2; ++sync) {
+        EXPECT_EQ(syncSeeingReads(), std::set<std::string>{sync::kStatePath});
+        EXPECT_EQ(messageFileBytes(), message);
+        EXPECT_EQ(vdirFile(sync::kStatePath), state);
+    }
+    // One of them gone: the room it leaves goes to those not shown before, on all three days.
+    removeEventFile("full-10.ics");
+    syncOnce();
+    ASSERT_EQ(messages().size(), 3u);
+    for (const auto& [day, text] : messages()) {
+        EXPECT_TRUE(text.starts_with(std::string(50, 'b'))) << text;
+        EXPECT_EQ(text.size(), 400u) << text;
+    }
+}
+
+// Lines added to the state by hand that place the event's file on a day it does not cover,
+// and claim this program's own text of that day as the event's lines, are ignored: the day
+// is compared as if they were not there, and the own event stays with its message.
+TEST_F(MultiDayEventsTest, StateLinesThatDisagreeWithTheirFileAreIgnored) {
+    for (const std::string day : {"2027-03-01", "2027-03-20"}) {
+        SCOPED_TRACE(day);
+        start(kFixtures[0]);
+        changeMessageOf(day, "Dentist");
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        ASSERT_EQ(ownEventOf(day), "Dentist");
+        char hash[17];
+        std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(sync::textHash("Dentist")));
+        writeEventFile(sync::kStatePath, vdirFile(sync::kStatePath) + "also " + day + " ski.ics\nshown " + day + " " +
+                                             hash + " 1 ski.ics\n");
+        Days expected = shown;
+        expected[day] = "Dentist";
+        for (int sync = 0; sync < 2; ++sync) {
+            EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+            EXPECT_EQ(notes, "");
+            EXPECT_EQ(messages(), expected);
+            EXPECT_EQ(ownEventOf(day), "Dentist");
+        }
+        // Once settled, the file is not read for the day the added line named.
+        EXPECT_FALSE(syncSeeingReads().contains("ski.ics"));
+        removeEventFile("ski.ics");
+        removeEventFile(sync::eventFileName(parseIsoDate(day).value()));
+        std::filesystem::remove_all(vdirPath() + "/.brindlemark");
+    }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST(ShownEventsTest, TheOwnTextIsWhatIsLeftOfTheMessage) {
         SCOPED_TRACE(c.what);
         std::map<std::string, ShownBlock> shown;
         for (const auto& [file, lines] : c.shownBefore) shown[file] = blockOf(lines);
-        const OwnPart part = ownPartOf(c.message, shown, c.current);
+        const OwnPart part = ownPartOf(c.message, shown, c.current, {});
         EXPECT_EQ(part.own, c.own);
         EXPECT_EQ(part.notFound, c.notFound);
     }
@@ -59,13 +59,14 @@ TEST(ShownEventsTest, TheOwnTextComesFirstAndOnlyTheirLinesAreCut) {
     ASSERT_TRUE(day.message);
     EXPECT_EQ(*day.message, own + "\r\nLunch wi");
     EXPECT_EQ(day.cut, 6u + 2u + 7u);  // "th Ann", the line break, "Dentist"
-    // What the record kept of each is what the next sync looks for; an event cut away whole is not shown.
-    EXPECT_EQ(day.shown, (std::map<std::string, ShownBlock>{{"a.ics", blockOf("Lunch wi")}}));
-    EXPECT_EQ(ownPartOf(day.message, day.shown, {}).own, own);
+    // What the record kept of each is what the next sync looks for; an event cut away whole
+    // shows no lines, and an event without text is not shown.
+    EXPECT_EQ(day.shown, (std::map<std::string, ShownBlock>{{"a.ics", blockOf("Lunch wi")}, {"b.ics", ShownBlock{}}}));
+    EXPECT_EQ(ownPartOf(day.message, day.shown, {}, {}).own, own);
 
     const ComposedDay theirsOnly = composeDay(std::nullopt, {{"a.ics", "Lunch"}, {"b.ics", "Zahnarzt\r\nKarte"}});
     EXPECT_EQ(theirsOnly.message, "Lunch\r\nZahnarzt\r\nKarte");
-    EXPECT_EQ(ownPartOf(theirsOnly.message, theirsOnly.shown, {}).own, std::nullopt);
+    EXPECT_EQ(ownPartOf(theirsOnly.message, theirsOnly.shown, {}, {}).own, std::nullopt);
     EXPECT_EQ(composeDay(std::nullopt, {}).message, std::nullopt);
 }
 

@@ -23,6 +23,7 @@ SyncState sample() {
     state.pending[day(2000, 2, 29)] = {std::nullopt, 2, std::nullopt};
     state.shown[day(2026, 12, 24)]["dentist one.ics"] = {0x0123456789abcdefull, 3};
     state.shown[day(2026, 12, 24)]["lunch.ics"] = {5, 1};
+    state.shown[day(2027, 3, 13)]["ski weekend.ics"] = {};  // no room for its lines
     state.binding = MessageBinding{"/home/a user/CAL.MSG", 1767225600123456789, syncedFingerprint(state.synced)};
     return state;
 }
