@@ -81,6 +81,7 @@ public:
         if (pid_ == 0) {
             if (::chdir(directory.c_str()) != 0) ::_exit(127);
             ::setenv("TERM", kind.term, 1);
+            ::unsetenv("STY");  // a terminal of its own, not a window of a GNU screen the benchmark runs in
             if (kind.lang != nullptr) {
                 ::unsetenv("LC_ALL");
                 ::unsetenv("LC_CTYPE");
@@ -228,7 +229,7 @@ public:
 
 private:
     void tmux(const std::string& arguments) const {
-        const std::string command = "tmux -L " + socket_ + " " + arguments + " >/dev/null 2>&1";
+        const std::string command = "env -u STY tmux -L " + socket_ + " " + arguments + " >/dev/null 2>&1";
         [[maybe_unused]] const int status = std::system(command.c_str());
     }
     // Takes in what the copy has grown by; true when it had grown.

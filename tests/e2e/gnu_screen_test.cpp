@@ -123,8 +123,6 @@ TEST_P(GnuScreenTest, EscThenAQuickKeyQuitsOnlyWithAShortMaptimeout) {
     EXPECT_TRUE(terminal.waitFor(shellPrompt)) << terminal.capture().text();
 }
 
-INSTANTIATE_TEST_SUITE_P(Maptimeouts, GnuScreenTest, ::testing::Values(kStock, kShortMaptimeout), setUpName);
-
 // The month view, the window, the month view after it, in a screen whose TERM may say bce:
 // screen never erases in colour unless told to (`defbce on`), so no screen has a hole and no
 // erasure in colour reaches screen, whatever TERM says.
@@ -156,13 +154,17 @@ INSTANTIATE_TEST_SUITE_P(Terms, GnuScreenColourTest,
 // tmux started in a screen window: the program sees tmux, but tmux would pass mouse modes
 // on to screen, which would then hold every lone ESC. The mouse stays off, so ESC works as
 // in screen itself, and no mouse mode reaches screen.
-TEST_F(InGnuScreen, InTmuxInsideScreenEscWorksAndNoMouseModeReachesScreen) {
-    GnuScreen screen(directory, ScreenSetUp{"", true});
+TEST_P(GnuScreenTest, InTmuxInsideScreenEscWorksAndNoMouseModeReachesScreen) {
+    ScreenSetUp setUp = GetParam();
+    setUp.tmuxInside = true;
+    GnuScreen screen(directory, setUp);
     escClosesTheWindowAndQuits(screen);
     for (const std::string_view mode : {"\x1b[?1000h", "\x1b[?1002h", "\x1b[?1003h", "\x1b[?1006h"}) {
         EXPECT_EQ(screen.programBytes().find(mode), std::string::npos) << "mouse mode " << mode.substr(1) << " reached screen";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Maptimeouts, GnuScreenTest, ::testing::Values(kStock, kShortMaptimeout), setUpName);
 
 // The same walk under TERM=screen, whose terminfo entry has no bce, written for by the
 // terminfo entry alone (libvterm gives no program name).

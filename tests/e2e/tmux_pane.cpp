@@ -181,7 +181,8 @@ TmuxPane::~TmuxPane() {
 }
 
 std::string TmuxPane::tmux(const std::string& arguments) const {
-    return run("tmux -L " + shellQuoted(socket_) + " -f /dev/null " + arguments + " 2>&1");
+    // The server's panes inherit its environment: no STY of a GNU screen the tests run in.
+    return run("env -u STY tmux -L " + shellQuoted(socket_) + " -f /dev/null " + arguments + " 2>&1");
 }
 
 void TmuxPane::keys(const std::vector<std::string>& names) {

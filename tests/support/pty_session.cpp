@@ -27,7 +27,8 @@ std::vector<std::string> environmentFor(const std::vector<std::string>& extra) {
     std::vector<std::string> result;
     auto nameOf = [](const std::string& entry) { return entry.substr(0, entry.find('=')); };
     std::vector<std::string> overrides = extra;
-    overrides.insert(overrides.begin(), "TERM=xterm-256color");
+    // A terminal of its own, not a window of the GNU screen the tests may run in.
+    overrides.insert(overrides.begin(), {"TERM=xterm-256color", "STY"});
     for (char** entry = environ; *entry; ++entry) {
         const std::string existing = *entry;
         bool replaced = false;

@@ -33,7 +33,7 @@ public:
     using Predicate = std::function<bool(const TerminalScreen&)>;
     static constexpr std::chrono::milliseconds kPatience{10000};
 
-    // Starts argv[0] (a path) with TERM=xterm-256color on a new pseudo-terminal.
+    // Starts argv[0] (a path) with TERM=xterm-256color and without STY on a new pseudo-terminal.
     explicit PtySession(std::vector<std::string> argv, Options options);
     explicit PtySession(std::vector<std::string> argv) : PtySession(std::move(argv), Options{}) {}
     // Kills the program if it still runs.

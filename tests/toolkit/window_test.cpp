@@ -1,15 +1,15 @@
-// A window as the user sees it and as its handlers see it: frame, caption, menu bar,
-// pull-downs, shortcut keys, and the Load, Resize, Unload and Click events.
+// A window as the user sees it (golden screens in tests/golden/toolkit_*.txt) and as its
+// handlers see it: frame, caption, menu bar, pull-downs, shortcut keys, and the Load,
+// Resize, Unload and Click events.
 
 #include <string>
 #include <vector>
 
+#include "support/golden_screen.h"
 #include "toolkit/toolkit_fixture.h"
 
 namespace bm::test {
 namespace {
-
-constexpr std::uint8_t kHorizontal = 196;
 
 class WindowTest : public ToolkitTest {
 protected:
@@ -23,86 +23,32 @@ protected:
         return picked;
     }
     void pushAlt(char letter) { screen.backend.push(KeyEvent{0, scan::altLetter(letter), mod::Alt}); }
+    // The page and cursor equal tests/golden/toolkit_<name>.txt.
+    static ::testing::AssertionResult showsGolden(std::string_view name, std::string_view title, const Page& page,
+                                                  const CursorState& cursor) {
+        return matchesGolden("toolkit_" + std::string(name), screenText(title, page, cursor));
+    }
+    ::testing::AssertionResult showsGolden(std::string_view name, std::string_view title, const Page& page) const {
+        return showsGolden(name, title, page, screen.backend.presentedCursor());
+    }
 };
 
-TEST_F(WindowTest, FrameCaptionAndSizingCornerAtTheDefinedPlace) {
+// 75 x 12 at 2, 12 (rows 13-24, columns 3-77): the frame with its sizing corner, " Note
+// Editor " centred on the top line; the menu bar under it, access letters in red; the text
+// box filling the client area (rows 15-23, columns 4-76) with its vertical bar in the right
+// border column and no horizontal one; the caret at the text's start; the backdrop around.
+TEST_F(WindowTest, ShowsFrameCaptionMenuBarAndTextBoxAtTheDefinedPlace) {
     const Page page = screenAfterKeys();
-    // 75 x 12 at 2, 12: rows 13-24, columns 3-77.
-    EXPECT_TRUE(cellIs(page, 13, 3, 218, 0, 7));
-    EXPECT_TRUE(cellIs(page, 13, 4, kHorizontal, 0, 7));
-    EXPECT_TRUE(cellIs(page, 13, 77, 191, 0, 7));
-    EXPECT_TRUE(cellIs(page, 18, 3, 179, 0, 7));
-    EXPECT_TRUE(cellIs(page, 18, 77, 179, 0, 7));
-    EXPECT_TRUE(cellIs(page, 24, 3, 192, 0, 7));
-    EXPECT_TRUE(cellIs(page, 24, 76, kHorizontal, 0, 7));
-    EXPECT_TRUE(cellIs(page, 24, 77, 254, 0, 7)) << "a sizable window shows its sizing corner";
-    // " Note Editor " centred on the top line: (75 - 13) / 2 = 31 cells after the left edge.
-    EXPECT_TRUE(runIs(page, 13, 34, " Note Editor ", 0, 7));
-    EXPECT_TRUE(cellIs(page, 13, 33, kHorizontal, 0, 7));
-    EXPECT_TRUE(cellIs(page, 13, 47, kHorizontal, 0, 7));
-    // Outside the window the backdrop stays.
-    EXPECT_TRUE(cellIs(page, 12, 3, ' ', 7, 0));
-    EXPECT_TRUE(cellIs(page, 13, 78, ' ', 7, 0));
+    EXPECT_TRUE(showsGolden("note_window", "The note window, 75 x 12 at 2, 12, over the backdrop", page));
 }
 
-TEST_F(WindowTest, MenuBarUnderTheTopLineWithAccessLettersHighlighted) {
-    const Page page = screenAfterKeys();
-    EXPECT_TRUE(runIs(page, 14, 4, " ", 0, 7));
-    EXPECT_TRUE(cellIs(page, 14, 5, 'F', 4, 7));
-    EXPECT_TRUE(runIs(page, 14, 6, "ile  ", 0, 7));
-    EXPECT_TRUE(cellIs(page, 14, 11, 'E', 4, 7));
-    EXPECT_TRUE(runIs(page, 14, 12, "dit", 0, 7));
-    EXPECT_TRUE(runIs(page, 14, 15, std::string(62, ' '), 0, 7));
-}
-
-TEST_F(WindowTest, TextBoxFillsTheClientAreaWithBorderAndScrollBar) {
-    const Page page = screenAfterKeys();
-    // Client area: rows 15-23, columns 4-76; the box is 73 x 9 there, 0 on 15.
-    EXPECT_TRUE(cellIs(page, 15, 4, 218, 0, 15));
-    EXPECT_TRUE(cellIs(page, 15, 75, kHorizontal, 0, 15));
-    EXPECT_TRUE(cellIs(page, 15, 76, 191, 0, 15));
-    EXPECT_TRUE(cellIs(page, 23, 4, 192, 0, 15));
-    EXPECT_TRUE(cellIs(page, 23, 76, 217, 0, 15));
-    EXPECT_TRUE(runIs(page, 16, 5, std::string(71, ' '), 0, 15));
-    EXPECT_TRUE(runIs(page, 22, 5, std::string(71, ' '), 0, 15));
-    // The vertical bar takes the right border column between the corners.
-    EXPECT_TRUE(cellIs(page, 16, 76, 24, 0, 15));
-    EXPECT_TRUE(cellIs(page, 17, 76, 219, 0, 15));
-    EXPECT_TRUE(cellIs(page, 18, 76, 177, 0, 15));
-    EXPECT_TRUE(cellIs(page, 22, 76, 25, 0, 15));
-    EXPECT_TRUE(cellIs(page, 23, 5, kHorizontal, 0, 15)) << "no horizontal bar";
-    EXPECT_TRUE(screen.backend.presentedCursor().visible);
-    EXPECT_EQ(screen.backend.presentedCursor().row, 16);
-    EXPECT_EQ(screen.backend.presentedCursor().column, 5);
-}
-
+// The open title in reverse colours; the pull-down (18 x 6 under the title) with Save
+// highlighted, the hints at the right, the separator; the hidden separator and item left
+// out; no caret while a menu is open.
 TEST_F(WindowTest, FileMenuShowsVisibleItemsHintsAndSeparator) {
     pushAlt('F');
     const Page page = screenAfterKeys();
-    // The open title in reverse colours.
-    EXPECT_TRUE(runIs(page, 14, 4, " ", 15, 0));
-    EXPECT_TRUE(cellIs(page, 14, 5, 'F', 14, 0));
-    EXPECT_TRUE(runIs(page, 14, 6, "ile ", 15, 0));
-    // Pull-down 18 x 6 under the title: columns 4-21, rows 15-20.
-    EXPECT_TRUE(cellIs(page, 15, 4, 218, 0, 7));
-    EXPECT_TRUE(cellIs(page, 15, 21, 191, 0, 7));
-    EXPECT_TRUE(cellIs(page, 20, 4, 192, 0, 7));
-    EXPECT_TRUE(cellIs(page, 20, 21, 217, 0, 7));
-    // Save is highlighted; its hint stands at the right.
-    EXPECT_TRUE(runIs(page, 16, 5, " ", 15, 0));
-    EXPECT_TRUE(cellIs(page, 16, 6, 'S', 14, 0));
-    EXPECT_TRUE(runIs(page, 16, 7, "ave    Ctrl+S ", 15, 0));
-    EXPECT_TRUE(cellIs(page, 17, 6, 'D', 4, 7));
-    EXPECT_TRUE(runIs(page, 17, 7, "elete  Ctrl+D ", 0, 7));
-    EXPECT_TRUE(cellIs(page, 18, 4, 195, 0, 7));
-    EXPECT_TRUE(runIs(page, 18, 5, std::string(16, char(kHorizontal)), 0, 7));
-    EXPECT_TRUE(cellIs(page, 18, 21, 180, 0, 7));
-    EXPECT_TRUE(runIs(page, 19, 5, " E", 0, 7));
-    EXPECT_TRUE(cellIs(page, 19, 7, 'x', 4, 7));
-    EXPECT_TRUE(runIs(page, 19, 8, "it", 0, 7));
-    // The hidden separator and item are not shown: the frame closes after Exit.
-    EXPECT_TRUE(cellIs(page, 21, 5, ' ', 0, 15));
-    EXPECT_FALSE(screen.backend.presentedCursor().visible) << "no caret while a menu is open";
+    EXPECT_TRUE(showsGolden("note_window_file_menu", "Alt+F: the File menu, Save highlighted, the hidden item left out", page));
 }
 
 TEST_F(WindowTest, OpeningATitleRunsItsClickBeforeThePullDownIsDrawn) {
@@ -113,14 +59,9 @@ TEST_F(WindowTest, OpeningATitleRunsItsClickBeforeThePullDownIsDrawn) {
     toolkit.define(definition);
     pushAlt('E');
     const Page page = screenAfterKeys();
-    // Edit pull-down 22 x 6 at columns 10-31: Cut dimmed, Copy highlighted as the first enabled item.
-    EXPECT_TRUE(runIs(page, 16, 12, "Cut", 8, 7));
-    EXPECT_TRUE(runIs(page, 16, 24, "Ctrl+X", 8, 7));
-    EXPECT_TRUE(runIs(page, 17, 11, " ", 15, 0));
-    EXPECT_TRUE(cellIs(page, 17, 12, 'C', 14, 0));
-    EXPECT_TRUE(runIs(page, 17, 13, "opy        Ctrl+C ", 15, 0));
-    EXPECT_TRUE(runIs(page, 18, 10, std::string(1, char(195)) + std::string(20, char(kHorizontal)) + char(180), 0, 7));
-    EXPECT_TRUE(cellIs(page, 19, 19, 'A', 4, 7));
+    // The Edit pull-down (22 x 6 at columns 10-31): Cut dimmed, Copy highlighted as the first enabled item.
+    EXPECT_TRUE(showsGolden("note_window_edit_menu_cut_disabled",
+                            "Alt+E: the Edit menu after its Click disabled Cut, Copy highlighted", page));
     EXPECT_EQ(menuEvents(), (std::vector<std::string>{"Click mnuEdit"}));
 }
 
@@ -222,17 +163,12 @@ TEST_F(WindowTest, AMessageBoxFromAHandlerStandsOverTheWindow) {
     });
     pushKeys("\r");
     const Page after = screenAfterKeys();
-    // The box, 14 x 8 at 0-based 33, 8, covers the window's top rows; the window is around it.
-    EXPECT_TRUE(runIs(withBox, 11, 36, "Too long", 0, 7));
-    EXPECT_TRUE(cellIs(withBox, 16, 34, 192, 0, 7));
-    EXPECT_TRUE(cellIs(withBox, 15, 4, 218, 0, 15)) << "the text box beside the box";
-    EXPECT_TRUE(cellIs(withBox, 16, 5, 'a', 0, 15));
-    EXPECT_FALSE(cursorWithBox.visible);
+    // The box, 14 x 8 at 0-based 33, 8, covers the window's top rows; the window is around
+    // it, and no caret shows.
+    EXPECT_TRUE(showsGolden("message_box_over_window", "\"a\" typed: the Change handler's message box over the window",
+                            withBox, cursorWithBox));
     // Closed, the window shows again whole, with the caret back in the text.
-    EXPECT_TRUE(cellIs(after, 15, 34, 196, 0, 15));
-    EXPECT_TRUE(cellIs(after, 16, 5, 'a', 0, 15));
-    EXPECT_TRUE(cellIs(after, 9, 34, ' ', 7, 0));
-    EXPECT_EQ(screen.backend.presentedCursor(), (CursorState{16, 6, true}));
+    EXPECT_TRUE(showsGolden("window_after_message_box", "ENTER closed the box: the window whole again, the caret back", after));
 }
 
 TEST_F(WindowTest, TabMovesTheFocusAmongVisibleTabStops) {
@@ -281,7 +217,8 @@ TEST_F(WindowTest, DraggingTheLowerRightCornerResizes) {
     screen.backend.push(MouseEvent{MouseEvent::Action::Release, 0, 13, 3, 0});
     const Page page = screenAfterKeys();
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize 73x9", "Resize 66x7"}));
-    EXPECT_TRUE(cellIs(page, 22, 70, 254, 0, 7));
+    // The corner at row 22, column 70, the frame and the text box shrunk with it.
+    EXPECT_TRUE(showsGolden("window_dragged_smaller", "The corner dragged from row 24, column 77 to row 22, column 70", page));
 }
 
 TEST_F(WindowTest, ACornerDragReleasedOnTheMenuBarEndsThere) {
@@ -301,8 +238,9 @@ TEST_F(WindowTest, ACornerDragReleasedOnTheMenuBarEndsThere) {
     const Page page = screenAfterKeys();
     EXPECT_EQ(events, std::vector<std::string>{});
     EXPECT_EQ(noteText().selText(), "some");
-    EXPECT_TRUE(cellIs(page, 24, 77, 254, 0, 7));
-    EXPECT_TRUE(runIs(page, 16, 5, "some", 15, 0));
+    // The corner where it was, "some" shown selected.
+    EXPECT_TRUE(showsGolden("window_after_corner_drag_to_menu_bar",
+                            "The corner let go on the menu bar (refused), then \"some\" selected by a drag", page));
 }
 
 TEST_F(WindowTest, LoadThenResizeRunAtTheFirstTouch) {
@@ -400,8 +338,7 @@ TEST_F(WindowTest, CtrlF8SizesTheWindowWithTheArrowKeys) {
     EXPECT_EQ(events, (std::vector<std::string>{"Load", "Resize 73x9", "Resize 72x9", "Resize 71x9", "Resize 71x8",
                                                 "Change 0"}));
     // 73 x 11 now: the corner moved to row 23, column 75, and the old one is backdrop again.
-    EXPECT_TRUE(cellIs(page, 23, 75, 254, 0, 7));
-    EXPECT_TRUE(cellIs(page, 24, 77, ' ', 7, 0));
+    EXPECT_TRUE(showsGolden("window_sized_with_keys", "Ctrl+F8, Left, Left, Up, ENTER, then \"a\" typed", page));
 }
 
 TEST_F(WindowTest, UnknownNamesAreRunTimeErrors) {
