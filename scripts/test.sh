@@ -91,12 +91,13 @@ else
 fi
 
 stage "building the tests (Debug, sanitizers, warnings as errors)"
-# The CMake file API's code model (each target's sources and links) for the layer check.
+# For the layer check: the CMake file API's code model (each target's sources and include
+# folders) and the link graph (every link, which the code model does not all show).
 mkdir -p "$build/.cmake/api/v1/query"
 touch "$build/.cmake/api/v1/query/codemodel-v2"
 quietly "$build/configure.log" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
-  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
-stage "checking the layers: each folder one library, each include within its target's links"
+  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON --graphviz="$build/link_graph/links.dot"
+stage "checking the layers: each folder one library on its floor, each include within its target's links"
 python3 "$root/scripts/check_layers.py" "$build"
 quietly "$build/build.log" cmake --build "$build" -j"$(nproc)"
 
