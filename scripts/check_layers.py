@@ -41,6 +41,7 @@ def read_code_model(build):
     index = json.loads(max(reply.glob("index-*.json")).read_text())
     codemodel = json.loads((reply / index["reply"]["codemodel-v2"]["jsonFile"]).read_text())
     source_root = pathlib.Path(codemodel["paths"]["source"]).resolve()
+    build_root = pathlib.Path(codemodel["paths"]["build"]).resolve()
     targets = {}
     for entry in codemodel["configurations"][0]["targets"]:
         target = json.loads((reply / entry["jsonFile"]).read_text())
@@ -55,7 +56,7 @@ def read_code_model(build):
             "sources": {s for s in sources if s.suffix in CODE_SUFFIXES},
             "includes": [pathlib.Path(i) for i in includes],
         }
-    return source_root, targets
+    return source_root, build_root, targets
 
 
 def read_link_graph(build):
@@ -100,8 +101,8 @@ def includes_of(text):
 
 class Layers:
     def __init__(self, build):
-        self.build = build.resolve()
-        self.root, self.targets = read_code_model(build)
+        # The paths in the code model are those of the tree where the build was configured.
+        self.root, self.build, self.targets = read_code_model(build)
         graph = read_link_graph(build)
         self.exposed = read_exposed_folders(build)
         self.names = set(self.targets) | set(self.exposed)
@@ -173,48 +174,59 @@ class Layers:
                            "itself and the libraries it links")
 
     def files_to_check(self):
-        """Each code file of the tree with the targets whose view it is read in."""
-        contexts = {}
+        """Each code file of the tree with the targets whose view it is read in: its own, or
+        those of its folder's library, else of the programs whose sources lie beside it."""
+        contexts, compiled_in = {}, {}
         for name, target in self.targets.items():
             for source in target["sources"]:
                 if not source.is_relative_to(self.build):
                     contexts.setdefault(source, set()).add(name)
-        for folder, names in self.folders.items():
+                    compiled_in.setdefault(source.parent, set()).add(name)
+        for folder, names in list(self.folders.items()) + list(compiled_in.items()):
             for path in folder.iterdir():
                 if path.suffix in CODE_SUFFIXES and path not in contexts:
-                    contexts[path] = set(names)
+                    contexts[path] = set(self.folders.get(folder, names))
         return contexts
 
     def upward_includes(self):
-        for path, names in sorted(self.files_to_check().items()):
+        contexts = self.files_to_check()
+        todo = sorted(contexts)
+        while todo:
+            path = todo.pop(0)
             seen = set()
             for form, header in includes_of(path.read_text(errors="replace")):
-                for name in sorted(names):
-                    line = self.include_breach(path, name, form, header)
+                for name in sorted(contexts[path]):
+                    line, found = self.include_breach(path, name, form, header)
                     if line and line not in seen:
                         seen.add(line)
                         yield line
+                    # A file included that no folder's walk reads (of another suffix) is read too.
+                    library = found and self.library_of(found)
+                    if library and found not in contexts:
+                        contexts[found] = {library}
+                        todo.append(found)
 
     def include_breach(self, path, name, form, header):
+        """The breach of one include read in the view of target `name`, if any, and the file it finds."""
         where = f"{self.relative(path)} ({name})"
         if form == "macro":
-            return f"{where} includes through a macro ({header}): name the header itself"
+            return f"{where} includes through a macro ({header}): name the header itself", None
         found = self.resolve(form, header, path, self.include_folders(name))
         if found is None:
             # Not in sight of the target, so the compiler stops at it; a header of the tree
             # by that path is named here, with the link that is missing.
             found = self.root / header
             if not found.is_file() or self.library_of(found.resolve()) is None:
-                return None
+                return None, None
             found = found.resolve()
         library = self.library_of(found)
         if library is None:
             if self.in_tests(found) and self.in_tests(path):
-                return None
-            return f"{where} includes {header}, which lies in {self.relative(found.parent)}/, a folder of no library"
+                return None, found
+            return f"{where} includes {header}, which lies in {self.relative(found.parent)}/, a folder of no library", found
         if library not in self.reach(name):
-            return f"{where} includes {header} of {library}, which {name} does not link"
-        return None
+            return f"{where} includes {header} of {library}, which {name} does not link", found
+        return None, found
 
     def cycle(self):
         """The first link cycle found, as the names along it, or None."""

@@ -47,6 +47,9 @@ CASES = [
     ("an include of a new folder of headers only that no library holds",
      {"shared/shared.h": "#pragma once\n", "middle/middle.cpp": '#include "../shared/shared.h"\n' + MIDDLE},
      "middle/middle.cpp (middle) includes ../shared/shared.h, which lies in shared/, a folder of no library"),
+    ("an include upward in a library of headers only",
+     {"fd/fd.h": '#pragma once\n\n#include "top/top.h"\n\ninline int fd() { return 2; }\n'},
+     "fd/fd.h (fd) includes top/top.h of top, which fd does not link"),
     ("the project's root as an include folder",
      {"CMakeLists.txt": ROOT_FOR_EVERYONE},
      "middle has the include folder at the top of the source tree, which shows headers of more than "
