@@ -14,6 +14,8 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build/test"
 release="$root/build/release-werror"
 clang="$root/build/clang-werror"
+# Parallel jobs of the builds and of ctest: every core unless BRINDLEMARK_JOBS says fewer.
+jobs="${BRINDLEMARK_JOBS:-$(nproc)}"
 quick=0
 if [ "${1:-}" = --quick ]; then
   quick=1
@@ -97,14 +99,15 @@ else
 fi
 
 stage "building the tests (Debug, sanitizers, warnings as errors)"
-# The CMake file API's code model (each target's sources and links) for the layer check.
+# For the layer check: the CMake file API's code model (each target's sources and include
+# folders) and the link graph (every link, which the code model does not all show).
 mkdir -p "$build/.cmake/api/v1/query"
 touch "$build/.cmake/api/v1/query/codemodel-v2"
 quietly "$build/configure.log" cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DBRINDLEMARK_TESTS=ON \
-  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
-stage "checking the layers: each folder one library, each include within its target's links"
+  -DBRINDLEMARK_SANITIZE=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON --graphviz="$build/link_graph/links.dot"
+stage "checking the layers: each folder one library on its floor, each include within its target's links"
 python3 "$root/scripts/check_layers.py" "$build"
-quietly "$build/build.log" cmake --build "$build" -j"$(nproc)"
+quietly "$build/build.log" cmake --build "$build" -j"$jobs"
 
 if ((quick)); then
   stage "building Release: skipped (--quick)"
@@ -112,7 +115,7 @@ else
   stage "building the program and the benchmarks (Release, warnings as errors)"
   quietly "$release/configure.log" cmake -S "$root" -B "$release" -DCMAKE_BUILD_TYPE=Release \
     -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
-  quietly "$release/build.log" cmake --build "$release" -j"$(nproc)"
+  quietly "$release/build.log" cmake --build "$release" -j"$jobs"
 fi
 
 # clang warns of things GCC does not (and the other way round): the program, the tests and the
@@ -123,7 +126,7 @@ else
   stage "building the program, the tests and the benchmarks with clang (Debug, warnings as errors)"
   quietly "$clang/configure.log" env CXX=clang++ cmake -S "$root" -B "$clang" -DCMAKE_BUILD_TYPE=Debug \
     -DBRINDLEMARK_TESTS=ON -DBRINDLEMARK_WERROR=ON -DBRINDLEMARK_BENCH=ON
-  quietly "$clang/build.log" cmake --build "$clang" -j"$(nproc)"
+  quietly "$clang/build.log" cmake --build "$clang" -j"$jobs"
 fi
 
 labels=()
@@ -135,6 +138,6 @@ else
 fi
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Passing tests stay off the screen; failures show with their output, then the summary.
-(cd "$build" && ctest --output-on-failure -j"$(nproc)" "${labels[@]}" "$@") |
+(cd "$build" && ctest --output-on-failure -j"$jobs" "${labels[@]}" "$@") |
   grep -vE '^ *Start +[0-9]+: |^ *[0-9]+/[0-9]+ Test +#[0-9]+: .* Passed +[0-9.]+ sec$'
 
