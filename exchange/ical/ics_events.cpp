@@ -99,8 +99,9 @@ struct Occurrences {
         if (days.excluded.contains(first)) return true;
         const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
+        const std::string later = span.allDay || last == first ? text : continuedText(text);
         for (CalendarDate day = first; day <= last && !days.cut(); day = nextDay(day)) {
-            if (days.add(day, text)) continue;
+            if (days.add(day, day == first ? text : later)) continue;
             // The days after 2099 are named as those before 1899 are.
             for (; day <= last; day = nextDay(day)) ++days.event.daysOutOfRange;
             break;

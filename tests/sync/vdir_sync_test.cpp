@@ -283,7 +283,7 @@ TEST_F(VdirSyncTest, AnotherProgramsEventBecomesTheTextTheImportGivesIt) {
                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
     const std::string night = "22:00-01:00 Night train @ Hamburg Hbf\r\nCar 7, seat 21";
-    EXPECT_EQ(messages(), (Days{{"2027-01-05", night}, {"2027-01-06", night}}));
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", night}, {"2027-01-06", "(continued) " + night}}));
 }
 
 TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
