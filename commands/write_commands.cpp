@@ -8,9 +8,11 @@
 #include "commands/commands.h"
 #include "commands/date_operand.h"
 #include "commands/day_writes.h"
+#include "commands/latin_helper.h"
 #include "commands/message_file_access.h"
 #include "exchange/message_text/message_text.h"
 #include "exchange/message_text/text_report.h"
+#include "platform/text/visible_text.h"
 #include "store/message_days.h"
 
 namespace bm {
@@ -32,13 +34,24 @@ void warn(CommandRun& run, const std::string& report) {
 }  // namespace
 
 DayText dayTextOf(std::string_view utf8) {
-    DayText day{storedText(utf8)};
+    DayText day{storedText(utf8), 0, {}};
+    if (droppedLetters(day.text) && utf8.size() <= kMaxLatinInput && utf8.find('\0') == std::string_view::npos) {
+        HelperLatin latin = latinFromHelper(utf8);
+        if (latin.failure.empty()) {
+            day.text = storedText(latin.utf8);
+            day.text.transliterated = std::move(latin.runs);
+        } else {
+            day.latinFailure = std::move(latin.failure);
+        }
+    }
     day.cut = cutToTextField(day.text.bytes);
     return day;
 }
 
 void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
     putDay(store, day, text.text.bytes);
+    if (!text.latinFailure.empty()) warn(run, "not written in Latin: " + visibleText(text.latinFailure));
+    warn(run, transliteratedReport(text.text));
     warn(run, droppedReport(text.text));
     warn(run, cutReport(text.cut));
 }

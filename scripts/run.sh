@@ -8,7 +8,8 @@ build="$root/build/release"
 # What the program needs beyond a fresh machine: utf8proc (Unicode normalisation of typed
 # text), libical (iCalendar for the command line), libinih (the settings file), libtinfo
 # (what the terminfo entry of TERM says), libxml2 (the HTML of other calendars' event
-# descriptions) and RE2 (search's patterns, matched in time linear in the text).
+# descriptions), RE2 (search's patterns, matched in time linear in the text) and ICU (other
+# scripts written in Latin).
 needed=()
 command -v pkg-config >/dev/null || needed+=(pkg-config)
 pkg-config --exists libutf8proc 2>/dev/null || needed+=(libutf8proc-dev)
@@ -17,6 +18,7 @@ pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 pkg-config --exists tinfo 2>/dev/null || needed+=(libncurses-dev)
 pkg-config --exists libxml-2.0 2>/dev/null || needed+=(libxml2-dev)
 pkg-config --exists re2 2>/dev/null || needed+=(libre2-dev)
+pkg-config --exists icu-i18n 2>/dev/null || needed+=(libicu-dev)
 "$root/scripts/install-needed.sh" "${needed[@]}"
 
 log="$build/build.log"

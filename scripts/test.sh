@@ -51,9 +51,10 @@ trap finish EXIT
 
 stage "checking what the tests need"
 
-# What the tests need beyond a fresh machine: utf8proc, libical, libinih, libtinfo and libxml2
-# (Unicode normalisation, iCalendar, the settings file, the terminfo entries and the HTML of
-# event descriptions, which the program itself needs), RE2 (search's patterns), libvterm (a real terminal emulator),
+# What the tests need beyond a fresh machine: utf8proc, libical, libinih, libtinfo, libxml2 and
+# ICU (Unicode normalisation, iCalendar, the settings file, the terminfo entries, the HTML of
+# event descriptions and other scripts in Latin, which the program itself needs), RE2
+# (search's patterns), libvterm (a real terminal emulator),
 # tmux, GNU screen, groff for checking the
 # manual page, python3-icalendar as a second reader of the export,
 # strace for the order of the program's writes and file operations (and to kill a sync at
@@ -67,6 +68,7 @@ pkg-config --exists libical 2>/dev/null || needed+=(libical-dev)
 pkg-config --exists inih 2>/dev/null || needed+=(libinih-dev)
 pkg-config --exists libxml-2.0 2>/dev/null || needed+=(libxml2-dev)
 pkg-config --exists re2 2>/dev/null || needed+=(libre2-dev)
+pkg-config --exists icu-i18n 2>/dev/null || needed+=(libicu-dev)
 /usr/bin/python3 -c 'import icalendar' 2>/dev/null || needed+=(python3-icalendar)
 command -v tmux >/dev/null || needed+=(tmux)
 command -v screen >/dev/null || needed+=(screen)

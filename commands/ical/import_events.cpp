@@ -294,12 +294,12 @@ Imported importEvents(MessageStore& store, const EventPasses& events, const Impo
 }
 
 Imported importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err,
-                      std::size_t daysPerBatch) {
+                      std::size_t daysPerBatch, const ImportRecord& earlier) {
     const EventPasses passes = [&](const std::function<void(const IcsEvent&)>& take) {
         for (const IcsEvent& event : events) take(event);
         return true;
     };
-    return importEvents(store, passes, planImport(passes), replace, err, daysPerBatch);
+    return importEvents(store, passes, planImport(passes, earlier, replace), replace, err, daysPerBatch);
 }
 
 }  // namespace bm

@@ -63,6 +63,6 @@ Imported importEvents(MessageStore& store, const EventPasses& events, const Impo
                       std::ostream& err, std::size_t daysPerBatch = kImportDaysPerBatch,
                       ImportRecord* written = nullptr);
 Imported importEvents(MessageStore& store, const std::vector<IcsEvent>& events, bool replace, std::ostream& err,
-                      std::size_t daysPerBatch = kImportDaysPerBatch);
+                      std::size_t daysPerBatch = kImportDaysPerBatch, const ImportRecord& earlier = {});
 
 }  // namespace bm

@@ -27,6 +27,8 @@ TitleAndBody titleAndBody(const EventWords& words) {
 
 }  // namespace
 
+std::string continuedText(const std::string& text) { return "(continued) " + text; }
+
 std::string eventText(const EventWords& words, const std::optional<ClockTimes>& clock) {
     const TitleAndBody parts = titleAndBody(words);
     std::string text;

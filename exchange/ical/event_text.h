@@ -7,6 +7,7 @@
 //   16:00 Dentist                         timed, without an end
 //   Ski weekend                           all day
 //   Bring the forms                       DESCRIPTION lines follow on lines of their own
+//   (continued) 22:00-01:00 Night train   a timed event's later days, after midnight
 
 #include <optional>
 #include <string>
@@ -28,5 +29,8 @@ struct ClockTimes {
 // line is the SUMMARY (as a whole exported message is carried) gives the title with its
 // blanks; so does a DESCRIPTION beside an empty SUMMARY. Texts are UTF-8 with LF breaks.
 std::string eventText(const EventWords& words, const std::optional<ClockTimes>& clock = std::nullopt);
+
+// The text of a timed event on a later day it covers: its first day's text, marked as going on.
+std::string continuedText(const std::string& text);
 
 }  // namespace bm

@@ -114,9 +114,10 @@ struct Occurrences {
         const std::string text = given ? *given : textAt(start);
         const CalendarDate last = span.length ? dayOf({start.seconds + *span.length - 1, start.floating}) : first;
         days.event.daysCovered = std::max(days.event.daysCovered, daysFrom(first, last) + 1);
+        const std::string later = span.allDay || last == first ? text : continuedText(text);
         int landed = 0;
         for (CalendarDate day = first; day <= last && landed < kMaxEventDays && !days.cut(); day = nextDay(day)) {
-            if (days.add(day, text)) {
+            if (days.add(day, day == first ? text : later)) {
                 ++landed;
                 continue;
             }

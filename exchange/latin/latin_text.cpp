@@ -49,8 +49,8 @@ bool isMark(UChar32 c) { return (U_GET_GC_MASK(c) & U_GC_M_MASK) != 0; }
 
 }  // namespace
 
-LatinText inLatinWhereCp437Lacks(std::string_view utf8) {
-    LatinText result;
+LatinReply inLatinWhereCp437Lacks(std::string_view utf8) {
+    LatinReply result;
     if (std::ranges::all_of(utf8, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         result.utf8 = utf8;
         return result;
@@ -101,7 +101,7 @@ LatinText inLatinWhereCp437Lacks(std::string_view utf8) {
 }
 
 Cp437Text storedTextInLatin(std::string_view utf8) {
-    LatinText latin = inLatinWhereCp437Lacks(utf8);
+    LatinReply latin = inLatinWhereCp437Lacks(utf8);
     Cp437Text text = storedText(latin.utf8);
     text.transliterated = std::move(latin.runs);
     return text;

@@ -14,16 +14,13 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/message_text/latin_reply.h"
 #include "exchange/message_text/message_text.h"
 
 namespace bm {
 
-struct LatinText {
-    std::string utf8;
-    std::vector<Transliteration> runs;  // each run written in Latin, in order
-};
-
-LatinText inLatinWhereCp437Lacks(std::string_view utf8);
+// The text with its runs in Latin, and each run, in order.
+LatinReply inLatinWhereCp437Lacks(std::string_view utf8);
 
 // storedText of the text with its runs in Latin; the result names them.
 Cp437Text storedTextInLatin(std::string_view utf8);

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include "calendar/calendar_date.h"
@@ -139,6 +141,28 @@ TEST_F(ImportAgain, ADamagedRecordCostsOnlyItsLines) {
     const Event later{kDentist.uid, "20270305T113000", "20270305T123000", "Dentist"};
     EXPECT_EQ(import({later, evening}).status, 0);
     EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist\n            Choir at eight\n            11:30-12:30 Dentist\n");
+}
+
+// The record is read only when it is a plain file and never written through a link planted in
+// its place; one that cannot be written is named, the days written stand.
+TEST_F(ImportAgain, TheRecordIsNoLinkAndAFailureToWriteItIsNamed) {
+    const std::string record = harness.dir.file("CAL.MSG.imported");
+    harness.dir.write("victim", "2027-03-05 1 0000000000000000 dentist@test\n");
+    ASSERT_EQ(::symlink(harness.dir.file("victim").c_str(), record.c_str()), 0);
+    ASSERT_EQ(import({kDentist}).status, 0);
+    EXPECT_EQ(harness.dir.read("victim"), "2027-03-05 1 0000000000000000 dentist@test\n");
+    struct stat status {};
+    ASSERT_EQ(::lstat(record.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+
+    ASSERT_EQ(::unlink(record.c_str()), 0);
+    ASSERT_EQ(::mkdir(record.c_str(), 0755), 0);
+    const Outcome failed = import({kDentist, kChoir});
+    EXPECT_EQ(failed.status, 3);
+    EXPECT_EQ(failed.err, "brindlemark: 1 event was already there and not added again\nError: Path/File access error: " +
+                              record + "\n");
+    EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist\n            Choir\n");
+    EXPECT_FALSE(harness.dir.exists("CAL.MSG.imported.new"));
 }
 
 // One event a day from 2020 on, as another calendar's export of years might be.

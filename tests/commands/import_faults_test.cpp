@@ -44,7 +44,16 @@ struct ImportFile {
     std::string before;  // the file's bytes before the import
     bool replace;
     std::string after;  // after an undisturbed import
+    ImportRecord earlier = {};  // what earlier imports wrote
 };
+
+// An earlier import wrote "old a" on 1 March and "old e" on 3 and 5 March; now a is on
+// 1 March again, e on 4 March alone.
+const std::string kEarlierBefore = recordBytes("March 1, 2027", "one\r\nold a") + deletedRecordBytes() +
+                                   recordBytes("March 3, 2027", "three\r\nold e") +
+                                   recordBytes("March 5, 2027", "old e");
+const ImportRecord kEarlier{{"a", {{{2027, 3, 1}, lineBlockOf("old a")}}},
+                            {"e", {{{2027, 3, 3}, lineBlockOf("old e")}, {{2027, 3, 5}, lineBlockOf("old e")}}}};
 
 std::ostream& operator<<(std::ostream& os, const ImportFile& c) { return os << c.name; }
 
@@ -69,7 +78,8 @@ protected:
         std::ostringstream err;
         try {
             const int number = runErrorOf(
-                [&] { importEvents(store, readIcsEvents(kEvents, {}).events, file().replace, err, daysPerBatch()); });
+                [&] { importEvents(store, readIcsEvents(kEvents, {}).events, file().replace, err, daysPerBatch(),
+                                   file().earlier); });
             operations = fs.operations();
             last = fs.log().empty() ? "" : fs.log().back();
             if (number != 0) {
@@ -121,7 +131,8 @@ TEST_P(ImportFaultTest, AFailedWriteLeavesTheFileAsItWas) {
 }
 
 // The drive went away: putting back fails too. A record of the file may then hold its day's
-// new text (or, torn, a part of it), but an appended record reads whole or deleted.
+// new text (or, torn, a part of it; or be deleted where the import deletes its day), but an
+// appended record reads whole or deleted.
 TEST_P(ImportFaultTest, WhenPuttingBackFailsTooNoAppendedMessageIsCutShort) {
     const std::vector<std::string> before = recordsOf(file().before);
     const std::vector<std::string> after = recordsOf(file().after);
@@ -132,10 +143,13 @@ TEST_P(ImportFaultTest, WhenPuttingBackFailsTooNoAppendedMessageIsCutShort) {
         ASSERT_LE(found.size(), after.size());
         for (std::size_t i = 0; i < found.size(); ++i) {
             SCOPED_TRACE("record " + std::to_string(i + 1) + " after " + last);
-            if (i < before.size()) {
+            const auto deleted = [](const std::string& record) {
+                return static_cast<unsigned char>(record[0]) == kDeletedMark;
+            };
+            if (i < before.size() && !(deleted(after[i]) && deleted(found[i]))) {
                 EXPECT_EQ(found[i].substr(0, kKeyLength), before[i].substr(0, kKeyLength));
-            } else {
-                EXPECT_TRUE(found[i] == after[i] || static_cast<unsigned char>(found[i][0]) == kDeletedMark);
+            } else if (i >= before.size()) {
+                EXPECT_TRUE(found[i] == after[i] || deleted(found[i]));
             }
         }
     });
@@ -176,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         ImportFile{"afterAPartlyPresentRecord", kBefore + kPartlyPresent, true,
                    recordBytes("March 1, 2027", "new one") + deletedRecordBytes() +
                        recordBytes("March 3, 2027", "new three") + kPartlyPresent + std::string(120, ' ') +
-                       kAppended}),
+                       kAppended},
+        // Changed events in the place of the lines an earlier import wrote; a day left empty goes.
+        ImportFile{"changedSinceAnEarlierImport", kEarlierBefore, false,
+                   recordBytes("March 1, 2027", "one\r\nnew one") + deletedRecordBytes() +
+                       recordBytes("March 3, 2027", "three\r\nnew three") + deletedRecordBytes() + kAppended,
+                   kEarlier}),
                      testing::Values(kImportDaysPerBatch, std::size_t{1})),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +

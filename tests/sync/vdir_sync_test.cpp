@@ -208,6 +208,8 @@ TEST_F(VdirSyncTest, WhatATextLosesOnItsWayInIsNamed) {
         {"a character CP437 lacks", "Snow \xE2\x98\x83 day", "Snow day",
          "1 character without a form in code page 437 dropped (\xE2\x98\x83)"},
         {"a text beyond 400 characters", std::string(450, 'x'), std::string(400, 'x'), "50 characters beyond 400 cut"},
+        {"a script CP437 does not hold", "Γιορτή της Μαρίας", "Giorte tes Marias",
+         "written in Latin: \"Γιορτή της Μαρίας\" as \"Giorte tes Marias\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -281,7 +283,7 @@ TEST_F(VdirSyncTest, AnotherProgramsEventBecomesTheTextTheImportGivesIt) {
                                 "END:VEVENT\r\nEND:VCALENDAR\r\n");
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
     const std::string night = "22:00-01:00 Night train @ Hamburg Hbf\r\nCar 7, seat 21";
-    EXPECT_EQ(messages(), (Days{{"2027-01-05", night}, {"2027-01-06", night}}));
+    EXPECT_EQ(messages(), (Days{{"2027-01-05", night}, {"2027-01-06", "(continued) " + night}}));
 }
 
 TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {

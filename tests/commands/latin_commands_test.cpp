@@ -1,0 +1,67 @@
+// add and edit through the real calendar binary, which does not load ICU: text of a script
+// code page 437 does not hold goes to the helper beside it and comes back in Latin; without
+// the helper the text is stored as before and stderr says why it is not in Latin.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/temp_directory.h"
+
+namespace bm::test {
+namespace {
+
+struct BinaryRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// `words` after the binary's name, through the shell (single-quoted by the caller).
+BinaryRun runBinary(const TempDirectory& dir, const std::string& binary, const std::string& words,
+                    const std::string& environment = "") {
+    const std::string command = environment + " " + binary + " -f " + dir.file("CAL.MSG") + " " + words + " >" +
+                                dir.file("out") + " 2>" + dir.file("err");
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, dir.read("out"), dir.read("err")};
+}
+
+std::string calendarBinary() {
+    const char* binary = std::getenv("BRINDLEMARK_BINARY");
+    return binary ? binary : "brindlemark";
+}
+
+TEST(LatinCommands, AddAndEditWriteOtherScriptsInLatin) {
+    TempDirectory dir;
+    const BinaryRun added = runBinary(dir, calendarBinary(), "add 2027-01-05 'Γιορτή της Μαρίας mit Brot'");
+    EXPECT_EQ(added.status, 0) << added.err;
+    EXPECT_EQ(added.err, "brindlemark: warning: written in Latin: \"Γιορτή της Μαρίας\" as \"Giorte tes Marias\"\n");
+    EXPECT_EQ(runBinary(dir, calendarBinary(), "show 2027-01-05").out, "Giorte tes Marias mit Brot\n");
+    // Code page 437's own Greek symbols in a Latin sentence stay.
+    const BinaryRun symbols = runBinary(dir, calendarBinary(), "add 2027-01-06 'α und π, 5 µm'");
+    EXPECT_EQ(symbols.err, "");
+    EXPECT_EQ(runBinary(dir, calendarBinary(), "show 2027-01-06").out, "α und π, 5 µm\n");
+    const BinaryRun edited =
+        runBinary(dir, calendarBinary(), "edit 2027-01-07", "VISUAL='printf \"Привет %s\\n\" 你好 >'");
+    EXPECT_EQ(edited.status, 0) << edited.err;
+    EXPECT_EQ(edited.err,
+              "brindlemark: warning: written in Latin: \"Привет\" as \"Privet\", \"你好\" as \"ni hao\"\n");
+    EXPECT_EQ(runBinary(dir, calendarBinary(), "show 2027-01-07").out, "Privet ni hao\n");
+}
+
+TEST(LatinCommands, WithoutTheHelperTheTextIsStoredAsBeforeAndStderrSaysWhy) {
+    TempDirectory dir;
+    const std::string alone = dir.file("brindlemark");
+    std::filesystem::copy_file(calendarBinary(), alone);
+    const BinaryRun added = runBinary(dir, alone, "add 2027-01-05 'Καλημέρα κόσμε'");
+    EXPECT_EQ(added.status, 0);
+    EXPECT_NE(added.err.find("brindlemark: warning: not written in Latin: "), std::string::npos) << added.err;
+    EXPECT_NE(added.err.find("without a form in code page 437 dropped"), std::string::npos) << added.err;
+    EXPECT_EQ(runBinary(dir, alone, "show 2027-01-05").out, "αα σε\n");
+}
+
+}  // namespace
+}  // namespace bm::test
