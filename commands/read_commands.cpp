@@ -1,8 +1,5 @@
 // The commands that only read: today, show, list and search. They open the file without
 // the lock and never create it.
-#include <locale.h>
-#include <regex.h>
-
 #include <charconv>
 #include <functional>
 #include <ostream>
@@ -12,6 +9,7 @@
 #include "commands/day_items.h"
 #include "commands/message_file_access.h"
 #include "exchange/message_text/message_text.h"
+#include "exchange/message_text/text_pattern.h"
 
 namespace bm {
 
@@ -63,46 +61,6 @@ CalendarDate lastOfDays(CalendarDate first, int days) {
     return first;
 }
 
-// A compiled extended regular expression, matched case-insensitively on UTF-8 text
-// whatever the user's locale.
-class Pattern {
-public:
-    Pattern() : utf8_(newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {}
-    ~Pattern() {
-        if (compiled_) regfree(&regex_);
-        if (utf8_ != nullptr) freelocale(utf8_);
-    }
-    Pattern(const Pattern&) = delete;
-    Pattern& operator=(const Pattern&) = delete;
-
-    // The problem with the pattern, empty when it compiled.
-    std::string compile(const std::string& pattern) {
-        const LocaleScope scope(utf8_);
-        const int error = regcomp(&regex_, pattern.c_str(), REG_EXTENDED | REG_ICASE | REG_NOSUB | REG_NEWLINE);
-        compiled_ = error == 0;
-        if (compiled_) return {};
-        char text[256];
-        regerror(error, &regex_, text, sizeof text);
-        return text;
-    }
-    bool matches(const std::string& text) const {
-        const LocaleScope scope(utf8_);
-        return regexec(&regex_, text.c_str(), 0, nullptr, 0) == 0;
-    }
-
-private:
-    struct LocaleScope {
-        explicit LocaleScope(locale_t locale) : previous(locale ? uselocale(locale) : nullptr) {}
-        ~LocaleScope() {
-            if (previous != nullptr) uselocale(previous);
-        }
-        locale_t previous;
-    };
-    locale_t utf8_;
-    regex_t regex_{};
-    bool compiled_ = false;
-};
-
 }  // namespace
 
 int runToday(CommandRun& run, const Command&) { return showDay(run, run.today); }
@@ -133,7 +91,7 @@ int runUpcoming(CommandRun& run, const Command& command) {
 }
 
 int runSearch(CommandRun& run, const Command& command) {
-    Pattern pattern;
+    TextPattern pattern;
     const std::string problem = pattern.compile(command.operands[0]);
     if (!problem.empty()) {
         run.err << "brindlemark: bad pattern '" << command.operands[0] << "': " << problem << "\n";

@@ -62,6 +62,8 @@ public:
     KeyEvent awaitKey();                // blocks until a key arrives (no CPU while waiting)
     char waitKey();                     // one key, no echo: its character, 0 for an extended key
     InputEvent waitEvent();           // every kind of event, for the toolkit
+    // waitEvent for at most `limit`: nothing when no event came meanwhile.
+    std::optional<InputEvent> waitEventFor(std::chrono::milliseconds limit);
 
     // Line input at the cursor: at most 255 characters (the bell on one more), echoed,
     // Backspace edits, ENTER ends it and moves the cursor to column 1 of the next row;

@@ -3,6 +3,7 @@
 // or the headless backend that tests script.
 
 #include <chrono>
+#include <optional>
 #include <string_view>
 
 #include "platform/console/input_event.h"
@@ -21,6 +22,12 @@ public:
     // Blocks (without using the CPU) until an event arrives. Throws ProgramEnd when input
     // has ended for good (a scripted stream ran dry, the terminal hung up).
     virtual InputEvent waitEvent() = 0;
+    // waitEvent that gives up after `limit` with nothing (the live clock's tick). A backend
+    // without time of its own, as the benchmarks' are, waits as waitEvent does.
+    virtual std::optional<InputEvent> waitEventFor(std::chrono::milliseconds limit) {
+        static_cast<void>(limit);
+        return waitEvent();
+    }
     // The console's tone. A terminal cannot sound a frequency: it rings the bell once.
     virtual void tone(int hertz, int ticks) = 0;
     // A short pause (the title animation). Headless backends may return at once.

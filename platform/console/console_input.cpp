@@ -23,6 +23,11 @@ InputEvent Console::waitEvent() {
     return backend_.waitEvent();
 }
 
+std::optional<InputEvent> Console::waitEventFor(std::chrono::milliseconds limit) {
+    flush();
+    return backend_.waitEventFor(limit);
+}
+
 KeyEvent Console::awaitKey() {
     flush();
     for (;;) {

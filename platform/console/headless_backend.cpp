@@ -13,6 +13,8 @@ void HeadlessBackend::pushExtended(std::uint8_t code, std::uint8_t mods) {
 }
 void HeadlessBackend::pushCheckpoint(Checkpoint check) { script_.emplace_back(std::move(check)); }
 
+void HeadlessBackend::pushTimeout() { script_.emplace_back(Timeout{}); }
+
 void HeadlessBackend::pushText(std::string_view cp437) {
     for (char c : cp437) pushKey(static_cast<std::uint8_t>(c));
 }
@@ -29,16 +31,22 @@ void HeadlessBackend::present(const Page& page, const CursorState& cursor, const
 
 void HeadlessBackend::tone(int hertz, int ticks) { tones_.push_back({hertz, ticks}); }
 
-// Runs the checkpoints at the head of the script, then hands out the next event.
-InputEvent HeadlessBackend::waitEvent() {
+// Runs the checkpoints at the head of the script, then hands out the next event; a timeout
+// ends a wait with a limit and is passed over by one without.
+std::optional<InputEvent> HeadlessBackend::nextEvent(bool timeouts) {
     while (!script_.empty()) {
         auto step = std::move(script_.front());
         script_.pop_front();
         if (auto* event = std::get_if<InputEvent>(&step)) return std::move(*event);
-        std::get<Checkpoint>(step)();
+        if (auto* check = std::get_if<Checkpoint>(&step)) (*check)();
+        if (std::holds_alternative<Timeout>(step) && timeouts) return std::nullopt;
     }
     // A dry script means no input will ever come: the wait ends the run instead of hanging.
     throw ProgramEnd{EndReason::ScriptExhausted};
 }
+
+InputEvent HeadlessBackend::waitEvent() { return *nextEvent(false); }
+
+std::optional<InputEvent> HeadlessBackend::waitEventFor(std::chrono::milliseconds) { return nextEvent(true); }
 
 }  // namespace bm

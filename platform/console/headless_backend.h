@@ -24,9 +24,12 @@ public:
     void pushExtended(std::uint8_t code, std::uint8_t mods = 0);
     void pushText(std::string_view cp437);                  // one key per byte
     void pushCheckpoint(Checkpoint check);
+    // A wait with a limit that runs out here: waitEventFor gives nothing, waitEvent passes on.
+    void pushTimeout();
 
     void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
+    std::optional<InputEvent> waitEventFor(std::chrono::milliseconds limit) override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds) override {}
     void printAfterEnd(std::string_view line) override { linesAfterEnd_.emplace_back(line); }
@@ -46,7 +49,11 @@ public:
 
 private:
 
-    std::deque<std::variant<InputEvent, Checkpoint>> script_;
+    struct Timeout {};
+    // The next step that is an event, or a timeout when `timeouts` end the wait there.
+    std::optional<InputEvent> nextEvent(bool timeouts);
+
+    std::deque<std::variant<InputEvent, Checkpoint, Timeout>> script_;
     Page presented_{};
     CursorState presentedCursor_{};
     int presentCount_ = 0;

@@ -231,17 +231,27 @@ void TerminalBackend::present(const Page& page, const CursorState& cursor, const
     state_->show();
 }
 
-InputEvent TerminalBackend::waitEvent() {
+InputEvent TerminalBackend::waitEvent() { return *waitUntil(std::nullopt); }
+
+std::optional<InputEvent> TerminalBackend::waitEventFor(std::chrono::milliseconds limit) {
+    return waitUntil(nowMs() + limit.count());
+}
+
+// The next event, or nothing once the clock reaches `endMs` without one.
+std::optional<InputEvent> TerminalBackend::waitUntil(std::optional<std::int64_t> endMs) {
     while (state_->events.empty()) {
         if (state_->broken) {
             state_->afterEnd.text += "*Break*\r\n";
             throw ProgramEnd{EndReason::Break};
         }
-        const auto deadline = state_->decoder.deadline();
-        const int timeoutMs = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - nowMs())) : -1;
+        const std::int64_t now = nowMs();
+        if (endMs && now >= *endMs) return std::nullopt;
+        std::optional<std::int64_t> deadline = state_->decoder.deadline();
+        if (endMs && (!deadline || *endMs < *deadline)) deadline = endMs;
+        const int timeoutMs = deadline ? static_cast<int>(std::max<std::int64_t>(0, *deadline - now)) : -1;
         state_->waitForInput(timeoutMs);
     }
-    return *state_->takeEvent();
+    return state_->takeEvent();
 }
 
 void TerminalBackend::tone(int, int) { writeAll(kOutput, kBell); }

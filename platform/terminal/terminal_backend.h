@@ -2,7 +2,9 @@
 // The console shown on a real terminal: raw mode, the alternate screen, diffed output,
 // decoded keys, mouse and paste, resize handling, and restoring the terminal on every way out.
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/console/console_backend.h"
 
@@ -20,11 +22,14 @@ public:
 
     void present(const Page& page, const CursorState& cursor, const RowSet& written) override;
     InputEvent waitEvent() override;
+    std::optional<InputEvent> waitEventFor(std::chrono::milliseconds limit) override;
     void tone(int hertz, int ticks) override;
     void pause(std::chrono::milliseconds duration) override;
     void printAfterEnd(std::string_view line) override;
 
 private:
+    std::optional<InputEvent> waitUntil(std::optional<std::int64_t> endMs);
+
     struct State;
     std::unique_ptr<State> state_;
 };
