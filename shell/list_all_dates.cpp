@@ -5,6 +5,7 @@
 
 #include "editor/windows.h"
 #include "shell/bottom_bar.h"
+#include "store/message_record.h"
 
 namespace bm {
 
@@ -71,7 +72,8 @@ std::optional<CalendarDate> listAllDates(Program& program) {
     DatesChoice& choice = program.editor.dates;
     choice = {jump, std::nullopt};
     program.toolkit.showModal(kDatesWindow);
-    return choice.chosen ? parseDateKey(*choice.chosen) : std::nullopt;
+    // The listing shows whole 20-character keys, blanks and all.
+    return choice.chosen ? parseDateKey(trimBlanks(*choice.chosen)) : std::nullopt;
 }
 
 }  // namespace bm
