@@ -120,14 +120,13 @@ TEST(SettingsFile, TheCalendarsOtherSettingsAreReadWithTheirLines) {
     const SettingsRead read = SettingsFile("intro = off\ndates-jump = on\nfind = yes\nclock = live\n").read();
     ASSERT_EQ(read.problem, "");
     const Settings& s = read.settings;
-    EXPECT_FALSE(s.intro.value);
-    EXPECT_EQ(s.intro.line, 1);
-    EXPECT_TRUE(s.datesJump.value);
-    EXPECT_EQ(s.datesJump.line, 2);
-    EXPECT_TRUE(s.find.value);
-    EXPECT_EQ(s.find.line, 3);
-    EXPECT_TRUE(s.liveClock.value);
-    EXPECT_EQ(s.liveClock.line, 4);
+    const std::pair<const Setting<bool>*, bool> expected[] = {
+        {&s.intro, false}, {&s.datesJump, true}, {&s.find, true}, {&s.liveClock, true}};
+    for (int line = 1; const auto& [setting, value] : expected) {
+        EXPECT_EQ(setting->value, value) << "line " << line;
+        EXPECT_EQ(setting->source, SettingSource::File) << "line " << line;
+        EXPECT_EQ(setting->line, line++);
+    }
     EXPECT_FALSE(SettingsFile("clock = still\n").read().settings.liveClock.value);
     EXPECT_TRUE(SettingsFile("intro = on\n").read().settings.intro.value);
 }
