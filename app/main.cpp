@@ -31,7 +31,9 @@ namespace {
 int runOnTerminal(const bm::Settings& settings) {
     bm::TerminalBackend backend;
     const bm::SystemClock clock;
-    const bm::ViewSettings view{settings.preview.value, settings.startToday.value, settings.monthKeys.value};
+    const bm::ViewSettings view{settings.preview.value,   settings.startToday.value, settings.monthKeys.value,
+                                settings.intro.value,     settings.datesJump.value,  settings.find.value,
+                                settings.liveClock.value};
     return bm::runCalendarOn(backend, clock, settings.file.value, view);
 }
 

@@ -40,6 +40,10 @@ int runConfig(CommandRun& run, const Command&) {
     printSetting(run.out, "preview", onOff(settings.preview), settings.preview);
     printSetting(run.out, "start", settings.startToday.value ? "today" : "first", settings.startToday);
     printSetting(run.out, "month-keys", onOff(settings.monthKeys), settings.monthKeys);
+    printSetting(run.out, "intro", onOff(settings.intro), settings.intro);
+    printSetting(run.out, "dates-jump", onOff(settings.datesJump), settings.datesJump);
+    printSetting(run.out, "find", onOff(settings.find), settings.find);
+    printSetting(run.out, "clock", settings.liveClock.value ? "live" : "still", settings.liveClock);
     return status::kDone;
 }
 

@@ -1,7 +1,5 @@
 // The commands that only read: today, show, list and search. They open the file without
 // the lock and never create it.
-#include <re2/re2.h>
-
 #include <charconv>
 #include <functional>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "commands/day_items.h"
 #include "commands/message_file_access.h"
 #include "exchange/message_text/message_text.h"
+#include "exchange/message_text/text_pattern.h"
 
 namespace bm {
 
@@ -64,54 +63,6 @@ CalendarDate lastOfDays(CalendarDate first, int days) {
     return first;
 }
 
-// What of POSIX's and GNU's syntax the pattern holds that RE2 would read otherwise (as
-// literal characters) instead of refusing: the word anchors \< and \>, collating elements
-// and equivalence classes. Empty when it holds none.
-std::string unsupportedForm(std::string_view pattern) {
-    for (std::size_t at = 0; at + 1 < pattern.size(); ++at) {
-        if (pattern[at] == '\\') {
-            if (pattern[at + 1] == '<' || pattern[at + 1] == '>') return std::string(pattern.substr(at, 2));
-            ++at;
-        } else if (pattern[at] == '[' && pattern[at + 1] == '[' && at + 2 < pattern.size() &&
-                   (pattern[at + 2] == '.' || pattern[at + 2] == '=')) {
-            return std::string(pattern.substr(at + 1, 2));
-        }
-    }
-    return {};
-}
-
-// A compiled extended regular expression, matched case-insensitively on UTF-8 text by RE2,
-// in time linear in the text whatever the pattern. As POSIX's REG_NEWLINE has it, ^ and $
-// match at each line's ends and no match reaches across a line break; \w, \s, \d and \b
-// are taken too. A backreference is refused: no linear matcher can follow one.
-class Pattern {
-public:
-    // The problem with the pattern, empty when it compiled.
-    std::string compile(const std::string& pattern) {
-        if (const std::string form = unsupportedForm(pattern); !form.empty()) {
-            return "'" + form + "' is not supported";
-        }
-        RE2::Options options;
-        options.set_posix_syntax(true);
-        options.set_case_sensitive(false);
-        options.set_never_nl(true);
-        options.set_perl_classes(true);
-        options.set_word_boundary(true);
-        options.set_log_errors(false);
-        regex_ = std::make_unique<RE2>(pattern, options);
-        if (regex_->ok()) return {};
-        if (regex_->error_code() == RE2::ErrorBadEscape && regex_->error_arg().size() == 2 &&
-            regex_->error_arg()[1] >= '1' && regex_->error_arg()[1] <= '9') {
-            return "backreferences (" + regex_->error_arg() + ") are not supported";
-        }
-        return regex_->error();
-    }
-    bool matches(const std::string& text) const { return RE2::PartialMatch(text, *regex_); }
-
-private:
-    std::unique_ptr<RE2> regex_;
-};
-
 }  // namespace
 
 int runToday(CommandRun& run, const Command&) { return showDay(run, run.today); }
@@ -142,7 +93,7 @@ int runUpcoming(CommandRun& run, const Command& command) {
 }
 
 int runSearch(CommandRun& run, const Command& command) {
-    Pattern pattern;
+    TextPattern pattern;
     const std::string problem = pattern.compile(command.operands[0]);
     if (!problem.empty()) {
         run.err << "brindlemark: bad pattern '" << command.operands[0] << "': " << problem << "\n";

@@ -17,10 +17,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "the Brindlemark developers")
 set(CPACK_PACKAGE_CONTACT "Brindlemark developers <dev@brindlemark.invalid>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "desk calendar for the terminal with short dated messages")
-set(CPACK_PACKAGE_DESCRIPTION "One month on an 80 x 25 colour text screen, the days that carry a message \
-highlighted, a message editor one key away; a command line to read, add and search the \
-messages, iCalendar export and import, a two-way sync with a vdir, and a reminder each \
-morning through a systemd user timer.")
+set(CPACK_PACKAGE_DESCRIPTION "One month on an 80 x 25 colour text screen, the days that carry a message
+highlighted, a message editor one key away; a command line to read, add and
+search the messages, iCalendar export and import, a two-way sync with a vdir,
+and a reminder each morning through a systemd user timer.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)

@@ -3,7 +3,11 @@
 
 namespace bm {
 
-WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
+namespace {
+constexpr int kEnter = 13, kEscape = 27;
+}  // namespace
+
+WindowDefinition datesWindowDefinition(Toolkit& toolkit, DatesChoice& choice) {
     ControlDefinition list;
     list.kind = ControlDefinition::Kind::ListBox;
     list.name = kDatesList;
@@ -16,8 +20,14 @@ WindowDefinition datesWindowDefinition(Toolkit& toolkit) {
     window.controls = {list};
     window.bindings = {
         {kDatesList, EventKind::KeyPress,
-         [&toolkit](Window&, EventArgs& args) {
-             if (args.keyCode != 27) return;
+         [&toolkit, &choice](Window& window, EventArgs& args) {
+             if (args.keyCode == kEnter && choice.enterChooses) {
+                 const ListBox& list = window.listBox(kDatesList);
+                 if (list.listIndex() < 0) return;
+                 choice.chosen = list.item(list.listIndex());
+             } else if (args.keyCode != kEscape) {
+                 return;
+             }
              args.keyCode = 0;
              toolkit.unload(kDatesWindow);
          }},

@@ -1,11 +1,20 @@
 #pragma once
 #include <cstdint>
+#include <optional>
+#include <string>
 
 namespace bm {
 
-// State the message window keeps for the whole run.
+// What the dates window was opened for and what ENTER chose in it.
+struct DatesChoice {
+    bool enterChooses = false;          // ENTER on a date closes the window with that date chosen
+    std::optional<std::string> chosen;  // the date key ENTER chose, until the next listing
+};
+
+// State the message window and the dates window keep for the whole run.
 struct EditorState {
     std::int16_t editBoxIndex = 0;  // the txtEdit element in use
+    DatesChoice dates{};
 };
 
 }  // namespace bm

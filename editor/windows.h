@@ -16,7 +16,8 @@ inline constexpr int kMessageTextWidth = 71;
 
 // The message window "Message Editor" with the handlers of its commands.
 WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& editor, Toolkit& toolkit);
-// The dates window "Dates" with its sorted list box List1; ESC in the list unloads it.
-WindowDefinition datesWindowDefinition(Toolkit& toolkit);
+// The dates window "Dates" with its sorted list box List1; ESC in the list unloads it, and
+// so does ENTER on a date when `choice` says it chooses one, which it then holds.
+WindowDefinition datesWindowDefinition(Toolkit& toolkit, DatesChoice& choice);
 
 }  // namespace bm

@@ -25,7 +25,7 @@ log="$build/build.log"
 echo "building Brindlemark…" >&2
 mkdir -p "$build"
 if ! { cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release &&
-       cmake --build "$build" --target brindlemark brindlemark_completions brindlemark_changelog -j"$(nproc)"; } >"$log" 2>&1; then
+       cmake --build "$build" --target brindlemark brindlemark_completions brindlemark_changelog brindlemark_man_page -j"$(nproc)"; } >"$log" 2>&1; then
   grep -E 'error:|warning:' "$log" | head -n 30 >&2 || true
   echo "the build failed; the whole output is in $log" >&2
   exit 1

@@ -26,6 +26,10 @@ struct Settings {
     Setting<bool> preview;       // the selected day's message below the grid
     Setting<bool> startToday;    // the first month view selects today, not day 1
     Setting<bool> monthKeys;     // PgUp, PgDn, Home and the wheel move by month
+    Setting<bool> intro{true};   // the title screen and the instructions question at start
+    Setting<bool> datesJump;     // ENTER in the dates window shows that date's month
+    Setting<bool> find;          // / finds a day by its message, F3 and Shift+F3 again
+    Setting<bool> liveClock;     // the clock panel's time drawn again every second
 };
 
 struct SettingsRead {

@@ -59,6 +59,12 @@ std::string setStart(Setting<bool>& setting, std::string_view value, int line) {
     return {};
 }
 
+std::string setClock(Setting<bool>& setting, std::string_view value, int line) {
+    if (value != "live" && value != "still") return neither(value, "live nor still");
+    setting = {value == "live", SettingSource::File, line};
+    return {};
+}
+
 std::string setFile(ParseState& state, std::string_view value) {
     if (value.empty()) return "needs a file name";
     std::string path(value);
@@ -78,6 +84,10 @@ std::string setKey(ParseState& state, std::string_view key, std::string_view val
     if (key == "preview") return setSwitch(settings.preview, value, state.line);
     if (key == "start") return setStart(settings.startToday, value, state.line);
     if (key == "month-keys") return setSwitch(settings.monthKeys, value, state.line);
+    if (key == "intro") return setSwitch(settings.intro, value, state.line);
+    if (key == "dates-jump") return setSwitch(settings.datesJump, value, state.line);
+    if (key == "find") return setSwitch(settings.find, value, state.line);
+    if (key == "clock") return setClock(settings.liveClock, value, state.line);
     return "unknown key";
 }
 

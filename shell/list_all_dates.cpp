@@ -5,6 +5,7 @@
 
 #include "editor/windows.h"
 #include "shell/bottom_bar.h"
+#include "store/message_record.h"
 
 namespace bm {
 
@@ -47,17 +48,19 @@ void warnOfTooManyRecords(Program& program) {
 
 }  // namespace
 
-void listAllDates(Program& program) {
+std::optional<CalendarDate> listAllDates(Program& program) {
     Console& console = program.console;
-    if (!wantsListing(console)) return;
-    drawBottomBar(console, "  Up/Down Arrow keys to view       [ESC] to continue");
+    if (!wantsListing(console)) return std::nullopt;
+    const bool jump = program.view.datesJump;
+    drawBottomBar(console, jump ? "  Up/Down Arrow keys to view    [ENTER] to show the month    [ESC] to continue"
+                                : "  Up/Down Arrow keys to view       [ESC] to continue");
 
     // The file as it is now, with what other programs wrote since the last look.
     followLength(program.store);
     if (program.store.recordCount == 0) {
         program.toolkit.takeBackdrop();
         program.toolkit.messageBox("No records in file", 0);
-        return;
+        return std::nullopt;
     }
     int limit = program.store.recordCount;
     if (limit > kListingLimit) {
@@ -68,7 +71,11 @@ void listAllDates(Program& program) {
         program.toolkit.addListItem(kDatesWindow, kDatesList, std::move(key));
     }
     program.toolkit.takeBackdrop();
+    DatesChoice& choice = program.editor.dates;
+    choice = {jump, std::nullopt};
     program.toolkit.showModal(kDatesWindow);
+    // The listing shows whole 20-character keys, blanks and all.
+    return choice.chosen ? parseDateKey(trimBlanks(*choice.chosen)) : std::nullopt;
 }
 
 }  // namespace bm

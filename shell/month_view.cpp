@@ -1,5 +1,6 @@
 #include "shell/month_view.h"
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "shell/compress_on_exit.h"
 #include "shell/day_preview.h"
 #include "shell/day_selection.h"
+#include "shell/find_day.h"
 #include "shell/month_keys.h"
 
 namespace bm {
@@ -25,6 +27,7 @@ constexpr std::string_view kCountTextAtStart = "messages in file    ";
 // One blank more, so a count that lost a digit leaves nothing of the longer line behind.
 constexpr std::string_view kCountTextAfterWindow = "messages in file     ";
 constexpr int kLastDayColumnOfWeek = 32;  // only a Saturday cell leaves the cursor beyond it
+constexpr std::chrono::milliseconds kClockTick{1000};  // how often the live clock is drawn again
 
 std::string repeated(char ch, int count) { return std::string(static_cast<std::size_t>(count), ch); }
 
@@ -36,6 +39,21 @@ void writeCountLine(Console& console, std::int16_t messageCount, std::string_vie
     console.printNumber(messageCount);
     console.setColor(7, 1);
     console.print(countText);
+}
+
+// The clock panel's date and time, in the colour as it stands.
+void drawClock(Console& console) {
+    console.locate(7, 44);
+    console.print(console.dateText());
+    console.locate(7, 67);
+    console.print(console.timeText());
+}
+
+// clock = live: the panel drawn again, yellow on blue, at every tick of the wait; only the
+// cells that changed reach the terminal.
+void tickClock(Console& console) {
+    console.setColor(14, 1);
+    drawClock(console);
 }
 
 // Everything a grid pass does not redraw: bars, lines, title, header, clock panel, count.
@@ -67,10 +85,7 @@ void drawStaticParts(Program& program, std::int16_t year, std::int16_t month) {
     console.print(repeated('\xC4', 80));
 
     console.setColor(14);
-    console.locate(7, 44);
-    console.print(console.dateText());
-    console.locate(7, 67);
-    console.print(console.timeText());
+    drawClock(console);
 
     console.setColor(7);
     writeCountLine(console, program.store.messageCount, kCountTextAtStart);
@@ -164,6 +179,13 @@ OtherWake fileWakeOf(const Program& program) {
     return {-1, kWatchFallbackInterval};
 }
 
+// What ends the month view's wait besides input: the file's watch, and the live clock's tick.
+OtherWake wakeOf(const Program& program) {
+    OtherWake wake = fileWakeOf(program);
+    if (program.view.liveClock && (wake.interval.count() == 0 || wake.interval > kClockTick)) wake.interval = kClockTick;
+    return wake;
+}
+
 // What another program wrote: the count, the marks and the preview as the file is now.
 // A wake that changed nothing draws nothing.
 void showOutsideChanges(Program& program, const ShownMonth& layout) {
@@ -204,6 +226,30 @@ std::optional<MonthViewEnd> handleMonthKey(Program& program, const ShownMonth& l
     return std::nullopt;
 }
 
+// find = on: / asks for a pattern and finds the next day with it, F3 the next again and
+// Shift+F3 the one before; ESC at the prompt leaves the month as it was.
+std::optional<MonthViewEnd> handleFindKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
+    const bool ask = key.ch == '/';
+    const bool next = ask || sameKey(key, extendedKey(scan::F1 + 2));
+    if (!next && !sameKey(key, extendedKey(scan::ShiftF1 + 2))) return std::nullopt;
+    if (ask) {
+        const std::optional<std::string> typed = promptPattern(program.console);
+        if (typed) program.shell.findPattern = *typed;
+        if (!typed) {
+            gridPass(program, layout);
+            return std::nullopt;
+        }
+    }
+    const CalendarDate selected{layout.year, layout.month, program.shell.selectedDay};
+    const std::optional<CalendarDate> found = findFromSelected(program, selected, next);
+    if (!found) {
+        gridPass(program, layout);
+        return std::nullopt;
+    }
+    program.shell.selectedDay = static_cast<std::int16_t>(found->day);
+    return showOtherMonth(program, found);
+}
+
 // Keys in the order the month view tests them; the first that applies decides. Returns
 // how the view ends when the key ends it.
 std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout, const KeyEvent& key) {
@@ -212,13 +258,17 @@ std::optional<MonthViewEnd> handleKey(Program& program, const ShownMonth& layout
         if (const auto day = dayAfterArrow(program.shell.selectedDay, layout.daysInMonth, *arrow)) {
             selectDay(program, layout, *day);
         }
-    } else if (sameKey(key, keyEnter)) {
-        openSelectedDay(program, layout);
-    } else if (sameKey(key, keyEscape)) {
-        return quit(program);
-    } else if (program.view.monthKeys) {
-        return handleMonthKey(program, layout, key);
+        return std::nullopt;
     }
+    if (sameKey(key, keyEnter)) {
+        openSelectedDay(program, layout);
+        return std::nullopt;
+    }
+    if (sameKey(key, keyEscape)) return quit(program);
+    if (program.view.find) {
+        if (auto end = handleFindKey(program, layout, key)) return end;
+    }
+    if (program.view.monthKeys) return handleMonthKey(program, layout, key);
     return std::nullopt;
 }
 
@@ -247,11 +297,13 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
     scanShownMonth(program, layout);
     gridPass(program, layout);
 
-    // Blocks on the input source and the file's watch: an idle month view uses no CPU.
+    // Blocks on the input source and the file's watch: an idle month view uses no CPU (with
+    // the live clock, a wake-up a second).
     for (;;) {
-        const std::optional<InputEvent> event = program.console.waitEventOr(fileWakeOf(program));
+        const std::optional<InputEvent> event = program.console.waitEventOr(wakeOf(program));
         if (!event) {
             showOutsideChanges(program, layout);
+            if (program.view.liveClock) tickClock(program.console);
         } else if (const auto* key = std::get_if<KeyEvent>(&*event)) {
             if (const auto end = handleKey(program, layout, *key)) return *end;
         } else if (const auto* mouse = std::get_if<MouseEvent>(&*event)) {

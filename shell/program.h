@@ -23,6 +23,7 @@ struct ShellState {
     char instructionsAnswer = 0;
     std::string monthTitle;
     std::array<std::string, 32> previewTexts{};  // the shown month's messages, read while the preview is on
+    std::string findPattern;  // the last pattern / was given (CP437), for F3 and Shift+F3
 };
 
 // What the settings file turns on in the month view; all off is the calendar as it always was.
@@ -30,6 +31,10 @@ struct ViewSettings {
     bool preview = false;     // the selected day's message in the rows below the grid
     bool startToday = false;  // the first month view selects today, not day 1
     bool monthKeys = false;   // PgUp, PgDn, Home and the wheel over the grid move by month
+    bool intro = true;        // the title screen and the instructions question at start
+    bool datesJump = false;   // ENTER on a date in the dates window shows its month
+    bool find = false;        // / asks for a pattern, F3 and Shift+F3 find the next and last day
+    bool liveClock = false;   // the clock panel's time drawn again every second
 };
 
 struct Program {

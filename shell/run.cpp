@@ -25,8 +25,10 @@ void tellBackupNameTaken(Program& program, const StartUpFindings& found) {
 }
 
 void startUp(Program& program) {
-    program.shell.instructionsAnswer = showTitleScreen(program.console);
-    if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
+    if (program.view.intro) {
+        program.shell.instructionsAnswer = showTitleScreen(program.console);
+        if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
+    }
     const StartUpFindings found = openMessageFile(program.store, program.fs);
     program.fileWatch = program.fs.watch(program.store.names.message);
     if (found.backupNameTaken) tellBackupNameTaken(program, found);
@@ -44,7 +46,12 @@ void chooseMonth(Program& program) {
         if (program.view.startToday) shell.selectedDay = static_cast<std::int16_t>(today.day);
         return;
     }
-    listAllDates(program);
+    if (const std::optional<CalendarDate> chosen = listAllDates(program)) {
+        shell.shownYear = static_cast<std::int16_t>(chosen->year);
+        shell.shownMonth = static_cast<std::int16_t>(chosen->month);
+        shell.selectedDay = static_cast<std::int16_t>(chosen->day);
+        return;
+    }
     shell.shownYear = promptNumber(program.console, "Year (1899 to 2099): ", 21, 1899, 2099);
     shell.shownMonth = promptNumber(program.console, "Month (1 to 12): ", 22, 1, 12);
 }

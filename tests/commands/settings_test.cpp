@@ -54,10 +54,12 @@ void expectDefaults(const SettingsRead& read, const std::string& what) {
     EXPECT_EQ(read.problem, "") << what;
     const Settings& s = read.settings;
     EXPECT_EQ(s.file.source, SettingSource::Default) << what;
-    for (const Setting<bool>* setting : {&s.preview, &s.startToday, &s.monthKeys}) {
+    for (const Setting<bool>* setting : {&s.preview, &s.startToday, &s.monthKeys, &s.datesJump, &s.find, &s.liveClock}) {
         EXPECT_FALSE(setting->value) << what;
         EXPECT_EQ(setting->source, SettingSource::Default) << what;
     }
+    EXPECT_TRUE(s.intro.value) << what;
+    EXPECT_EQ(s.intro.source, SettingSource::Default) << what;
 }
 
 TEST(SettingsFile, MissingOrEmptyFileLeavesEveryDefault) {
@@ -112,6 +114,23 @@ TEST(SettingsFile, SwitchesTakeEitherValue) {
     }
 }
 
+// The calendar's settings beyond the first three: each read with its line; intro is the one
+// that is on unless the file turns it off.
+TEST(SettingsFile, TheCalendarsOtherSettingsAreReadWithTheirLines) {
+    const SettingsRead read = SettingsFile("intro = off\ndates-jump = on\nfind = yes\nclock = live\n").read();
+    ASSERT_EQ(read.problem, "");
+    const Settings& s = read.settings;
+    const std::pair<const Setting<bool>*, bool> expected[] = {
+        {&s.intro, false}, {&s.datesJump, true}, {&s.find, true}, {&s.liveClock, true}};
+    for (int line = 1; const auto& [setting, value] : expected) {
+        EXPECT_EQ(setting->value, value) << "line " << line;
+        EXPECT_EQ(setting->source, SettingSource::File) << "line " << line;
+        EXPECT_EQ(setting->line, line++);
+    }
+    EXPECT_FALSE(SettingsFile("clock = still\n").read().settings.liveClock.value);
+    EXPECT_TRUE(SettingsFile("intro = on\n").read().settings.intro.value);
+}
+
 TEST(SettingsFile, FileTakesAnAbsolutePathOrOneUnderHome) {
     EXPECT_EQ(SettingsFile("file = /srv/notes.msg\n").read().settings.file.value, "/srv/notes.msg");
     EXPECT_EQ(SettingsFile("file = ~\n").read().settings.file.value, "/home/ann");
@@ -131,6 +150,10 @@ TEST(SettingsFile, EveryProblemNamesTheLineAndTheKey) {
         {"preview = ON\n", "1: preview: 'ON' is neither on nor off"},
         {"\nmonth-keys = 1\n", "2: month-keys: '1' is neither on nor off"},
         {"start = tomorrow\n", "1: start: 'tomorrow' is neither today nor first"},
+        {"intro = skip\n", "1: intro: 'skip' is neither on nor off"},
+        {"dates-jump = 1\n", "1: dates-jump: '1' is neither on nor off"},
+        {"find = F3\n", "1: find: 'F3' is neither on nor off"},
+        {"clock = on\n", "1: clock: 'on' is neither live nor still"},
         {"file =\n", "1: file: needs a file name"},
         {"file = notes/CAL.MSG\n", "1: file: 'notes/CAL.MSG' is neither absolute nor under ~/"},
         {"file = ~ann/CAL.MSG\n", "1: file: '~ann/CAL.MSG' is neither absolute nor under ~/"},
@@ -203,7 +226,11 @@ TEST(ConfigCommand, PrintsEachValueAndWhereItCameFrom) {
                                                "file = /home/ann/n.msg          (settings file, line 2)\n"
                                                "preview = on                    (settings file, line 1)\n"
                                                "start = first                   (default)\n"
-                                               "month-keys = off                (default)\n");
+                                               "month-keys = off                (default)\n"
+                                               "intro = on                      (default)\n"
+                                               "dates-jump = off                (default)\n"
+                                               "find = off                      (default)\n"
+                                               "clock = still                   (default)\n");
 
     chooseMessageFile(read.settings, readCommandLine(std::vector<std::string_view>{"-f", "x.msg", "config"}));
     EXPECT_NE(configOutput(read.settings).find("\nfile = x.msg                    (option -f)\n"), std::string::npos);
@@ -221,7 +248,11 @@ TEST(ConfigCommand, SaysWhenNoSettingsFileWasFound) {
                                                "file = CAL.MSG                  (default)\n"
                                                "preview = off                   (default)\n"
                                                "start = first                   (default)\n"
-                                               "month-keys = off                (default)\n");
+                                               "month-keys = off                (default)\n"
+                                               "intro = on                      (default)\n"
+                                               "dates-jump = off                (default)\n"
+                                               "find = off                      (default)\n"
+                                               "clock = still                   (default)\n");
     EXPECT_TRUE(configOutput(Settings{}).starts_with("settings file: none (neither XDG_CONFIG_HOME nor HOME is set)\n"));
 }
 

@@ -89,7 +89,7 @@ TEST(DebianPackage, UnpackedItRunsWithItsHelperBesideIt) {
     EXPECT_NE(depends.out.find("libc6"), std::string::npos) << depends.out;
     const Ran contents = runIn(directory, "dpkg-deb -c '" + deb + "' | awk '{print $6}'");
     for (const char* file : {"./usr/bin/brindlemark", "./usr/libexec/brindlemark/brindlemark-ical",
-                             "./usr/share/man/man1/brindlemark.1", "./usr/share/doc/brindlemark/copyright",
+                             "./usr/share/man/man1/brindlemark.1.gz", "./usr/share/doc/brindlemark/copyright",
                              "./usr/share/bash-completion/completions/brindlemark",
                              "./usr/share/zsh/vendor-completions/_brindlemark",
                              "./usr/share/fish/vendor_completions.d/brindlemark.fish",

@@ -71,7 +71,11 @@ TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheComm
                               "file = other.msg                (option -f)\n"
                               "preview = off                   (default)\n"
                               "start = first                   (default)\n"
-                              "month-keys = off                (default)\n");
+                              "month-keys = off                (default)\n"
+                              "intro = on                      (default)\n"
+                              "dates-jump = off                (default)\n"
+                              "find = off                      (default)\n"
+                              "clock = still                   (default)\n");
 
     // The calendar, started in another folder, counts the message of the settings' file.
     PtySession::Options options;

@@ -49,6 +49,8 @@ Records marchWithALongDay() {
 }
 
 constexpr ViewSettings kPreview{true, false, false};
+constexpr ViewSettings kFind{.find = true};
+constexpr ViewSettings kDatesJump{.datesJump = true};
 
 Records manyMessages(int count) {
     Records records;
@@ -209,6 +211,30 @@ const GoldenCase kCases[] = {
          s.key(kEsc);
      },
      kPreview},
+    {"find_prompt", "find = on: / asks for a pattern on the bottom row, three letters typed", marchMessages(),
+     [](const Script& s) { s.keys("n/bir"); }, kFind},
+    {"find_found", "find = on: the 24th found by its message and selected", marchMessages(),
+     [](const Script& s) {
+         s.keys("n/BIRTHDAY");
+         s.key(kEnter);
+     },
+     kFind},
+    {"find_none", "find = on: the box when no day after the selected one matches", marchMessages(),
+     [](const Script& s) {
+         s.keys("n/zebra");
+         s.key(kEnter);
+     },
+     kFind},
+    {"dates_window_jump", "dates-jump = on: the dates window, its bar naming ENTER", marchMessages(),
+     [](const Script& s) { s.keys("nny"); }, kDatesJump},
+    {"dates_jump_month", "dates-jump = on: ENTER on March 24 in the dates window shows its month, the 24th selected",
+     marchMessages(),
+     [](const Script& s) {
+         s.keys("nny");
+         for (int i = 0; i < 3; ++i) s.extended(scan::Down);
+         s.key(kEnter);
+     },
+     kDatesJump},
     {"backup_name_taken", "A text of the user's under the backup's name, CAL.MSG missing", {},
      [](const Script& s) { s.keys("n"); }, {}, "Minutes of the meeting\r\n"},
     {"compress_disk_full", "A full disk at exit: the box over the backdrop the message window took", marchMessages(),
