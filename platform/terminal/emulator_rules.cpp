@@ -2,7 +2,8 @@
 
 namespace bm {
 
-bool erasesInColour(Emulator emulator, bool terminfoBce) {
+bool erasesInColour(Emulator emulator, bool terminfoBce, bool insideScreen) {
+    if (insideScreen) return false;
     switch (emulator) {
         case Emulator::Tmux: return true;
         case Emulator::Screen: return false;

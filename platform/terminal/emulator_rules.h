@@ -6,11 +6,13 @@
 
 namespace bm {
 
-// True where ECH fills with the current background colour: always in tmux, whatever its
-// TERM (often "screen", whose entry has no bce); never in GNU screen, whose default is
-// `defbce off` whatever the terminfo entry of its TERM says (xterm-256color, linux and
-// screen-256color-bce all have bce); elsewhere as `terminfoBce` says.
-bool erasesInColour(Emulator emulator, bool terminfoBce);
+// True where ECH fills with the current background colour: in tmux, whatever its TERM
+// (often "screen", whose entry has no bce); never in GNU screen, whose default is `defbce
+// off` whatever the terminfo entry of its TERM says (xterm-256color, linux and
+// screen-256color-bce all have bce), nor in anything run inside screen (`insideScreen`:
+// STY is set): a tmux there erases on screen as the TERM screen gave it says; elsewhere as
+// `terminfoBce` says.
+bool erasesInColour(Emulator emulator, bool terminfoBce, bool insideScreen);
 
 // True where mouse reports may be turned on. GNU screen holds a lone ESC until the next key
 // while any mouse tracking is on, so the mouse stays off there, and in anything run inside

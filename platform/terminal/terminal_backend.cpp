@@ -210,7 +210,8 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
     const ProbeAnswer answer = probeTerminal(kInput, kOutput, kProbePatience, utf8 ? kRepeatProbe : kRepeatProbeAscii);
     TerminalAbilities& abilities = state_->abilities;
     abilities = answer.abilities;
-    abilities.eraseInColour = erasesInColour(answer.emulator, erasesInCurrentBackground(std::getenv("TERM")));
+    const bool insideScreen = std::getenv("STY") != nullptr;
+    abilities.eraseInColour = erasesInColour(answer.emulator, erasesInCurrentBackground(std::getenv("TERM")), insideScreen);
     if (!utf8) {
         // The set's own glyphs, the rest in line drawing: REP only where it is known to work.
         abilities.repeatAny = false;
@@ -219,7 +220,7 @@ TerminalBackend::TerminalBackend() : state_(std::make_unique<State>()) {
         state_->localGlyphs = std::make_unique<LocalGlyphs>(state_->charset, abilities);
         abilities.localGlyphs = state_->localGlyphs.get();
     }
-    if (mouseKeepsEscape(answer.emulator, std::getenv("STY") != nullptr)) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
+    if (mouseKeepsEscape(answer.emulator, insideScreen)) state_->guard.enterAlso(kEnterWithMouse, kMouseOn);
     state_->queue(state_->decoder.feed(state_->input.toUtf8(answer.unread), nowMs()), nowMs());
     // Some terminals take the hint and grow to the page's size; the notice shows until one does.
     if (state_->tooSmall) writeAll(kOutput, kResizeRequest);

@@ -54,7 +54,7 @@ std::string setUpName(const ::testing::TestParamInfo<ScreenSetUp>& info) {
             wordStart = true;
         }
     }
-    return name;
+    return info.param.tmuxInside ? name + "TmuxInside" : name;
 }
 
 // Stock screen holds ESC for its maptimeout (300 ms); `maptimeout 5` sends it on at once.
@@ -125,7 +125,7 @@ TEST_P(GnuScreenTest, EscThenAQuickKeyQuitsOnlyWithAShortMaptimeout) {
 
 // The month view, the window, the month view after it, in a screen whose TERM may say bce:
 // screen never erases in colour unless told to (`defbce on`), so no screen has a hole and no
-// erasure in colour reaches screen, whatever TERM says.
+// erasure in colour reaches screen, whatever TERM says; the same through a tmux in screen.
 class GnuScreenColourTest : public GnuScreenTest {};
 
 TEST_P(GnuScreenColourTest, ScreensHaveNoHolesAndNoErasureInColourReachesScreen) {
@@ -148,7 +148,8 @@ TEST_P(GnuScreenColourTest, ScreensHaveNoHolesAndNoErasureInColourReachesScreen)
 
 INSTANTIATE_TEST_SUITE_P(Terms, GnuScreenColourTest,
                          ::testing::Values(kStock, kShortMaptimeout, ScreenSetUp{"term xterm-256color\n"},
-                                           ScreenSetUp{"term linux\n"}, ScreenSetUp{"term screen-256color-bce\n"}),
+                                           ScreenSetUp{"term linux\n"}, ScreenSetUp{"term screen-256color-bce\n"},
+                                           ScreenSetUp{"term xterm-256color\n", true}),
                          setUpName);
 
 // tmux started in a screen window: the program sees tmux, but tmux would pass mouse modes
