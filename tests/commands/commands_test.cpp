@@ -144,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"addAppendCutAt400", {"add", "-a", "2026-12-24", std::string(390, 'x')}, "", 0, "",
                     "5 characters beyond 400 cut",
                     {{2, recordBytes("December 24, 2026", "Christmas Eve\r\n" + std::string(385, 'x'))}}},
+        CommandCase{"addAppendNothingLeavesTheMessage", {"add", "-a", "2026-12-24", "-"}, "\n\n", 0, "", "", {}},
         CommandCase{"appendIsAddsAlone", {"delete", "-a", "2026-12-24"}, "", 2, "", "has no option '-a'", {}},
         CommandCase{"deleteMarksEveryRecordOfTheDay", {"delete", "2026-12-24"}, "", 0, "", "",
                     {{2, deletedRecordBytes()}, {5, deletedRecordBytes()}}},
