@@ -6,7 +6,8 @@
 // terminal that answers only the device attributes and on one that answers nothing; peak
 // memory with an
 // empty file and with 32,767 records; ENTER on a marked day of a full file; an arrow move
-// of the whole process beside cat echoing a key. Each figure is
+// of the whole process beside cat echoing a key; the live clock's CPU and bytes while idle,
+// and the start without the title. Each figure is
 // printed with its reference and the ratio to it.
 //
 // BRINDLEMARK_BINARY names the program; by default the one built beside this benchmark.
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <fstream>
 #include <functional>
@@ -418,6 +420,53 @@ void idleInMonthView(benchmark::State& state) {
 
 void idleInMessageWindow(benchmark::State& state) { measureIdle(state, openWindow<Child>); }
 
+// The program started with a settings file of these lines in its scratch folder, which is
+// its XDG_CONFIG_HOME.
+struct WithSettings {
+    explicit WithSettings(const std::string& settings) {
+        std::filesystem::create_directories(directory.file("brindlemark"));
+        directory.write("brindlemark/config", settings);
+    }
+    bm::test::TempDirectory directory;
+};
+
+bool monthViewShown(const TerminalScreen& s) { return s.rowText(s.rows()).find("[ARROW ") != std::string::npos; }
+
+// clock = live: CPU over an idle stretch of the month view, beside its wall time, and the
+// bytes the clock sent in it ("bytes_per_s").
+void idleInMonthViewLiveClock(benchmark::State& state) {
+    constexpr auto kIdle = 3s;
+    for (auto _ : state) {
+        const WithSettings home("intro = off\nclock = live\n");
+        Child child(programPath(), home.directory.path());
+        if (!child.waitFor(monthViewShown)) return state.SkipWithError("no month view");
+        child.settle();
+        const double before = cpuSeconds(child.pid());
+        const std::size_t sent = child.bytes();
+        const auto end = Clock::now() + kIdle;
+        while (Clock::now() < end) child.settle(50ms);
+        report(state, cpuSeconds(child.pid()) - before, seconds(kIdle));
+        state.counters["bytes_per_s"] = static_cast<double>(child.bytes() - sent) / seconds(kIdle);
+    }
+}
+
+// intro = off: from the start of the process to the month view's help line, beside the same
+// with the title (to its question, the user's first key, which the month view follows).
+void startToMonthViewWithoutIntro(benchmark::State& state) {
+    for (auto _ : state) {
+        double withTitle = 0;
+        {
+            MonthView view;
+            if (!view.child.waitForText(" Instructions (y/N?) ")) return state.SkipWithError("no title question");
+            withTitle = seconds(Clock::now() - view.child.started());
+        }
+        const WithSettings home("intro = off\n");
+        Child child(programPath(), home.directory.path());
+        if (!child.waitFor(monthViewShown)) return state.SkipWithError("no month view");
+        report(state, seconds(Clock::now() - child.started()), withTitle);
+    }
+}
+
 // From the start of the process to the first frame of the title screen (its title line on
 // the screen); the reference is a program that only writes a line (echo), started the same
 // way. The title question follows the animation.
@@ -655,6 +704,8 @@ BENCHMARK_TEMPLATE(closeMessageWindow, EightBitChild)->ArgName("rows")->Arg(25)-
 BENCHMARK(arrowMoveAsProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMonthView)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(idleInMessageWindow)->ArgName("rows")->Arg(25)->Arg(24)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(idleInMonthViewLiveClock)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(startToMonthViewWithoutIntro)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(startToTitle, Child)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(startToTitle, ScreenChild)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(startToTitle, SilentChild)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -68,17 +68,37 @@ std::string findCommand(std::string_view first, std::string_view last, std::stri
     return text;
 }
 
-std::string bashScript() {
+// How one shell's script completes a command's options and operands: the statements of a
+// case branch for each kind, the option words between `optionsBefore` and `optionsAfter`.
+struct ShellForms {
+    std::string_view optionsBefore, optionsAfter;
+    std::string_view date, file, folder;
+};
+
+// The branches of the two case statements over the command named, its options and its operands.
+struct CommandCases {
     std::string options, operands;
+};
+
+CommandCases commandCases(const ShellForms& forms) {
+    CommandCases cases;
     for (const CommandEntry& entry : commandEntries()) {
-        if (entry.options != 0) options += concat({"        ", entry.name, ") options=", quoted(optionWords(entry)), " ;;\n"});
-        switch (operandKind(entry)) {
-            case OperandKind::Date: operands += concat({"        ", entry.name, ") words=", quoted(kDateWords), " ;;\n"}); break;
-            case OperandKind::File: operands += concat({"        ", entry.name, ") COMPREPLY=($(compgen -f -- \"$cur\")); return ;;\n"}); break;
-            case OperandKind::Folder: operands += concat({"        ", entry.name, ") COMPREPLY=($(compgen -d -- \"$cur\")); return ;;\n"}); break;
-            case OperandKind::None: break;
+        if (entry.options != 0) {
+            cases.options += concat({"        ", entry.name, ") ", forms.optionsBefore, optionWords(entry), forms.optionsAfter, " ;;\n"});
         }
+        const OperandKind kind = operandKind(entry);
+        if (kind == OperandKind::None) continue;
+        const std::string_view form = kind == OperandKind::Date ? forms.date : kind == OperandKind::File ? forms.file : forms.folder;
+        cases.operands += concat({"        ", entry.name, ") ", form, " ;;\n"});
     }
+    return cases;
+}
+
+std::string bashScript() {
+    const std::string dates = concat({"words=", quoted(kDateWords)});
+    const auto [options, operands] = commandCases({"options='", "'", dates,
+                                                   "COMPREPLY=($(compgen -f -- \"$cur\")); return",
+                                                   "COMPREPLY=($(compgen -d -- \"$cur\")); return"});
     return concat({"# bash completion for brindlemark\n"
                    "_brindlemark() {\n"
                    "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}\n"
@@ -110,17 +130,12 @@ std::string bashScript() {
 
 // zsh's _describe takes "word:description", a colon in the word escaped.
 std::string zshScript() {
-    std::string described, options, operands;
+    std::string described;
     for (const CommandEntry& entry : commandEntries()) {
         described += concat({"        ", quoted(concat({entry.name, ":", entry.does})), "\n"});
-        if (entry.options != 0) options += concat({"        ", entry.name, ") options=(", optionWords(entry), ") ;;\n"});
-        switch (operandKind(entry)) {
-            case OperandKind::Date: operands += concat({"        ", entry.name, ") compadd -- ", kDateWords, " ;;\n"}); break;
-            case OperandKind::File: operands += concat({"        ", entry.name, ") _files ;;\n"}); break;
-            case OperandKind::Folder: operands += concat({"        ", entry.name, ") _files -/ ;;\n"}); break;
-            case OperandKind::None: break;
-        }
     }
+    const std::string dates = concat({"compadd -- ", kDateWords});
+    const auto [options, operands] = commandCases({"options=(", ")", dates, "_files", "_files -/"});
     return concat({"#compdef brindlemark\n"
                    "# zsh completion for brindlemark\n"
                    "_brindlemark() {\n"

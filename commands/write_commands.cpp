@@ -60,6 +60,8 @@ int runAdd(CommandRun& run, const Command& command) {
     const auto date = dateOperand(run, command.operands[0]);
     if (!date) return status::kUsage;
     std::string utf8 = textToAdd(run, command);
+    // An empty line more would only leave a line break at the message's end.
+    if (command.append && utf8.empty()) return status::kDone;
     MessageStore store;
     const auto directory = openForWriting(store, run.messageFile, run.err);
     if (command.append) {

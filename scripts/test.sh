@@ -82,10 +82,13 @@ command -v vdirsyncer >/dev/null || needed+=(vdirsyncer)
 command -v khal >/dev/null || needed+=(khal)
 command -v calcurse >/dev/null || needed+=(calcurse)
 command -v clang++ >/dev/null || needed+=(clang)
-# bash-completion loads the installed completion in the test of bash completing the command
-# line; dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies. (systemd-analyze,
-# which checks the reminder's units, comes with systemd; without it that check is skipped.)
+# bash (through bash-completion), zsh and fish complete the command line from the installed
+# completions; dpkg-dev's dpkg-shlibdeps finds the Debian package's dependencies.
+# (systemd-analyze, which checks the reminder's units, comes with systemd; without it that
+# check is skipped.)
 [ -e /usr/share/bash-completion/bash_completion ] || needed+=(bash-completion)
+command -v zsh >/dev/null || needed+=(zsh)
+command -v fish >/dev/null || needed+=(fish)
 command -v dpkg-shlibdeps >/dev/null || needed+=(dpkg-dev)
 ((${#needed[@]} == 0)) || stage "installing ${needed[*]}"
 "$root/scripts/install-needed.sh" "${needed[@]}"

@@ -234,11 +234,11 @@ std::optional<MonthViewEnd> handleFindKey(Program& program, const ShownMonth& la
     if (!next && !sameKey(key, extendedKey(scan::ShiftF1 + 2))) return std::nullopt;
     if (ask) {
         const std::optional<std::string> typed = promptPattern(program.console);
-        if (typed) program.shell.findPattern = *typed;
         if (!typed) {
             gridPass(program, layout);
             return std::nullopt;
         }
+        program.shell.findPattern = *typed;
     }
     const CalendarDate selected{layout.year, layout.month, program.shell.selectedDay};
     const std::optional<CalendarDate> found = findFromSelected(program, selected, next);

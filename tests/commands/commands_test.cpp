@@ -47,6 +47,17 @@ struct CommandCase {
 
 std::ostream& operator<<(std::ostream& os, const CommandCase& c) { return os << c.name; }
 
+// The status and standard output as given; standard error holding `errHas`, or empty.
+void expectAnswer(const Outcome& outcome, int status, const std::string& out, const std::string& errHas) {
+    EXPECT_EQ(outcome.status, status);
+    EXPECT_EQ(outcome.out, out);
+    if (errHas.empty()) {
+        EXPECT_EQ(outcome.err, "");
+    } else {
+        EXPECT_NE(outcome.err.find(errHas), std::string::npos) << outcome.err;
+    }
+}
+
 class CommandLinesOnAFile : public ::testing::TestWithParam<CommandCase> {};
 
 TEST_P(CommandLinesOnAFile, PrintAnswerAndWriteAsTheyShould) {
@@ -57,13 +68,7 @@ TEST_P(CommandLinesOnAFile, PrintAnswerAndWriteAsTheyShould) {
 
     const Outcome outcome = harness.run({c.arguments.begin(), c.arguments.end()}, c.input);
 
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.out, c.out);
-    if (c.errHas.empty()) {
-        EXPECT_EQ(outcome.err, "");
-    } else {
-        EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
-    }
+    expectAnswer(outcome, c.status, c.out, c.errHas);
     for (const Written& w : c.written) {
         if (w.record > records.size()) records.resize(w.record);
         records[w.record - 1] = w.bytes;
@@ -144,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"addAppendCutAt400", {"add", "-a", "2026-12-24", std::string(390, 'x')}, "", 0, "",
                     "5 characters beyond 400 cut",
                     {{2, recordBytes("December 24, 2026", "Christmas Eve\r\n" + std::string(385, 'x'))}}},
+        CommandCase{"addAppendNothingLeavesTheMessage", {"add", "-a", "2026-12-24", "-"}, "\n\n", 0, "", "", {}},
         CommandCase{"appendIsAddsAlone", {"delete", "-a", "2026-12-24"}, "", 2, "", "has no option '-a'", {}},
         CommandCase{"deleteMarksEveryRecordOfTheDay", {"delete", "2026-12-24"}, "", 0, "", "",
                     {{2, deletedRecordBytes()}, {5, deletedRecordBytes()}}},
@@ -175,13 +181,7 @@ TEST_P(UpcomingDays, ListTheDaysFromTodayOn) {
                               recordBytes("December 31, 2026", "Today"), recordBytes("January 6, 2027", "Seventh day"),
                               recordBytes("December 31, 2099", "The last day")}));
     const Outcome outcome = harness.run({c.arguments.begin(), c.arguments.end()});
-    EXPECT_EQ(outcome.status, c.status);
-    EXPECT_EQ(outcome.out, c.out);
-    if (c.errHas.empty()) {
-        EXPECT_EQ(outcome.err, "");
-    } else {
-        EXPECT_NE(outcome.err.find(c.errHas), std::string::npos) << outcome.err;
-    }
+    expectAnswer(outcome, c.status, c.out, c.errHas);
 }
 
 constexpr CalendarDate kLastDayOf2026 = bm::test::kToday;

@@ -65,8 +65,11 @@ TEST_F(CalendarSettingsInTmux, FindAndDatesJumpLeadToTheDayWithoutTheTitle) {
     ASSERT_TRUE(pane.waitFor([](const PaneCapture& s) { return rowHas(s, 11, "No day after this one matches DENTIST"); }))
         << pane.capture().text();
     pane.keys({"Enter"});
-    ASSERT_TRUE(pane.waitFor([](const PaneCapture& s) { return monthViewShown(s) && !rowHas(s, 11, "matches"); }))
-        << pane.capture().text();
+    // The box gone, the month is as it was under it.
+    ASSERT_TRUE(pane.waitFor([](const PaneCapture& s) {
+        return monthViewShown(s) && !rowHas(s, 11, "matches") && rowHas(s, 9, "Total: 2 messages in file") &&
+               rowHas(s, 11, "23   24   25   26   27   28   29");
+    })) << pane.capture().text();
 
     // N, the listing, Down twice to "March 10, 1995" (the second of the sorted keys), ENTER.
     pane.type("n");

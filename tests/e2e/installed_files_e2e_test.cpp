@@ -47,34 +47,66 @@ TEST(InstalledFiles, TheReminderUnitsPassSystemdAnalyzeVerify) {
     EXPECT_EQ(verified.err, "");
 }
 
-// bash with bash-completion loads the installed completion the first time brindlemark is
-// completed, as a login shell does.
-TEST(InstalledFiles, BashCompletesCommandsAndOptionsFromTheInstalledScript) {
+// A shell in tmux that finds the completions where the install put them, as a user's login
+// shell does: bash through bash-completion, zsh through compinit, fish by its own path.
+struct CompletingShell {
+    const char* name;
+    std::string (*start)(const TempDirectory& directory);  // the start script's lines
+};
+
+std::string bashStart(const TempDirectory& directory) {
+    directory.write("bashrc", "source /usr/share/bash-completion/bash_completion\nPS1='$ '\n");
+    return "export XDG_DATA_DIRS='" + directory.file("usr/share") + "'\nexec bash --rcfile '" + directory.file("bashrc") +
+           "' -i\n";
+}
+
+std::string zshStart(const TempDirectory& directory) {
+    directory.write(".zshrc", "fpath=('" + directory.file("usr/share/zsh/vendor-completions") +
+                                  "' $fpath)\nautoload -Uz compinit\ncompinit -u -D\nPS1='$ '\n");
+    return "export ZDOTDIR='" + directory.path() + "'\nexec zsh -i\n";
+}
+
+std::string fishStart(const TempDirectory& directory) {
+    return "exec fish --no-config -i -C \"set fish_greeting; set fish_complete_path '" +
+           directory.file("usr/share/fish/vendor_completions.d") +
+           "' \\$fish_complete_path; function fish_prompt; echo -n '$ '; end\"\n";
+}
+
+class InstalledCompletions : public ::testing::TestWithParam<CompletingShell> {};
+
+TEST_P(InstalledCompletions, CompleteCommandsAndOptionsFromTheTable) {
+    const CompletingShell& shell = GetParam();
+    ASSERT_TRUE(onPath(shell.name)) << shell.name << " is missing (scripts/test.sh installs it)";
+    ASSERT_TRUE(std::string(shell.name) != "bash" || std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
+        << "the bash-completion package is missing";
     TempDirectory directory;
     ASSERT_TRUE(installedIn(directory, "usr"));
-    ASSERT_TRUE(std::filesystem::exists("/usr/share/bash-completion/bash_completion"))
-        << "the bash-completion package is missing";
-    directory.write("bashrc", "source /usr/share/bash-completion/bash_completion\nPS1='$ '\n");
-    directory.write("shell.sh", "#!/bin/sh\nexport XDG_DATA_DIRS='" + directory.file("usr/share") + "' PATH='" +
-                                    directory.file("usr/bin") + ":/usr/bin:/bin'\nexec bash --rcfile '" +
-                                    directory.file("bashrc") + "' -i\n");
+    directory.write("shell.sh", "#!/bin/sh\nexport PATH='" + directory.file("usr/bin") + ":/usr/bin:/bin'\n" +
+                                    shell.start(directory));
     chmod(directory.file("shell.sh").c_str(), 0700);
     TmuxPane pane("xterm-256color", directory.path(), directory.file("shell.sh"));
-    ASSERT_TRUE(pane.waitFor([](const PaneCapture& c) { return c.rowText(1).starts_with("$ "); }));
+    ASSERT_TRUE(pane.waitFor([](const PaneCapture& c) { return c.rowText(1).starts_with("$ "); })) << pane.capture().text();
     struct Completion {
         std::string typed, shown;
     };
     for (const Completion& c : {Completion{"brindlemark sy", "$ brindlemark sync "},
                                 Completion{"brindlemark sync --al", "$ brindlemark sync --allow-deletions "},
                                 Completion{"brindlemark -f notes.msg upcoming --p", "$ brindlemark -f notes.msg upcoming --plain "},
-                                Completion{"brindlemark remind --", "$ brindlemark remind --tomorrow "}}) {
+                                Completion{"brindlemark remind --t", "$ brindlemark remind --tomorrow "}}) {
         pane.type(c.typed);
         pane.keys({"Tab"});
         const auto done = pane.waitFor([&](const PaneCapture& capture) { return capture.rowText(1).starts_with(c.shown); });
-        EXPECT_TRUE(done) << c.typed << "\n" << pane.capture().text();
+        EXPECT_TRUE(done) << shell.name << ": " << c.typed << "\n" << pane.capture().text();
         pane.keys({"C-u"});
+        pane.waitFor([](const PaneCapture& capture) { return capture.rowText(1).starts_with("$  ") || capture.rowText(1) == "$"; },
+                     std::chrono::milliseconds(500));
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shells, InstalledCompletions,
+                         ::testing::Values(CompletingShell{"bash", bashStart}, CompletingShell{"zsh", zshStart},
+                                           CompletingShell{"fish", fishStart}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DebianPackage, UnpackedItRunsWithItsHelperBesideIt) {
     if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev is not installed";

@@ -52,6 +52,31 @@ TEST(SettingsOfTheRealProgram, AProblemIsOneLineAndStatus2BeforeAnyScreen) {
     EXPECT_EQ(runWith(home.dir, home.environment(), "--help").status, 0);  // help needs no settings
 }
 
+// The calendar's other settings: config shows what the file turned on, and a value they do
+// not take is the same one line and status 2.
+TEST(SettingsOfTheRealProgram, TheCalendarsSettingsShowInConfigAndABadValueIsOneLine) {
+    const Home home("intro = off\ndates-jump = on\nfind = on\nclock = live\n");
+    const Ran config = runWith(home.dir, home.environment(), "config");
+    EXPECT_EQ(config.status, 0) << config.err;
+    EXPECT_NE(config.out.find("intro = off                     (settings file, line 1)\n"
+                              "dates-jump = on                 (settings file, line 2)\n"
+                              "find = on                       (settings file, line 3)\n"
+                              "clock = live                    (settings file, line 4)\n"),
+              std::string::npos)
+        << config.out;
+    const std::pair<const char*, const char*> bad[] = {{"intro = maybe", "intro: 'maybe' is neither on nor off"},
+                                                       {"dates-jump = 2", "dates-jump: '2' is neither on nor off"},
+                                                       {"find = F3", "find: 'F3' is neither on nor off"},
+                                                       {"clock = fast", "clock: 'fast' is neither live nor still"}};
+    for (const auto& [setting, problem] : bad) {
+        const Home wrong(std::string(setting) + "\n");
+        const Ran ran = runWith(wrong.dir, wrong.environment(), "config");
+        EXPECT_EQ(ran.status, 2) << setting;
+        EXPECT_EQ(ran.out, "") << setting;
+        EXPECT_EQ(ran.err, "brindlemark: " + wrong.config() + ":1: " + problem + "\n") << setting;
+    }
+}
+
 TEST(SettingsOfTheRealProgram, TheSettingsFileChoosesTheMessageFileUnlessTheCommandLineDoes) {
     const Home home("file = ~/notes/CAL.MSG\n");
     ASSERT_EQ(std::system(("mkdir '" + home.dir.path() + "/notes'").c_str()), 0);
