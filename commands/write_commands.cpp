@@ -36,10 +36,14 @@ DayText dayTextOf(std::string_view utf8) {
     return day;
 }
 
-void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
-    putDay(store, day, text.text.bytes);
+void warnOfLosses(CommandRun& run, const DayText& text) {
     warn(run, droppedReport(text.text));
     warn(run, cutReport(text.cut));
+}
+
+void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
+    putDay(store, day, text.text.bytes);
+    warnOfLosses(run, text);
 }
 
 int runAdd(CommandRun& run, const Command& command) {
