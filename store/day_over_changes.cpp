@@ -33,7 +33,9 @@ std::string keepAside(MessageStore& store, std::string_view cp437) {
     const std::string stem = store.names.message + "-" + (day ? isoDateText(*day) : std::string("day"));
     const std::string bytes = keptBytes(cp437);
     for (int number = 1;; ++number) {
-        const std::string name = stem + (number > 1 ? "-" + std::to_string(number) : "") + ".txt";
+        std::string name = stem;
+        if (number > 1) name.append("-").append(std::to_string(number));
+        name.append(".txt");
         std::unique_ptr<RecordFile> file;
         try {
             file = store.fs->createExclusive(name);
