@@ -20,5 +20,7 @@ DayText dayTextOf(std::string_view utf8);
 // Puts the text as the day's message in the open store, then warns on stderr of what it
 // lost (characters without a form, the cut) and of the runs written in Latin.
 void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text);
+// The warnings alone.
+void warnOfLosses(CommandRun& run, const DayText& text);
 
 }  // namespace bm

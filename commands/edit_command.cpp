@@ -1,6 +1,7 @@
-// edit: a day's message in the user's own editor, saved as add saves it. Nothing is held
-// while the editor runs (it may stay open for an hour): the day is read, the file let go,
-// and at the save the file is opened again and written under the write hold.
+// edit: a day's message in the user's own editor. Nothing is held while the editor runs (it
+// may stay open for an hour): the day is read, the file let go, and at the save the file is
+// opened again and written under the write hold, over what another program wrote to the
+// day meanwhile by the sync's rule (day_over_changes.h).
 #include <ostream>
 
 #include "commands/commands.h"
@@ -10,6 +11,7 @@
 #include "commands/message_file_access.h"
 #include "exchange/message_text/message_text.h"
 #include "platform/text/visible_text.h"
+#include "store/day_over_changes.h"
 #include "store/message_days.h"
 
 namespace bm {
@@ -21,14 +23,41 @@ std::string withoutFinalLineBreaks(std::string text) {
     return text;
 }
 
-// The day's new text, or its deletion when the text is empty.
-void saveEditedText(CommandRun& run, MessageStore& store, const CalendarDate& date, const DayText& text) {
+// What became of another program's text of the day, written while the editor ran.
+int tellOtherText(CommandRun& run, const CalendarDate& date, const SavedOverChanges& saved) {
+    const std::string day = "brindlemark: " + isoDateText(date) + " was changed by another program while the editor ran";
+    switch (saved.outcome) {
+        case SavedOverChanges::Outcome::Saved: return status::kDone;
+        case SavedOverChanges::Outcome::Joined:
+            run.err << day << "; its text was added below yours\n";
+            return status::kDone;
+        case SavedOverChanges::Outcome::OtherKept: break;
+    }
+    const std::string directory = placeOfMessageFile(run.messageFile).directory;
+    const std::string kept = directory == "." ? saved.keptIn : directory + "/" + saved.keptIn;
+    run.err << day << "; its text did not fit beside yours and was kept in " << visibleText(kept) << "\n";
+    return status::kNothing;
+}
+
+// The edited text saved under the write hold: the day's new text, or its deletion when the
+// text is empty; `seen` is the day's text as the editor was given it.
+int saveEditedText(CommandRun& run, MessageStore& store, const CalendarDate& date, const DayText& text,
+                   const std::optional<std::string>& seen) {
+    const std::optional<FoundMessage> now = findDayMessage(store, date);
     if (text.text.bytes.empty()) {
+        // A change beats a deletion: the other program's text stays.
+        if (now && now->text != seen) {
+            run.err << "brindlemark: " << isoDateText(date)
+                    << " was changed by another program while the editor ran; its text was left as it is\n";
+            return status::kNothing;
+        }
         run.err << "brindlemark: the text is empty: deleting the message of " << isoDateText(date) << "\n";
         removeDay(store, date);
-    } else {
-        putDayText(run, store, date, text);
+        return status::kDone;
     }
+    const SavedOverChanges saved = saveOverChanges(store, text.text.bytes, seen);
+    warnOfLosses(run, text);
+    return tellOtherText(run, date, saved);
 }
 
 }  // namespace
@@ -61,14 +90,15 @@ int runEdit(CommandRun& run, const Command& command) {
     try {
         MessageStore store;
         const auto directory = openForWriting(store, run.messageFile, run.err);
-        saveEditedText(run, store, *date, text);
+        const DirectoryLock hold(*directory);
+        followLength(store);
+        return saveEditedText(run, store, *date, text, found ? std::optional(found->text) : std::nullopt);
     } catch (...) {
         // What the user typed outlives a save that failed: the folder stays, and is named.
         folder.keep();
         run.err << "brindlemark: the text could not be saved; it is kept in " << visibleText(edited.file) << "\n";
         throw;
     }
-    return status::kDone;
 }
 
 }  // namespace bm

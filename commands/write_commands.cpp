@@ -48,12 +48,16 @@ DayText dayTextOf(std::string_view utf8) {
     return day;
 }
 
-void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
-    putDay(store, day, text.text.bytes);
+void warnOfLosses(CommandRun& run, const DayText& text) {
     if (!text.latinFailure.empty()) warn(run, "not written in Latin: " + visibleText(text.latinFailure));
     warn(run, transliteratedReport(text.text));
     warn(run, droppedReport(text.text));
     warn(run, cutReport(text.cut));
+}
+
+void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
+    putDay(store, day, text.text.bytes);
+    warnOfLosses(run, text);
 }
 
 int runAdd(CommandRun& run, const Command& command) {

@@ -15,6 +15,9 @@ struct DatesChoice {
 struct EditorState {
     std::int16_t editBoxIndex = 0;  // the txtEdit element in use
     DatesChoice dates{};
+    // The day's text in the file as the window last read or wrote it (none: no message), so
+    // that a save tells what another program wrote meanwhile.
+    std::optional<std::string> dayAsRead;
 };
 
 }  // namespace bm

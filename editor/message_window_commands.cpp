@@ -3,9 +3,16 @@
 #include <optional>
 
 #include "editor/windows.h"
+#include "store/day_over_changes.h"
 #include "store/message_record.h"
 
 namespace bm {
+
+namespace {
+
+const std::string kChangedMeanwhile = "Another program changed this day while it was open.";
+
+}  // namespace
 
 TextBox& editBox(Window& window, const EditorState& editor) {
     return window.textBox(kEditBoxName, editor.editBoxIndex);
@@ -29,6 +36,7 @@ void warnIfTooLarge(Toolkit& toolkit, const TextBox& box) {
 
 void loadMessageWindow(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
     switchEditBox(editor, window);
+    editor.dayAsRead = store.messageFound ? std::optional(store.messageText) : std::nullopt;
     if (store.messageFound) {
         editBox(window, editor).setText(store.messageText);
         store.messageFound = false;
@@ -58,8 +66,22 @@ void editBoxKeyPress(MessageStore& store, EditorState& editor, Toolkit& toolkit,
     toolkit.unload(kMessageWindow);
 }
 
-void saveCommand(MessageStore& store, EditorState& editor, Window& window) {
-    saveMessage(store, editBox(window, editor).text());
+// Another program may have written the day since the window read it: its text is joined
+// below the box's, or kept in a file of its own, and the user is told either way.
+void saveCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
+    TextBox& box = editBox(window, editor);
+    const SavedOverChanges saved = saveOverChanges(store, box.text(), editor.dayAsRead);
+    editor.dayAsRead = saved.written;
+    switch (saved.outcome) {
+        case SavedOverChanges::Outcome::Saved: return;
+        case SavedOverChanges::Outcome::Joined:
+            box.setText(saved.written);
+            toolkit.messageBox(kChangedMeanwhile + " Its text was added below yours.", 0, "Brindlemark");
+            return;
+        case SavedOverChanges::Outcome::OtherKept:
+            toolkit.messageBox(kChangedMeanwhile + " Its text was kept in " + saved.keptIn + ".", 0, "Brindlemark");
+            return;
+    }
 }
 
 void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
@@ -68,6 +90,7 @@ void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, W
     if (toolkit.messageBox("  Remove Current Message?", 1, "Delete?") != 1) return;
     if (!found) return;
     markDeleted(store, *found);
+    editor.dayAsRead.reset();
     editBox(window, editor).setText("");
 }
 

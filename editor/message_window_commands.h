@@ -38,7 +38,7 @@ void editBoxChanged(EditorState& editor, Toolkit& toolkit, Window& window);
 // ESC (key code 27) drops the text and closes the window; other keys stay with the box.
 void editBoxKeyPress(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window, EventArgs& args);
 
-void saveCommand(MessageStore& store, EditorState& editor, Window& window);
+void saveCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window);
 void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window);
 void exitCommand(MessageStore& store, Toolkit& toolkit);
 

@@ -80,7 +80,7 @@ WindowDefinition messageWindowDefinition(MessageStore& store, EditorState& edito
         {kEditBoxName, EventKind::Change, [&editor, &toolkit](Window& w, EventArgs&) { editBoxChanged(editor, toolkit, w); }},
         {kEditBoxName, EventKind::KeyPress,
          [&store, &editor, &toolkit](Window& w, EventArgs& args) { editBoxKeyPress(store, editor, toolkit, w, args); }},
-        {item::FileSave, EventKind::Click, [&store, &editor](Window& w, EventArgs&) { saveCommand(store, editor, w); }},
+        {item::FileSave, EventKind::Click, [&store, &editor, &toolkit](Window& w, EventArgs&) { saveCommand(store, editor, toolkit, w); }},
         {item::FileDelete, EventKind::Click, [&store, &editor, &toolkit](Window& w, EventArgs&) { deleteCommand(store, editor, toolkit, w); }},
         {item::FileExit, EventKind::Click, [&store, &toolkit](Window&, EventArgs&) { exitCommand(store, toolkit); }},
         {item::Edit, EventKind::Click, [&editor, &toolkit](Window& w, EventArgs&) { openEditMenu(editor, toolkit, w); }},

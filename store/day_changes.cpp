@@ -7,6 +7,12 @@
 
 namespace bm {
 
+std::optional<std::string> joinedTexts(std::string_view kept, std::string_view other) {
+    std::string joined = std::string(kept) + "\r\n" + std::string(other);
+    if (joined.size() > kTextLength) return std::nullopt;
+    return joined;
+}
+
 void checkRoomForChanges(const MessageStore& store, std::span<const DayChange> changes) {
     const auto added = std::ranges::count_if(changes, [](const DayChange& change) {
         return change.text && change.records.empty();

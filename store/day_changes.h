@@ -22,6 +22,11 @@ struct DayChange {
     std::optional<std::string_view> text;     // none: the records get the deleted mark
 };
 
+// Two texts of one day, each changed since the two sides last agreed: the kept one, then
+// the other on a new line, when both fit in one record; nothing when they do not (the
+// other then has to be kept somewhere else, whole).
+std::optional<std::string> joinedTexts(std::string_view kept, std::string_view other);
+
 // Raises "Overflow" when the appended records would take the file past 32,767 records.
 void checkRoomForChanges(const MessageStore& store, std::span<const DayChange> changes);
 

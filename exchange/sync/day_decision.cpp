@@ -1,6 +1,6 @@
 #include "exchange/sync/day_decision.h"
 
-#include "store/message_record.h"
+#include "store/day_changes.h"
 
 namespace bm::sync {
 
@@ -19,8 +19,7 @@ DayOutcome decideBothChanged(const DaySides& sides) {
     const DayText events = storedEvents(sides);
     if (sides.message == events || !sides.events) return {sides.message};
     if (!sides.message) return {events};
-    const std::string joined = *sides.message + "\r\n" + *sides.events;
-    if (joined.size() <= kTextLength) return {storedForm(joined), false, true};
+    if (const auto joined = joinedTexts(*sides.message, *sides.events)) return {storedForm(*joined), false, true};
     return {sides.message, true};
 }
 

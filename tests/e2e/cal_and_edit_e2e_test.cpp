@@ -1,6 +1,6 @@
 // cal and edit as the real program runs them: cal's marks in reverse video on a terminal and
-// as "*" through a pipe; edit's editor on the terminal, and edit refused while the calendar
-// holds the file, before any editor starts.
+// as "*" through a pipe; edit's editor on the terminal, edit beside an open calendar, and
+// edit over what another program wrote while its editor ran.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -60,6 +60,46 @@ TEST(EditOfTheRealProgram, SavesWhileTheCalendarHasTheFile) {
     EXPECT_TRUE(exitedWith(calendar.waitExit(), 0));
     EXPECT_EQ(runIn(folder.dir, quotedBinary() + " -f notes.msg show 1995-01-05").out, "Changed\n");
 }
+
+// The editor runs `add` on the same day before it writes its own text: the file holds
+// nothing while the editor runs, and the save keeps both texts by the sync's rule.
+struct EditedMeanwhileCase {
+    const char* name;
+    std::string theirs;  // what the other program adds while the editor runs
+    std::string mine;    // what the editor writes
+    int status;
+    std::string after;   // the day afterwards, as show prints it
+    std::string told;    // what stderr says past "brindlemark: 1995-01-05 was changed by another program while the editor ran"
+};
+
+class EditedMeanwhile : public ::testing::TestWithParam<EditedMeanwhileCase> {};
+
+TEST_P(EditedMeanwhile, KeepsBothTexts) {
+    const EditedMeanwhileCase& c = GetParam();
+    const Folder folder("'" + std::string(brindlemarkBinary()) + "' -f notes.msg add 1995-01-05 '" + c.theirs +
+                        "' || exit 9\nprintf '%s' '" + c.mine + "' >\"$1\"");
+    const Ran edited = runIn(folder.dir, "EDITOR='" + folder.dir.file("editor.sh") + "' " + quotedBinary() +
+                                             " -f notes.msg edit 1995-01-05");
+    EXPECT_EQ(edited.status, c.status) << edited.err;
+    EXPECT_EQ(edited.err, "brindlemark: 1995-01-05 was changed by another program while the editor ran" + c.told + "\n");
+    EXPECT_EQ(runIn(folder.dir, quotedBinary() + " -f notes.msg show 1995-01-05").out, c.after);
+    if (c.told.find("kept in") != std::string::npos) {
+        EXPECT_EQ(folder.dir.read("notes.msg-1995-01-05.txt"), c.theirs + "\n");
+    } else {
+        EXPECT_FALSE(folder.dir.exists("notes.msg-1995-01-05.txt"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EditOfTheRealProgram, EditedMeanwhile,
+    ::testing::Values(EditedMeanwhileCase{"joined", "Theirs", "Mine", 0, "Mine\nTheirs\n",
+                                          "; its text was added below yours"},
+                      EditedMeanwhileCase{"keptAside", std::string(300, 't'), std::string(300, 'm'), 1,
+                                          std::string(300, 'm') + "\n",
+                                          "; its text did not fit beside yours and was kept in notes.msg-1995-01-05.txt"},
+                      EditedMeanwhileCase{"emptiedButChanged", "Theirs", "", 1, "Theirs\n",
+                                          "; its text was left as it is"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm::test

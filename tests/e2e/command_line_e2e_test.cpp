@@ -2,6 +2,7 @@
 // runs, the reading ones answer, and only a second calendar is refused.
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -62,6 +63,33 @@ TEST(CommandsBesideTheCalendar, ASecondCalendarOnTheFileEndsWithAFailingStatus) 
     EXPECT_TRUE(exitedWith(second.waitExit(), 3));
     first.send("\x1b");
     EXPECT_TRUE(exitedWith(first.waitExit(), 0));
+}
+
+// Another program keeps the folder's lock (flock on the directory, as a stuck program
+// would): a writer and the calendar's start each wait a few seconds, then fail naming the
+// file, and never hang.
+TEST(CommandsBesideTheCalendar, ALockKeptByAnotherProgramEndsTheWaitWithStatusThree) {
+    TempDirectory directory;
+    directory.write("notes.msg", messageRecordBytes("January 5, 1995", "Dentist at nine"));
+    const int folder = ::open(directory.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(folder, 0);
+    ASSERT_EQ(::flock(folder, LOCK_EX), 0);
+    const Ran added = runIn(directory, quotedBinary() + " -f notes.msg add 1995-01-06 Later");
+    EXPECT_EQ(added.status, 3);
+    EXPECT_EQ(added.err, "Error: Another program holds the file: notes.msg\n");
+
+    PtySession::Options options;
+    options.workingDirectory = directory.path();
+    PtySession calendar({brindlemarkBinary(), "-f", "notes.msg"}, options);
+    ASSERT_TRUE(calendar.waitForText(25, 2, " Instructions (y/N?) ")) << calendar.screen().text();
+    calendar.send("n");
+    ASSERT_TRUE(calendar.waitFor([](const TerminalScreen& screen) {
+        return screen.text().find("Error: Another program holds the file") != std::string::npos;
+    })) << calendar.screen().text();
+    calendar.send("\r");
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 3));
+    ::close(folder);
+    EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Dentist at nine"));
 }
 
 // The shell-prompt use: $(brindlemark today) is the text alone.

@@ -85,5 +85,45 @@ TEST_F(OpenCalendarInTmux, ASyncGoesThroughWhileItIsOpen) {
     EXPECT_EQ(directory.read(kMessageFileName), messageRecordBytes(month.dateKey(kKeptDay), "Kept"));
 }
 
+// The message window open on day 1 while another program writes that day; then Save.
+struct ChangedUnderTheWindow {
+    const char* name;
+    std::string theirs, mine;
+    std::string boxEnd;  // the end of the box's text, which tells what became of theirs
+    std::string saved;   // the day's text in the file at the end
+};
+
+class WindowOverAnotherWrite : public OpenCalendarInTmux, public ::testing::WithParamInterface<ChangedUnderTheWindow> {};
+
+TEST_P(WindowOverAnotherWrite, SavesBothTextsOrTellsWhereTheirsIs) {
+    const ChangedUnderTheWindow& c = GetParam();
+    pane->keys({"Enter"});
+    ASSERT_TRUE(pane->waitFor([](const PaneCapture& s) { return s.text().find("Message Editor") != std::string::npos; }))
+        << pane->capture().text();
+    const Ran added = runIn(directory, quotedBinary() + " add " + isoDate(month, 1) + " '" + c.theirs + "'");
+    ASSERT_EQ(added.status, 0) << added.err;
+    pane->type(c.mine);
+    pane->keys({"C-s"});
+    ASSERT_TRUE(pane->waitFor([&](const PaneCapture& s) { return s.text().find(c.boxEnd) != std::string::npos; }))
+        << pane->capture().text();
+    pane->keys({"Enter"});
+    pane->keys({"Escape"});
+    ASSERT_TRUE(pane->waitFor([](const PaneCapture& s) { return textAt(s, 25, 2, 7) == "[ARROW "; }))
+        << pane->capture().text();
+    quit();
+    EXPECT_EQ(directory.read(kMessageFileName),
+              messageRecordBytes(month.dateKey(kKeptDay), "Kept") + messageRecordBytes(month.dateKey(1), c.saved));
+    if (c.boxEnd.find("kept in") != std::string::npos) {
+        EXPECT_EQ(directory.read(std::string(kMessageFileName) + "-" + isoDate(month, 1) + ".txt"), c.theirs + "\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Brindlemark, WindowOverAnotherWrite,
+    ::testing::Values(ChangedUnderTheWindow{"joined", "Theirs", "Mine", "Its text was added below", "Mine\r\nTheirs"},
+                      ChangedUnderTheWindow{"keptAside", std::string(250, 't'), std::string(250, 'm'), "kept in",
+                                            std::string(250, 'm')}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace bm::test

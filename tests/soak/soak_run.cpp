@@ -9,6 +9,7 @@
 #include "editor/message_window_commands.h"
 #include "editor/windows.h"
 #include "shell/run.h"
+#include "store/message_days.h"
 #include "store/message_store.h"
 #include "support/headless_console.h"
 
@@ -55,7 +56,7 @@ bool onScreen(const Page& page, std::string_view text) {
 
 SoakRun::SoakRun(const TempDirectory& directory, FileModel& model, std::uint32_t seed, int actions)
     : directory_(directory), model_(model), fs_(directory.path()), random_(seed), actionsLeft_(actions) {
-    messageCount_ = model_.recordCount();
+    messageCount_ = model_.liveCount();
 }
 
 void SoakRun::run() {
@@ -173,13 +174,16 @@ void SoakRun::monthStep() {
     const int roll = pick(100);
     if (roll < 45) {
         moveSelection();
-    } else if (roll < 50) {
+    } else if (roll < 47) {
         // Keys the month view ignores.
         const int which = pick(3);
         if (which == 0) key('x');
         if (which == 1) extended(scan::F1);
         if (which == 2) key(' ');
         note("ignored key");
+    } else if (roll < 55) {
+        outsideWrite();
+        return;
     } else if (roll < 88) {
         openSelectedDay();
         return;
@@ -189,6 +193,38 @@ void SoakRun::monthStep() {
     }
     at([this] {
         expectMonthView();
+        nextStep();
+    });
+}
+
+// Another program (as `add` and `delete` do) writes a day of the shown month, or of another,
+// while the month view waits; then the watch wakes the view.
+void SoakRun::outsideWrite() {
+    const bool shown = chance(70);
+    const int year = shown ? year_ : kFavouriteYears[pick(4)];
+    const int month = shown ? month_ : 1 + pick(12);
+    const int day = 1 + pick(daysIn(year, month));
+    const std::string key = std::string(kMonthNames[month - 1]) + " " + std::to_string(day) + ", " + std::to_string(year);
+    PosixFileSystem otherFs(directory_.path());
+    MessageStore other;
+    openMessageFile(other, otherFs, Holder::Writer);
+    if (chance(60)) {
+        std::string text;
+        for (int length = 1 + pick(60); length > 0; --length) text += kTypeable[static_cast<std::size_t>(pick(static_cast<int>(kTypeable.size())))];
+        putDay(other, {year, month, day}, text);
+        model_.save(key, text);
+        note("another program adds " + key);
+    } else {
+        removeDay(other, {year, month, day});
+        while (model_.remove(key)) {
+        }
+        note("another program deletes " + key);
+    }
+    messageCount_ = model_.liveCount();
+    backend_.pushOtherWake();
+    at([this] {
+        expectMonthView();
+        expectFile();
         nextStep();
     });
 }

@@ -46,6 +46,7 @@ private:
     // Month view.
     void nextStep();
     void monthStep();
+    void outsideWrite();
     void moveSelection();
     void openSelectedDay();
     void askForNewMonth();

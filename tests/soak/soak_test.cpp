@@ -1,5 +1,6 @@
 // The whole program under long random use: a seeded stream of keys over several runs on one
-// directory, each ended by ESC and its compression, checked against a model of CAL.MSG.
+// directory, with another program adding and deleting days while the month view waits, each
+// run ended by ESC and its compression, checked against a model of CAL.MSG.
 // BRINDLEMARK_SOAK_SEEDS=100 runs seeds 1 to 100 instead of the few that CI runs.
 
 #include <gtest/gtest.h>

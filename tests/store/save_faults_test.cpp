@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "message_files.h"
+#include "store/day_over_changes.h"
 #include "store/message_days.h"
 #include "open_store.h"
 #include "support/faulty_file_system.h"
@@ -15,7 +16,9 @@ namespace {
 
 using test::FaultPlan;
 
-enum class Action { WindowSave, WindowDelete, PutDay, RemoveDay };
+// WindowSaveOverAnotherWrite: the window's save of a day that another program wrote since
+// the window read it (for a day in the file, its text kept in a file of its own first).
+enum class Action { WindowSave, WindowSaveOverAnotherWrite, WindowDelete, PutDay, RemoveDay };
 
 struct WritePath {
     const char* name;
@@ -33,6 +36,7 @@ void PrintTo(const WritePath& path, std::ostream* os) { *os << path.name; }
 void actOn(MessageStore& store, const WritePath& path, std::string_view text) {
     switch (path.action) {
         case Action::WindowSave: saveMessage(store, text); break;
+        case Action::WindowSaveOverAnotherWrite: saveOverChanges(store, text, std::string("as the window read it")); break;
         case Action::WindowDelete: markDeleted(store, findMessage(store).value()); break;
         case Action::PutDay: putDay(store, path.day, text); break;
         case Action::RemoveDay: ASSERT_TRUE(removeDay(store, path.day)); break;
@@ -147,11 +151,13 @@ const CalendarDate kFirstDay{1899, 2, 1};  // record 2 of the sample file
 const WritePath kAppends[] = {
     {"windowSaveAppends", kNewDay, Action::WindowSave},
     {"windowSaveAppendsAfterAPartlyPresentRecord", kNewDay, Action::WindowSave, true},
+    {"windowSaveOverAnotherWriteAppends", kNewDay, Action::WindowSaveOverAnotherWrite},
     {"putDayAppends", kNewDay, Action::PutDay},
     {"putDayAppendsAfterAPartlyPresentRecord", kNewDay, Action::PutDay, true},
 };
 const WritePath kInPlace[] = {
     {"windowSaveInPlace", kFirstDay, Action::WindowSave},
+    {"windowSaveOverAnotherWriteInPlace", kFirstDay, Action::WindowSaveOverAnotherWrite},
     {"windowDelete", kFirstDay, Action::WindowDelete},
     {"windowDeleteOfADayStoredTwice", kFirstDay, Action::WindowDelete, false, true},
     {"putDayInPlace", kFirstDay, Action::PutDay, false, true},

@@ -10,6 +10,7 @@
 
 #include "message_files.h"
 #include "open_store.h"
+#include "store/day_over_changes.h"
 #include "store/message_days.h"
 
 namespace bm {
@@ -92,6 +93,55 @@ INSTANTIATE_TEST_SUITE_P(
                      true, deletedRecordBytes() + recordBytes(kSecondKey, "second") + deletedRecordBytes()},
         MovedDayCase{"dayRewrittenInPlace", [](MessageStore& other) { putDay(other, kFirst, "theirs"); }, true,
                      deletedRecordBytes() + recordBytes(kSecondKey, "second")}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The window read `seen` from the day; the file holds `now` for it when the window saves `mine`.
+struct OverChangesCase {
+    const char* name;
+    std::optional<std::string> seen, now;
+    std::string mine;
+    SavedOverChanges::Outcome outcome;
+    std::string written;  // the day's text afterwards
+};
+
+std::ostream& operator<<(std::ostream& os, const OverChangesCase& c) { return os << c.name; }
+
+class SaveOverChanges : public SharedFile, public testing::WithParamInterface<OverChangesCase> {};
+
+TEST_P(SaveOverChanges, KeepsBothTextsByTheSyncsRule) {
+    const OverChangesCase& c = GetParam();
+    start(recordBytes(kSecondKey, "other day") + (c.now ? recordBytes(kFirstKey, *c.now) : ""));
+    buildDateKey(store, kFirst);
+    const SavedOverChanges saved = saveOverChanges(store, c.mine, c.seen);
+    EXPECT_EQ(saved.outcome, c.outcome);
+    EXPECT_EQ(saved.written, c.written);
+    buildDateKey(store, kFirst);
+    EXPECT_EQ(findMessage(store).value().text, c.written);
+    const std::string kept = "CAL.MSG-1995-01-05.txt";
+    if (c.outcome == SavedOverChanges::Outcome::OtherKept) {
+        EXPECT_EQ(saved.keptIn, kept);
+        EXPECT_EQ(dir.read(kept), *c.now + "\n");
+    } else {
+        EXPECT_FALSE(dir.exists(kept));
+    }
+}
+
+const std::string kLong(300, 'o'), kMineLong(300, 'm');
+
+INSTANTIATE_TEST_SUITE_P(
+    Writes, SaveOverChanges,
+    testing::Values(
+        OverChangesCase{"unchanged", "read", "read", "mine", SavedOverChanges::Outcome::Saved, "mine"},
+        OverChangesCase{"stillNoMessage", std::nullopt, std::nullopt, "mine", SavedOverChanges::Outcome::Saved, "mine"},
+        OverChangesCase{"deletedMeanwhile", "read", std::nullopt, "mine", SavedOverChanges::Outcome::Saved, "mine"},
+        OverChangesCase{"theSameTextWrittenMeanwhile", "read", "mine", "mine", SavedOverChanges::Outcome::Saved, "mine"},
+        OverChangesCase{"rewrittenMeanwhile", "read", "theirs", "mine", SavedOverChanges::Outcome::Joined,
+                        "mine\r\ntheirs"},
+        OverChangesCase{"addedMeanwhile", std::nullopt, "theirs", "mine", SavedOverChanges::Outcome::Joined,
+                        "mine\r\ntheirs"},
+        OverChangesCase{"tooLongToJoin", "read", kLong, kMineLong, SavedOverChanges::Outcome::OtherKept, kMineLong},
+        OverChangesCase{"trailingBlanksAreNotAChange", "mine", "mine", "mine   ", SavedOverChanges::Outcome::Saved,
+                        "mine"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The count at the start is of live messages; a file without deleted records keeps the
