@@ -23,10 +23,10 @@ inline constexpr int kMaxOccurrences = 73415;
 // centuries would otherwise fill the message file on its own.
 inline constexpr int kMaxEventDays = 366;
 // The work (rule_walk.h) libical may spend expanding the repeating events of one text, a
-// third of a second or so: room for an event on every day from 1899 to 2099 and as much
-// again. An event whose expansion would go past what is left is skipped and says so; those
-// after it still take what is left.
-inline constexpr std::int64_t kExpansionBudget = 3 * std::int64_t{kMaxOccurrences};
+// fifth of a second or so: room for the steps and the occurrences of an event on every day
+// from 1899 to 2099, and a little more. An event whose expansion would go past what is left
+// is skipped and says so; those after it still take what is left.
+inline constexpr std::int64_t kExpansionBudget = 2 * std::int64_t{kMaxOccurrences} + 8192;
 
 struct EventDay {
     CalendarDate date;

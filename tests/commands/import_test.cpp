@@ -111,6 +111,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"endlessRuleStopsAt2099",
                    oneEvent({"DTSTART;VALUE=DATE:20980301", "RRULE:FREQ=YEARLY", "SUMMARY:Spring"}), {"--expand"}, "",
                    0, "2098-03-01  Spring\n2099-03-01  Spring\n", ""},
+        // A rule every day from 1899 on takes every step there is to 2099: within the budget.
+        ImportCase{"dailySince1899WithinTheBudget",
+                   oneEvent({"DTSTART;VALUE=DATE:18990101", "RRULE:FREQ=DAILY", "SUMMARY:Daily"}),
+                   {"--expand", "--from", "2099-12-29", "--to", "2099-12-31"}, "", 0,
+                   "2099-12-29  Daily\n2099-12-30  Daily\n2099-12-31  Daily\n", ""},
         ImportCase{"ruleReachingBefore1899",
                    oneEvent({"DTSTART;VALUE=DATE:18970601", "RRULE:FREQ=YEARLY;COUNT=4", "SUMMARY:Old"}),
                    {"--expand"}, "", 1, "1899-06-01  Old\n1900-06-01  Old\n",
@@ -428,7 +433,7 @@ TEST(ImportFile, AnExpansionPastTheBudgetSkipsTheEventAndReadsTheRest) {
              for (int event = 1; event <= 40; ++event) {
                  const std::string which = "brindlemark: event " + std::to_string(event) + " on 1601-01-01 \"Rule " +
                                            std::to_string(event) + "\"";
-                 named += event <= 2 ? which + ": 73415 of its dates outside 1899 to 2099 skipped\n" + which +
+                 named += event == 1 ? which + ": 73415 of its dates outside 1899 to 2099 skipped\n" + which +
                                            ": its occurrences after the first 73415 skipped\n"
                                      : which + skipped;
              }
