@@ -9,6 +9,7 @@
 #include "commands/command_harness.h"
 #include "store/message_files.h"
 #include "commands/ical/import_events.h"
+#include "exchange/ical/ics_components.h"
 #include "support/hostile_ics.h"
 #include "support/ics_lines.h"
 #include "support/other_calendars.h"
@@ -463,6 +464,23 @@ TEST(ImportFile, AnEventOverMoreThanAYearTakesItsFirstYearOnly) {
     CalendarDate day{2027, 1, 5};
     for (int taken = 0; taken < kMaxEventDays; ++taken, day = nextDay(day)) listed += isoDateText(day) + "  Forever\n";
     EXPECT_EQ(harness.run({"list"}).out, listed);
+}
+
+// A property's lines beyond 256 KiB are not read (the message keeps 400 characters), so one
+// long DESCRIPTION costs no more memory than its line; what was left out is named.
+TEST(ImportFile, APropertyBeyond256KiBIsCutAndNamed) {
+    CommandHarness harness;
+    const std::string description(300u << 10, 'a');
+    harness.dir.write("in.ics", oneEvent({"DTSTART:20270105T090000", "SUMMARY:Long", "DESCRIPTION:" + description}));
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 1);
+    const std::size_t read = kMaxPropertyBytes - std::string("DESCRIPTION:").size();
+    EXPECT_EQ(outcome.err,
+              "brindlemark: event 1 on 2027-01-05 \"Long\": its DESCRIPTION beyond its first 262144 bytes not read (" +
+                  std::to_string(description.size() + 2 - read) + " bytes more)\n"
+                  "brindlemark: event 1 on 2027-01-05 \"Long\": " + std::to_string(read - 388) +
+                  " characters beyond 400 cut\n");
+    EXPECT_EQ(harness.run({"list"}).out, "2027-01-05  09:00 Long\n            " + std::string(388, 'a') + "\n");
 }
 
 // What the report quotes of the file goes out with its control characters written out: a
