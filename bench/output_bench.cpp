@@ -145,14 +145,36 @@ const std::string& calendarWithoutEvents() {
     return path;
 }
 
-// import of every exported event into a message file that is not there yet, and of a
-// calendar without events beside it.
+// One event whose DESCRIPTION is one line of 60 MB, made once.
+const std::string& oneLongLine() {
+    static const std::string path = [] {
+        const std::string ics = fullFile().dir + "/long-line.ics";
+        std::ofstream(ics) << "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Brindlemark//bench//EN\r\nBEGIN:VEVENT\r\n"
+                              "UID:long\r\nDTSTART;VALUE=DATE:20270105\r\nSUMMARY:Long\r\nDESCRIPTION:"
+                           << std::string(60'000'000, 'a') << "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        return ics;
+    }();
+    return path;
+}
+
+// import of every exported event into a message file that is not there yet, of a calendar
+// without events beside it, and of one event of one long line (its peak beside its size).
 void registerImport(const std::string& label, const std::string& program) {
     const std::string messages = fullFile().dir + "/IMPORT.MSG";
     benchmark::RegisterBenchmark((label + "importEveryDay").c_str(), [=](benchmark::State& state) {
         measurePrepared(state, {program, "-f", messages, "import", exportedEvents()}, [&] { std::filesystem::remove(messages); });
         state.counters["ics_MB"] = static_cast<double>(std::filesystem::file_size(exportedEvents())) / 1e6;
         state.counters["records"] = static_cast<double>(std::filesystem::file_size(messages) / bm::kRecordLength);
+    })
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3);
+    benchmark::RegisterBenchmark((label + "importOneLongLine").c_str(), [=](benchmark::State& state) {
+        measurePrepared(
+            state, {program, "-f", messages, "import", oneLongLine()}, [&] { std::filesystem::remove(messages); }, 1);
+        const double bytes = static_cast<double>(std::filesystem::file_size(oneLongLine()));
+        state.counters["ics_MB"] = bytes / 1e6;
+        state.counters["peak_per_byte"] = state.counters["peak_kB"] * 1024 / bytes;
     })
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)

@@ -21,6 +21,20 @@ std::optional<std::string> nameAfter(std::string_view line, std::string_view wor
     return name;
 }
 
+bool equalsWord(std::string_view name, std::string_view word) {
+    return name.size() == word.size() && nameAfter(name, word).has_value();
+}
+
+// The name a property's first line begins with: its letters, digits and hyphens, at most 64.
+std::string_view propertyNameIn(std::string_view line) {
+    std::size_t size = 0;
+    while (size < line.size() && size < 64 &&
+           (std::isalnum(static_cast<unsigned char>(line[size])) != 0 || line[size] == '-')) {
+        ++size;
+    }
+    return line.substr(0, size);
+}
+
 struct Splitter {
     explicit Splitter(const std::function<void(ComponentText&&)>& hand) : take(hand) {}
 
@@ -43,7 +57,7 @@ struct Splitter {
             return;
         }
         if (depth == 1 || (depth == 2 && inCalendar)) {
-            open = ComponentText{std::move(name), {}, depth == 1 ? 0 : calendars};
+            open = ComponentText{std::move(name), {}, depth == 1 ? 0 : calendars, {}};
             openedAt = depth;
         }
     }
@@ -59,10 +73,42 @@ struct Splitter {
         if (--depth == 0) inCalendar = false;
     }
 
+    std::size_t propertyBytes = 0;  // of the property being read, so far
+    std::string propertyName;       // in capitals
+    bool propertyKeptWhole = true;
+    bool propertyCut = false;
+
+    // Adds the line to the open component, but not beyond kMaxPropertyBytes of a property.
+    void append(std::string_view text) {
+        if (!text.starts_with(' ') && !text.starts_with('\t')) {
+            const std::string_view name = propertyNameIn(text);
+            propertyKeptWhole = equalsWord(name, "RDATE") || equalsWord(name, "EXDATE");
+            propertyBytes = 0;
+            propertyName = name;
+            for (char& c : propertyName) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            propertyCut = false;
+        }
+        propertyBytes += text.size();
+        if (propertyKeptWhole || propertyBytes <= kMaxPropertyBytes) {
+            open->text += text;
+            return;
+        }
+        const std::size_t over = std::min(propertyBytes - kMaxPropertyBytes, text.size());
+        if (!propertyCut) {
+            propertyCut = true;
+            open->cut.push_back({propertyName, 0});
+            if (over < text.size()) {
+                open->text += text.substr(0, text.size() - over);
+                open->text += "\r\n";
+            }
+        }
+        open->cut.back().bytesLeftOut += over;
+    }
+
     void line(std::string_view text) {
         std::optional<std::string> begun = nameAfter(text, "BEGIN:");
         if (begun) begin(std::move(*begun));
-        if (open) open->text += text;
+        if (open) append(text);
         if (!begun && nameAfter(text, "END:")) end();
     }
 };

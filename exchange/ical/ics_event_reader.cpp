@@ -42,6 +42,11 @@ bool mayRepeatOrOverride(std::string_view text) {
            letters.find("RECURRENCE-ID") != std::string::npos;
 }
 
+std::string cutReport(const CutProperty& cut) {
+    return "its " + cut.name + " beyond its first " + std::to_string(kMaxPropertyBytes) + " bytes not read (" +
+           std::to_string(cut.bytesLeftOut) + " bytes more)";
+}
+
 // Puts a parsed component under its calendar for as long as its items are read.
 class Attached {
 public:
@@ -160,7 +165,9 @@ void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
             for (const ComponentText& component : waiting) {
                 if (!state.refused.empty()) break;
                 state.readItems(component, [&](icalcomponent* item) {
-                    ready.push_back(readComponent(item, state.expansion, state.found, state.expansionBudget));
+                    IcsEvent event = readComponent(item, state.expansion, state.found, state.expansionBudget);
+                    for (const CutProperty& cut : component.cut) event.notKept.push_back(cutReport(cut));
+                    ready.push_back(std::move(event));
                 });
             }
         }

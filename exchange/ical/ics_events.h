@@ -23,10 +23,10 @@ inline constexpr int kMaxOccurrences = 73415;
 // centuries would otherwise fill the message file on its own.
 inline constexpr int kMaxEventDays = 366;
 // The work (rule_walk.h) libical may spend expanding the repeating events of one text, a
-// third of a second or so: room for an event on every day from 1899 to 2099 and as much
-// again. An event whose expansion would go past what is left is skipped and says so; those
-// after it still take what is left.
-inline constexpr std::int64_t kExpansionBudget = 3 * std::int64_t{kMaxOccurrences};
+// fifth of a second or so: room for the steps and the occurrences of an event on every day
+// from 1899 to 2099, and a little more. An event whose expansion would go past what is left
+// is skipped and says so; those after it still take what is left.
+inline constexpr std::int64_t kExpansionBudget = 2 * std::int64_t{kMaxOccurrences} + 8192;
 
 struct EventDay {
     CalendarDate date;
@@ -58,14 +58,16 @@ struct Expansion {
 // Every VEVENT and VTODO of the text, in the order of the text. A to-do is not kept: it
 // comes with its day (DUE, else DTSTART) and the words that say so. An event with
 // STATUS:CANCELLED lands on no day and says so. An event lands on every day from its start
-// to its end (DTEND, or DTSTART and DURATION; an all-day DTEND is the day after the last).
-// A repeating event (RRULE, RDATE) lands, when expanded, on the days of each of its
-// occurrences but those of its EXDATEs and those that an event of its UID with a
-// RECURRENCE-ID replaces; otherwise on the days of its start alone, saying that its later
-// days were left out. Times with a zone (UTC or a TZID, from the text's VTIMEZONE or the
-// system's zone data) are taken to the local zone; floating times and dates are taken as
-// written. A text refused by the bounds of parseIcs (bounded_parse.h) yields no events and
-// says why.
+// to its end (DTEND, or DTSTART and DURATION; an all-day DTEND is the day after the last),
+// kMaxEventDays at most. A repeating event (RRULE, RDATE) lands, when expanded, on the days
+// of each of its occurrences but those of its EXDATEs and those that an event of its UID
+// with a RECURRENCE-ID replaces, unless its expansion goes past what is left of
+// kExpansionBudget; otherwise on the days of its start alone, saying that its later days
+// were left out. Times with a zone (UTC or a TZID, from the text's VTIMEZONE whatever its
+// name, or the system's zone data) are taken to the local zone; floating times and dates
+// are taken as written. A property's lines beyond kMaxPropertyBytes (ics_components.h) are
+// not read, and the event says so. A text refused by the bounds of parseIcs
+// (bounded_parse.h) yields no events and says why.
 struct IcsEvents {
     std::vector<IcsEvent> events;
     std::string refused;  // empty when the text was read

@@ -10,6 +10,7 @@
 #include "commands/command_harness.h"
 #include "store/message_files.h"
 #include "commands/ical/import_events.h"
+#include "exchange/ical/ics_components.h"
 #include "support/hostile_ics.h"
 #include "support/ics_lines.h"
 #include "support/other_calendars.h"
@@ -112,6 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"endlessRuleStopsAt2099",
                    oneEvent({"DTSTART;VALUE=DATE:20980301", "RRULE:FREQ=YEARLY", "SUMMARY:Spring"}), {"--expand"}, "",
                    0, "2098-03-01  Spring\n2099-03-01  Spring\n", ""},
+        // A rule every day from 1899 on takes every step there is to 2099: within the budget.
+        ImportCase{"dailySince1899WithinTheBudget",
+                   oneEvent({"DTSTART;VALUE=DATE:18990101", "RRULE:FREQ=DAILY", "SUMMARY:Daily"}),
+                   {"--expand", "--from", "2099-12-29", "--to", "2099-12-31"}, "", 0,
+                   "2099-12-29  Daily\n2099-12-30  Daily\n2099-12-31  Daily\n", ""},
         ImportCase{"ruleReachingBefore1899",
                    oneEvent({"DTSTART;VALUE=DATE:18970601", "RRULE:FREQ=YEARLY;COUNT=4", "SUMMARY:Old"}),
                    {"--expand"}, "", 1, "1899-06-01  Old\n1900-06-01  Old\n",
@@ -464,7 +470,7 @@ TEST(ImportFile, AnExpansionPastTheBudgetSkipsTheEventAndReadsTheRest) {
              for (int event = 1; event <= 40; ++event) {
                  const std::string which = "brindlemark: event " + std::to_string(event) + " on 1601-01-01 \"Rule " +
                                            std::to_string(event) + "\"";
-                 named += event <= 2 ? which + ": 73415 of its dates outside 1899 to 2099 skipped\n" + which +
+                 named += event == 1 ? which + ": 73415 of its dates outside 1899 to 2099 skipped\n" + which +
                                            ": its occurrences after the first 73415 skipped\n"
                                      : which + skipped;
              }
@@ -494,6 +500,23 @@ TEST(ImportFile, AnEventOverMoreThanAYearTakesItsFirstYearOnly) {
     CalendarDate day{2027, 1, 5};
     for (int taken = 0; taken < kMaxEventDays; ++taken, day = nextDay(day)) listed += isoDateText(day) + "  Forever\n";
     EXPECT_EQ(harness.run({"list"}).out, listed);
+}
+
+// A property's lines beyond 256 KiB are not read (the message keeps 400 characters), so one
+// long DESCRIPTION costs no more memory than its line; what was left out is named.
+TEST(ImportFile, APropertyBeyond256KiBIsCutAndNamed) {
+    CommandHarness harness;
+    const std::string description(300u << 10, 'a');
+    harness.dir.write("in.ics", oneEvent({"DTSTART:20270105T090000", "SUMMARY:Long", "DESCRIPTION:" + description}));
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 1);
+    const std::size_t read = kMaxPropertyBytes - std::string("DESCRIPTION:").size();
+    EXPECT_EQ(outcome.err,
+              "brindlemark: event 1 on 2027-01-05 \"Long\": its DESCRIPTION beyond its first 262144 bytes not read (" +
+                  std::to_string(description.size() + 2 - read) + " bytes more)\n"
+                  "brindlemark: event 1 on 2027-01-05 \"Long\": " + std::to_string(read - 388) +
+                  " characters beyond 400 cut\n");
+    EXPECT_EQ(harness.run({"list"}).out, "2027-01-05  09:00 Long\n            " + std::string(388, 'a') + "\n");
 }
 
 // What the report quotes of the file goes out with its control characters written out: a

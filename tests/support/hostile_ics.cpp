@@ -14,7 +14,10 @@ namespace {
 
 std::string everyDayOfTheYear() {
     std::string days = "1";
-    for (int day = 2; day <= 366; ++day) days += "," + std::to_string(day);
+    for (int day = 2; day <= 366; ++day) {
+        days += ',';
+        days += std::to_string(day);
+    }
     return days;
 }
 
