@@ -9,6 +9,7 @@
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/in_order.h"
+#include "exchange/sync/replaced_text.h"
 #include "platform/text/visible_text.h"
 
 namespace bm::sync {
@@ -27,6 +28,7 @@ constexpr std::size_t kMaxShownDays = 366;
 struct FirstEvent {
     std::vector<EventDay> days;  // this program's own event: its first day alone
     bool own = false;
+    std::optional<std::string> replaced;  // what the own event carries of a conflict
     std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
 };
 
@@ -44,7 +46,7 @@ std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused)
         const bool own = event.uid == eventUid({day, ""}, UidRule::DateOnly) && event.days.size() == 1;
         const std::size_t covered = event.days.size();
         event.days.resize(std::min(covered, own ? std::size_t{1} : kMaxShownDays));
-        return FirstEvent{std::move(event.days), own, covered};
+        return FirstEvent{std::move(event.days), own, own ? replacedTextOf(ics) : std::nullopt, covered};
     }
     return std::nullopt;
 }
@@ -80,6 +82,7 @@ using TextsByDay = std::map<Day, std::string>;
 struct Listing {
     Days days;
     std::map<std::string, TextsByDay> read;  // the texts of each file read already
+    std::map<std::string, std::string> replaced;  // what the own events read carry of a conflict
     bool skipped = false;
 };
 
@@ -182,6 +185,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
                   << " days; shown on its first " << kMaxShownDays << "\n";
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
+        if (own && event->replaced) listing.replaced.emplace(entry.name, std::move(*event->replaced));
         TextsByDay& texts = listing.read[entry.name];
         for (EventDay& on : event->days) {
             texts.emplace_hint(texts.end(), on.date, std::move(on.text));
@@ -207,7 +211,8 @@ bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<
     return unchanged != known;
 }
 
-void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, TextsByDay>& read) {
+void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
+    const std::map<std::string, TextsByDay>& read = listing.read;
     for (const EventFile& file : found.files) {
         const auto texts = read.find(file.name);
         if (file.own) found.asSynced = texts == read.end();
@@ -217,6 +222,7 @@ void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, Texts
             found.utf8 = text;
             found.conversion = storedText(found.utf8);
             found.text = found.conversion.bytes;
+            if (const auto carried = listing.replaced.find(file.name); carried != listing.replaced.end()) found.replaced = carried->second;
         } else {
             found.others[file.name] = storedText(text);
             found.othersNew.insert(file.name);
@@ -264,7 +270,7 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     }
     InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
     for (auto& [day, found] : listing.days) {
-        takeTexts(day, found, listing.read);
+        takeTexts(day, found, listing);
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
     }

@@ -6,6 +6,7 @@
 
 #include "exchange/message_text/message_text.h"
 #include "exchange/ical/event_form.h"
+#include "exchange/sync/replaced_text.h"
 
 namespace bm::sync {
 
@@ -70,10 +71,9 @@ std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& n
 }
 
 std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
-                          const std::string& text, std::time_t stamp) {
-    const DayMessage message{day, shownText(text)};
+                          const std::string& text, const std::optional<std::string>& replaced, std::time_t stamp) {
     const std::string temporary = temporaryPath("", ownFileName(day, found, names));
-    files.create(temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+    files.create(temporary, ownEventCalendar(day, text, replaced, stamp));
     return temporary;
 }
 

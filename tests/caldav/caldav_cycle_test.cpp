@@ -64,11 +64,26 @@ TEST_F(CaldavCycleTest, ChangedOnBothMachinesFollowsTheConflictRule) {
     std::ifstream keptText(kept->path());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptText), {}), std::string(300, 'a') + "\n");
 
-    // The settled texts go back to A with the next cycle.
+    // The settled texts go back to A with the next cycle, and A's text that B kept aside
+    // travels with B's event: A keeps it aside too and says so.
     ASSERT_EQ(vdirsyncer(b).status, 0);
     ASSERT_EQ(vdirsyncer(a).status, 0);
-    ASSERT_EQ(syncMessages(a).status, 0);
+    const ProgramRun onA = syncMessages(a);
+    EXPECT_EQ(onA.status, 1) << onA.describe();
+    EXPECT_NE(onA.err.find("2026-12-25: changed on both sides; another machine's sync kept its text, this message "
+                           "file's is in " + a.vdir + "/.brindlemark/conflicts/2026-12-25-"),
+              std::string::npos)
+        << onA.err;
+    EXPECT_EQ(onA.err.find("2026-12-24"), std::string::npos) << onA.err;
     EXPECT_EQ(listed(a), listed(b));
+    const auto keptOnA = std::filesystem::directory_iterator(a.vdir + "/.brindlemark/conflicts");
+    ASSERT_NE(keptOnA, std::filesystem::directory_iterator());
+    std::ifstream keptTextOnA(keptOnA->path());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptTextOnA), {}), std::string(300, 'a') + "\n");
+    // Told once: the cycles after it are quiet on both machines.
+    cycle(a, b);
+    EXPECT_EQ(syncMessages(a).err, "");
+    EXPECT_EQ(syncMessages(b).err, "");
 }
 
 TEST_F(CaldavCycleTest, AMistypedFileOnOneMachineLeavesEveryMessageOnTheServer) {
