@@ -1,7 +1,6 @@
 #include "exchange/sync/replaced_text.h"
 
 #include <cstring>
-#include <span>
 
 #include "exchange/ical/bounded_parse.h"
 #include "exchange/ical/event_form.h"
@@ -58,14 +57,15 @@ std::optional<std::string> decoded(std::string_view value) {
 
 }  // namespace
 
-std::string ownEventCalendar(const Day& day, const std::string& text, const std::optional<std::string>& replaced,
-                             std::time_t stamp) {
-    const DayMessage message{day, shownText(text)};
-    if (!replaced) return calendarText(std::span(&message, 1), UidRule::DateOnly, stamp);
-    IcalComponentPtr event = messageEvent(message, UidRule::DateOnly, stamp);
-    icalproperty* carried = icalproperty_new_x(encoded(*replaced).c_str());
-    icalproperty_set_x_name(carried, kReplacedProperty);
-    icalcomponent_add_property(event.get(), carried);
+std::string ownEventCalendar(const Day& day, const std::string& text, const std::string& uid,
+                             const std::optional<std::string>& replaced, std::time_t stamp) {
+    IcalComponentPtr event = messageEvent({day, shownText(text)}, UidRule::DateOnly, stamp);
+    icalproperty_set_uid(icalcomponent_get_first_property(event.get(), ICAL_UID_PROPERTY), uid.c_str());
+    if (replaced) {
+        icalproperty* carried = icalproperty_new_x(encoded(*replaced).c_str());
+        icalproperty_set_x_name(carried, kReplacedProperty);
+        icalcomponent_add_property(event.get(), carried);
+    }
     return calendarOpening() + icalText(event.get()) + std::string(kCalendarClosing);
 }
 

@@ -16,10 +16,10 @@ namespace bm::sync {
 
 inline constexpr const char* kReplacedProperty = "X-BRINDLEMARK-REPLACED";
 
-// The day's own event as a calendar file; `replaced` (UTF-8, LF line breaks), when given,
-// goes with it.
-std::string ownEventCalendar(const Day& day, const std::string& text, const std::optional<std::string>& replaced,
-                             std::time_t stamp);
+// The day's own event as a calendar file with the UID `uid`; `replaced` (UTF-8, LF line
+// breaks), when given, goes with it.
+std::string ownEventCalendar(const Day& day, const std::string& text, const std::string& uid,
+                             const std::optional<std::string>& replaced, std::time_t stamp);
 
 // The replaced text the first event of `ics` carries, when it carries one.
 std::optional<std::string> replacedTextOf(std::string_view ics);

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/in_order.h"
+#include "exchange/sync/own_uid.h"
 #include "exchange/sync/replaced_text.h"
 #include "platform/text/visible_text.h"
 
@@ -33,7 +33,7 @@ struct FirstEvent {
 };
 
 // The first event of the file that has a day: a vdir file is one item, its first event the
-// master one. It has this program's own form when it is of one day and its UID is the one
+// master one. It has this program's own form when it is of one day and its UID is one
 // this program gives that day, whatever name the file has (vdirsyncer names the files it
 // fetches itself); another program's event keeps every day it covers. `refused` says why the file was not read,
 // when it was not.
@@ -43,7 +43,7 @@ std::optional<FirstEvent> firstEvent(std::string_view ics, std::string& refused)
     for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         const Day day = event.days.front().date;
-        const bool own = event.uid == eventUid({day, ""}, UidRule::DateOnly) && event.days.size() == 1;
+        const bool own = isOwnUid(day, event.uid) && event.days.size() == 1;
         const std::size_t covered = event.days.size();
         event.days.resize(std::min(covered, own ? std::size_t{1} : kMaxShownDays));
         return FirstEvent{std::move(event.days), own, own ? replacedTextOf(ics) : std::nullopt, covered};

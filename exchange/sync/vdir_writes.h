@@ -28,7 +28,7 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files);
 // The name of the event file this program makes for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
 // The name the day's own event file has, or gets: eventFileName when no file of the vdir
-// (`names`) holds it, else the first free one of the same form with a number added.
+// (`names`) holds it, else the first free one of a numbered own UID (own_uid.h).
 std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& names);
 
 // Writes the day's new own event file under its temporary name, not yet synced; returns that
