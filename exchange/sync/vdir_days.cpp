@@ -185,6 +185,10 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
                   << " days; shown on its first " << kMaxShownDays << "\n";
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
+        if (!own && known != state.files.end() && known->first == entry.name && known->second.own) {
+            notes << "brindlemark: " << visibleText(entry.name) << ": was this program's event of " << isoDateText(known->second.day)
+                  << "; another program made it one of its own, left as it is from now on\n";
+        }
         if (own && event->replaced) listing.replaced.emplace(entry.name, std::move(*event->replaced));
         TextsByDay& texts = listing.read[entry.name];
         for (EventDay& on : event->days) {

@@ -86,6 +86,8 @@ TEST_F(OwnFilesTest, AnOwnEventMadeLongerByAnotherProgramIsTheirsFromThen) {
     changeMessageOf("2027-01-04", "Ski with Ann");
 
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "brindlemark: 20270104@brindlemark.ics: was this program's event of 2027-01-04; another program "
+                     "made it one of its own, left as it is from now on\n");
     EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
     const Days shown{{"2027-01-04", "Ski with Ann\r\nMoved by khal"},
                      {"2027-01-05", "Moved by khal"},
