@@ -24,7 +24,8 @@ bool isOwnUid(const Day& day, std::string_view uid) {
     const std::string plain = ownUid(day);
     if (uid == plain) return true;
     const std::string_view date = std::string_view(plain).substr(0, plain.size() - kDomain.size());
-    if (!uid.starts_with(date) || !uid.ends_with(kDomain) || uid.size() <= date.size() + 1 + kDomain.size()) return false;
+    if (!uid.starts_with(date) || !uid.ends_with(kDomain)) return false;
+    if (uid.size() <= date.size() + 1 + kDomain.size()) return false;
     const std::string_view middle = uid.substr(date.size(), uid.size() - date.size() - kDomain.size());
     if (middle[0] != '-' || middle.size() < 2 || middle[1] == '0') return false;
     int number = 0;

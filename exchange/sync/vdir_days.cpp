@@ -186,8 +186,8 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
         if (!own && known != state.files.end() && known->first == entry.name && known->second.own) {
-            notes << "brindlemark: " << visibleText(entry.name) << ": was this program's event of " << isoDateText(known->second.day)
-                  << "; another program made it one of its own, left as it is from now on\n";
+            notes << "brindlemark: " << visibleText(entry.name) << ": was this program's event of "
+                  << isoDateText(known->second.day) << "; another program made it one of its own, left as it is from now on\n";
         }
         if (own && event->replaced) listing.replaced.emplace(entry.name, std::move(*event->replaced));
         TextsByDay& texts = listing.read[entry.name];
@@ -226,7 +226,8 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
             found.utf8 = text;
             found.conversion = storedText(found.utf8);
             found.text = found.conversion.bytes;
-            if (const auto carried = listing.replaced.find(file.name); carried != listing.replaced.end()) found.replaced = carried->second;
+            const auto carried = listing.replaced.find(file.name);
+            if (carried != listing.replaced.end()) found.replaced = carried->second;
         } else {
             found.others[file.name] = storedText(text);
             found.othersNew.insert(file.name);

@@ -97,7 +97,8 @@ std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::t
         if (!plan.writes.events || !plan.outcome.text) continue;
         const VdirDay& found = sides.events[day];
         // The vdir's text a conflict kept aside goes with the event, to the machine it came from.
-        const std::optional<std::string> replaced = plan.outcome.eventsKeptAside ? std::optional(found.utf8) : std::nullopt;
+        std::optional<std::string> replaced;
+        if (plan.outcome.eventsKeptAside) replaced = found.utf8;
         staged.push_back(stageEventDay(vdir, day, found, sides.vdirNames, *plan.outcome.text, replaced, stamp));
     }
     if (staged.size() > kFilesSyncedOneByOne) {
