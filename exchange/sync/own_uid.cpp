@@ -15,9 +15,10 @@ constexpr int kMaxNumber = 999;
 }  // namespace
 
 std::string ownUid(const Day& day, int number) {
-    std::string uid = eventUid({day, ""}, UidRule::DateOnly);
-    if (number > 1) uid.insert(uid.size() - kDomain.size(), "-" + std::to_string(number));
-    return uid;
+    const std::string uid = eventUid({day, ""}, UidRule::DateOnly);
+    if (number <= 1) return uid;
+    const std::size_t date = uid.size() - kDomain.size();
+    return uid.substr(0, date) + "-" + std::to_string(number) + uid.substr(date);
 }
 
 bool isOwnUid(const Day& day, std::string_view uid) {
