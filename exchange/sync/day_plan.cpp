@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/message_text/message_text.h"
 #include "exchange/sync/in_order.h"
 #include "exchange/sync/shown_events.h"
 
@@ -100,6 +101,8 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
     DayPlan plan;
     plan.sides = {std::move(own.own), found.text, found.asSynced, synced};
     plan.outcome = decide(look, day, plan.sides, trust);
+    plan.replacedElsewhere = found.replaced && plan.sides.message && plan.outcome.text != plan.sides.message &&
+                             storedForm(storedText(*found.replaced).bytes) == *plan.sides.message;
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
     const std::vector<std::string> others = otherEventFiles(found);
     std::ranges::copy_if(own.notFound, std::back_inserter(plan.linesGone),

@@ -30,6 +30,9 @@ struct DayPlan {
     std::map<std::string, ShownBlock> shown;   // what other programs' events show in it
     std::vector<std::string> linesGone;        // other programs' event files whose lines the user took out
     std::size_t cut = 0;                       // characters of other programs' events beyond the record
+    // The vdir's text replaces this file's, which a sync on another machine replaced by the
+    // conflict rule (the own event carries it): it is kept aside here as well.
+    bool replacedElsewhere = false;
 };
 
 // Every day's plan, in day order. The sync walks them several times, never looks one up.

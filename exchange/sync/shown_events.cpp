@@ -121,7 +121,8 @@ ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events
     for (const auto& [file, span] : spans) {
         // An event the record has no room for shows no lines, and that is known unread next time.
         const std::size_t end = std::min(span.second, stored.size());
-        day.shown[file] = span.first < end ? blockOf(std::string_view(stored).substr(span.first, end - span.first)) : ShownBlock{};
+        ShownBlock& block = day.shown[file];
+        if (span.first < end) block = blockOf(std::string_view(stored).substr(span.first, end - span.first));
     }
     if (!stored.empty()) day.message = stored;
     return day;

@@ -8,10 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/latin/latin_text.h"
 #include "exchange/sync/in_order.h"
+#include "exchange/sync/own_uid.h"
+#include "exchange/sync/replaced_text.h"
 #include "platform/text/visible_text.h"
 
 namespace bm::sync {
@@ -30,6 +31,7 @@ constexpr std::size_t kMaxShownDays = 366;
 struct FileEvents {
     std::vector<EventDay> days;  // this program's own event: its first day alone
     bool own = false;
+    std::optional<std::string> replaced;  // what the own event carries of a conflict
     std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
     std::size_t events = 0;       // the file's events that have a day
 };
@@ -38,7 +40,7 @@ struct FileEvents {
 // share, their texts one after the other in the order of the file (some programs write a
 // whole calendar into one file). A file of one UID is one item: its first event with a day
 // is the master one, a changed later occurrence lands nowhere unexpanded. It is this
-// program's own when it is of one day and that UID is the one this program gives it,
+// program's own when it is of one day and that UID is one this program gives it,
 // whatever name the file has (vdirsyncer names the files it fetches itself); a file of more
 // than one UID is never taken as this program's own. Another program's events keep every
 // day they cover.
@@ -63,8 +65,8 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     if (texts.empty()) return std::nullopt;
     const Day first = texts.begin()->first;
     FileEvents found;
-    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 &&
-                *uids.begin() == eventUid({first, ""}, UidRule::DateOnly);
+    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 && isOwnUid(first, *uids.begin());
+    if (found.own) found.replaced = replacedTextOf(ics);
     found.daysCovered = texts.size() + beyondCut;
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
@@ -106,6 +108,7 @@ using TextsByDay = std::map<Day, std::string>;
 struct Listing {
     Days days;
     std::map<std::string, TextsByDay> read;  // the texts of each file read already
+    std::map<std::string, std::string> replaced;  // what the own events read carry of a conflict
     bool skipped = false;
 };
 
@@ -209,6 +212,11 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
                   << " days; shown on its first " << kMaxShownDays << "\n";
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
+        if (!own && known != state.files.end() && known->first == entry.name && known->second.own) {
+            notes << "brindlemark: " << visibleText(entry.name) << ": was this program's event of "
+                  << isoDateText(known->second.day) << "; another program made it one of its own, left as it is from now on\n";
+        }
+        if (own && event->replaced) listing.replaced.emplace(entry.name, std::move(*event->replaced));
         TextsByDay& texts = listing.read[entry.name];
         for (EventDay& on : event->days) {
             texts.emplace_hint(texts.end(), on.date, std::move(on.text));
@@ -234,7 +242,8 @@ bool othersChangedSince(const VdirDay& found, std::size_t known, const std::map<
     return unchanged != known;
 }
 
-void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, TextsByDay>& read) {
+void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
+    const std::map<std::string, TextsByDay>& read = listing.read;
     for (const EventFile& file : found.files) {
         const auto texts = read.find(file.name);
         if (file.own) found.asSynced = texts == read.end();
@@ -244,6 +253,8 @@ void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, Texts
             found.utf8 = text;
             found.conversion = storedTextInLatin(found.utf8);
             found.text = found.conversion.bytes;
+            const auto carried = listing.replaced.find(file.name);
+            if (carried != listing.replaced.end()) found.replaced = carried->second;
         } else {
             found.others[file.name] = storedTextInLatin(text);
             found.othersNew.insert(file.name);
@@ -291,7 +302,7 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     }
     InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
     for (auto& [day, found] : listing.days) {
-        takeTexts(day, found, listing.read);
+        takeTexts(day, found, listing);
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
     }

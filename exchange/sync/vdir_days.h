@@ -30,6 +30,9 @@ struct VdirDay {
     DayText text;                  // the own event's text, CP437 with CR LF breaks, not cut; none without it
     std::string utf8;              // the same text as the file holds it, to keep it aside whole
     Cp437Text conversion;          // what the text lost on its way to CP437 (its bytes are in `text`)
+    // The text a conflict on another machine replaced with the own event's, which the event
+    // carries (UTF-8); read with `text`.
+    std::optional<std::string> replaced;
     // Other programs' events whose text was read: file name -> the text, as the message shows it.
     std::map<std::string, Cp437Text> others;
     std::set<std::string> othersNew;  // those read because they are new or changed since the last sync

@@ -29,11 +29,17 @@ bool keepConflictsAside(VdirFiles& vdir, const DayPlans& plans, const Sides& sid
                         const std::string& vdirName, std::ostream& notes) {
     bool kept = false;
     for (const auto& [day, plan] : plans) {
-        if (!plan.outcome.eventsKeptAside) continue;
-        const std::string path = keepAside(vdir, day, sides.events.at(day).utf8);
-        notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the message file's text is kept, the other is in "
-              << visibleText(vdirName) << "/" << path << "\n";
-        kept = true;
+        if (plan.outcome.eventsKeptAside) {
+            const std::string path = keepAside(vdir, day, sides.events.at(day).utf8);
+            notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; the message file's text is kept, the other is in "
+                  << visibleText(vdirName) << "/" << path << "\n";
+            kept = true;
+        } else if (plan.replacedElsewhere) {
+            const std::string path = keepAside(vdir, day, *sides.events.at(day).replaced);
+            notes << "brindlemark: " << isoDateText(day) << ": changed on both sides; another machine's sync kept its text, "
+                  << "this message file's is in " << visibleText(vdirName) << "/" << path << "\n";
+            kept = true;
+        }
     }
     if (kept) vdir.syncFolder(kConflictsFolder);
     return kept;
@@ -88,7 +94,12 @@ constexpr std::size_t kFilesSyncedOneByOne = 64;
 std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::time_t stamp) {
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
-        if (plan.writes.events && plan.outcome.text) staged.push_back(stageEventDay(vdir, day, sides.events[day], sides.vdirNames, *plan.outcome.text, stamp));
+        if (!plan.writes.events || !plan.outcome.text) continue;
+        const VdirDay& found = sides.events[day];
+        // The vdir's text a conflict kept aside goes with the event, to the machine it came from.
+        std::optional<std::string> replaced;
+        if (plan.outcome.eventsKeptAside) replaced = found.utf8;
+        staged.push_back(stageEventDay(vdir, day, found, sides.vdirNames, *plan.outcome.text, replaced, stamp));
     }
     if (staged.size() > kFilesSyncedOneByOne) {
         vdir.syncAllFiles();

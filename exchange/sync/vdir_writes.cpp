@@ -5,7 +5,8 @@
 #include <iterator>
 
 #include "exchange/message_text/message_text.h"
-#include "exchange/ical/event_form.h"
+#include "exchange/sync/own_uid.h"
+#include "exchange/sync/replaced_text.h"
 
 namespace bm::sync {
 
@@ -57,23 +58,22 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files) {
     return rest;
 }
 
-std::string eventFileName(const Day& day) { return eventUid({day, ""}, UidRule::DateOnly) + ".ics"; }
+std::string eventFileName(const Day& day) { return ownUid(day) + ".ics"; }
 
 std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& names) {
     if (auto own = ownEventFile(found)) return std::move(*own);
     std::string name = eventFileName(day);
-    const std::string stem = name.substr(0, name.size() - std::string_view(".ics").size());
-    for (int number = 2; std::ranges::binary_search(names, name); ++number) {
-        name = stem + "-" + std::to_string(number) + ".ics";
-    }
+    for (int number = 2; std::ranges::binary_search(names, name); ++number) name = ownUid(day, number) + ".ics";
     return name;
 }
 
 std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
-                          const std::string& text, std::time_t stamp) {
-    const DayMessage message{day, shownText(text)};
-    const std::string temporary = temporaryPath("", ownFileName(day, found, names));
-    files.create(temporary, calendarText(std::span(&message, 1), UidRule::DateOnly, stamp));
+                          const std::string& text, const std::optional<std::string>& replaced, std::time_t stamp) {
+    const std::string name = ownFileName(day, found, names);
+    // The file is named by its UID; an own file another program named otherwise keeps the day's plain UID.
+    const std::string stem = name.substr(0, name.size() - std::string_view(".ics").size());
+    const std::string temporary = temporaryPath("", name);
+    files.create(temporary, ownEventCalendar(day, text, isOwnUid(day, stem) ? stem : ownUid(day), replaced, stamp));
     return temporary;
 }
 

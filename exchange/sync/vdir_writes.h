@@ -28,12 +28,13 @@ std::vector<VdirFiles::Entry> removeLeftovers(VdirFiles& files);
 // The name of the event file this program makes for a day: its UID, from the date alone.
 std::string eventFileName(const Day& day);
 // The name the day's own event file has, or gets: eventFileName when no file of the vdir
-// (`names`) holds it, else the first free one of the same form with a number added.
+// (`names`) holds it, else the first free one of a numbered own UID (own_uid.h).
 std::string ownFileName(const Day& day, const VdirDay& found, const VdirNames& names);
 
-// Writes the day's new own event file under its temporary name, not yet synced; returns that name.
+// Writes the day's new own event file under its temporary name, not yet synced; returns that
+// name. `replaced` is the text a conflict replaced on the day, which goes with the event.
 std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
-                          const std::string& text, std::time_t stamp);
+                          const std::string& text, const std::optional<std::string>& replaced, std::time_t stamp);
 // Once the staged files are synced: puts the day's own event file (the staged one) in
 // place, or removes it when the day has no own text; no other file is ever replaced or
 // removed. Returns the day's files afterwards; none, with the vdir left as it was, when the

@@ -64,11 +64,26 @@ TEST_F(CaldavCycleTest, ChangedOnBothMachinesFollowsTheConflictRule) {
     std::ifstream keptText(kept->path());
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptText), {}), std::string(300, 'a') + "\n");
 
-    // The settled texts go back to A with the next cycle.
+    // The settled texts go back to A with the next cycle, and A's text that B kept aside
+    // travels with B's event: A keeps it aside too and says so.
     ASSERT_EQ(vdirsyncer(b).status, 0);
     ASSERT_EQ(vdirsyncer(a).status, 0);
-    ASSERT_EQ(syncMessages(a).status, 0);
+    const ProgramRun onA = syncMessages(a);
+    EXPECT_EQ(onA.status, 1) << onA.describe();
+    EXPECT_NE(onA.err.find("2026-12-25: changed on both sides; another machine's sync kept its text, this message "
+                           "file's is in " + a.vdir + "/.brindlemark/conflicts/2026-12-25-"),
+              std::string::npos)
+        << onA.err;
+    EXPECT_EQ(onA.err.find("2026-12-24"), std::string::npos) << onA.err;
     EXPECT_EQ(listed(a), listed(b));
+    const auto keptOnA = std::filesystem::directory_iterator(a.vdir + "/.brindlemark/conflicts");
+    ASSERT_NE(keptOnA, std::filesystem::directory_iterator());
+    std::ifstream keptTextOnA(keptOnA->path());
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptTextOnA), {}), std::string(300, 'a') + "\n");
+    // Told once: the cycles after it are quiet on both machines.
+    cycle(a, b);
+    EXPECT_EQ(syncMessages(a).err, "");
+    EXPECT_EQ(syncMessages(b).err, "");
 }
 
 TEST_F(CaldavCycleTest, AMistypedFileOnOneMachineLeavesEveryMessageOnTheServer) {
@@ -91,6 +106,45 @@ TEST_F(CaldavCycleTest, AMistypedFileOnOneMachineLeavesEveryMessageOnTheServer) 
     EXPECT_EQ(listed(a), all);
     EXPECT_EQ(listed(b), all);
     EXPECT_EQ(listed(mistyped), all);
+}
+
+}  // namespace
+}  // namespace bm::test
+
+namespace bm::test {
+namespace {
+
+// khal on A makes this program's event of 4 January one of three days (same file, same UID)
+// while the day is edited on A: the edit reaches B beside khal's event, which stays khal's,
+// and the server takes every item.
+TEST_F(CaldavCycleTest, AnOwnEventAnotherProgramMadeLongerStaysTheirsOnEveryMachine) {
+    ASSERT_EQ(brindlemark(a, {"add", "2027-01-04", "Ski"}).status, 0);
+    cycle(a, b);
+    const std::string moved =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//EN\r\nBEGIN:VEVENT\r\nUID:20270104@brindlemark\r\n"
+        "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\nDTEND;VALUE=DATE:20270107\r\n"
+        "SUMMARY:Moved by khal\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    std::string khalsFile;
+    for (const auto& entry : std::filesystem::directory_iterator(a.vdir)) {
+        if (entry.path().extension() == ".ics") khalsFile = entry.path();
+    }
+    ASSERT_FALSE(khalsFile.empty());
+    std::ofstream(khalsFile, std::ios::binary) << moved;
+    ASSERT_EQ(brindlemark(a, {"add", "2027-01-04", "Ski with Ann"}).status, 0);
+    const ProgramRun onA = syncMessages(a);
+    EXPECT_EQ(onA.status, 0) << onA.describe();
+    const ProgramRun up = vdirsyncer(a);
+    EXPECT_EQ(up.status, 0) << up.describe();
+    const ProgramRun down = vdirsyncer(b);
+    EXPECT_EQ(down.status, 0) << down.describe();
+    const ProgramRun onB = syncMessages(b);
+    EXPECT_EQ(onB.status, 0) << onB.describe();
+    const std::string shown = "2027-01-04  Ski with Ann\n            Moved by khal\n2027-01-05  Moved by khal\n"
+                              "2027-01-06  Moved by khal\n";
+    EXPECT_EQ(listed(a), shown);
+    EXPECT_EQ(listed(b), shown);
+    std::ifstream kept(khalsFile, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), moved);
 }
 
 }  // namespace

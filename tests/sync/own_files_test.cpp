@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "exchange/ical/ics_events.h"
+#include "exchange/sync/own_uid.h"
 #include "exchange/sync/vdir_writes.h"
 #include "sync_rig.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 class OwnFilesTest : public SyncRig {
 protected:
-    // The text of the one file holding this program's UID for `day` as a one-day event, and
-    // how many such files there are.
+    // The text of the one file holding one of this program's UIDs for `day` as a one-day
+    // event, and how many such files there are.
     std::pair<std::string, int> ownEvents(const std::string& day) const {
         std::string compact = day;
         std::erase(compact, '-');
@@ -23,7 +24,7 @@ protected:
         for (const std::string& name : vdirFiles()) {
             if (!name.ends_with(".ics")) continue;
             const IcsEvents read = readIcsEvents(vdirFile(name), {});
-            if (read.events.empty() || read.events[0].uid != compact + "@brindlemark") continue;
+            if (read.events.empty() || !sync::isOwnUid(parseIsoDate(day).value(), read.events[0].uid)) continue;
             if (read.events[0].days.size() != 1) continue;
             found = {read.events[0].text, found.second + 1};
         }
@@ -85,6 +86,8 @@ TEST_F(OwnFilesTest, AnOwnEventMadeLongerByAnotherProgramIsTheirsFromThen) {
     changeMessageOf("2027-01-04", "Ski with Ann");
 
     EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "brindlemark: 20270104@brindlemark.ics: was this program's event of 2027-01-04; another program "
+                     "made it one of its own, left as it is from now on\n");
     EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
     const Days shown{{"2027-01-04", "Ski with Ann\r\nMoved by khal"},
                      {"2027-01-05", "Moved by khal"},
@@ -124,6 +127,26 @@ TEST_F(OwnFilesTest, ASecondFileWithTheOwnUidIsAnotherProgramsEvent) {
         EXPECT_FALSE(dir.exists("vdir/20270105@brindlemark.ics"));
         EXPECT_EQ(messages(), (Days{{"2027-01-05", "Copy of the dentist"}}));
     }
+}
+
+// The day's own UIDs: the plain one and the numbered ones that free names take; an export's
+// UID (date and hash), another day's, or a number no name takes is no own UID.
+TEST(OwnUidTest, TellsTheDaysOwnUidsFromOthers) {
+    const sync::Day day{2027, 1, 5};
+    EXPECT_EQ(sync::ownUid(day), "20270105@brindlemark");
+    EXPECT_EQ(sync::ownUid(day, 2), "20270105-2@brindlemark");
+    const struct {
+        const char* uid;
+        bool own;
+    } cases[] = {
+        {"20270105@brindlemark", true},       {"20270105-2@brindlemark", true},
+        {"20270105-999@brindlemark", true},   {"20270105-1@brindlemark", false},
+        {"20270105-02@brindlemark", false},   {"20270105-1000@brindlemark", false},
+        {"20270106@brindlemark", false},      {"20270105-0123456789abcdef@brindlemark", false},
+        {"20270105-@brindlemark", false},     {"20270105-2@brindlemark.org", false},
+        {"x20270105@brindlemark", false},     {"20270105-2x@brindlemark", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(sync::isOwnUid(day, c.uid), c.own) << c.uid;
 }
 
 }  // namespace

@@ -336,6 +336,21 @@ TEST(RendererTest, SingleCellChangeIsAMoveAColourAndAGlyph) {
     EXPECT_EQ(sgrCount(bytes), 1);
 }
 
+// A changed glyph, six unchanged cells of another glyph, then four changed cells of that
+// glyph: rewriting the six on the way and repeating over all ten (6 bytes after the move)
+// costs less than moving across them (10).
+TEST(RendererTest, AShortGapIsRewrittenWhereThatCostsLessThanMovingAcross) {
+    ShownFrame last{colourfulPage(), {}};
+    for (Cell& cell : last.page[11]) cell = Cell{'x', 7, 0, false};
+    ShownFrame next = last;
+    next.page[11][9].ch = 'y';
+    last.page[11][9].ch = 'z';
+    for (int column = 16; column < 20; ++column) last.page[11][column].ch = 'q';
+    renderFrame(nullptr, last, {true, true, false});
+    const std::string bytes = renderFrame(&last, next, {true, true, false});
+    EXPECT_NE(bytes.find("yx\x1b[9b"), std::string::npos) << ::testing::PrintToString(bytes);
+}
+
 // Cursor moves in a frame's bytes: each stretch of addressing pieces (CSI H, A, B, C, D or G,
 // line feeds, carriage returns) with nothing else between them is one move.
 int cursorMoves(const std::string& bytes) {
