@@ -6,7 +6,8 @@ of headers only and both links of a cycle too, which the code model leaves out).
 The rules, for the program's own code (tests/ and bench/ sit above every floor and share
 their helpers freely, but see the program's headers only as the program's code does):
   - a folder holds the sources and headers of at most one library;
-  - a target's include folders are those cmake/layer_headers.cmake makes for it and for the
+  - a library with headers shows them through its own include folder, which
+    cmake/layer_headers.cmake makes; a target's include folders are its own and those of the
     libraries it links: it sees no other folder of the tree;
   - an #include names its header in quotes or in angle brackets, never through a macro, and
     the header it finds (next to the including file, then in the include folders, as the
@@ -24,7 +25,8 @@ import pathlib
 import re
 import sys
 
-CODE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp"}
+HEADER_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp"}
+CODE_SUFFIXES = HEADER_SUFFIXES | {".c", ".cc", ".cpp", ".cxx"}
 HEADER_LINKS = "layer_headers"  # the folder of the build tree cmake/layer_headers.cmake fills
 TEST_FOLDERS = ("tests", "bench")
 # Comments and the literals a comment marker may hide in; line splices go first, as they do
@@ -45,6 +47,8 @@ def read_code_model(build):
     targets = {}
     for entry in codemodel["configurations"][0]["targets"]:
         target = json.loads((reply / entry["jsonFile"]).read_text())
+        if target["type"] == "UTILITY":
+            continue  # a custom target: commands, no code of its own on a floor
         includes = []
         for group in target.get("compileGroups", []):
             for include in group.get("includes", []):
@@ -158,6 +162,12 @@ class Layers:
         for folder, names in sorted(self.folders.items()):
             if len(names) > 1:
                 yield f"{self.relative(folder)}/ holds the headers or sources of {', '.join(sorted(names))}"
+
+    def hidden_headers(self):
+        for name in sorted(n for n in self.libraries - set(self.exposed) if not self.test_target(n)):
+            folders = {s.parent for s in self.targets[name]["sources"]}
+            if any(p.suffix in HEADER_SUFFIXES for f in folders for p in f.iterdir()):
+                yield f"{name} shows its headers to nobody: give it a brindlemark_headers line"
 
     def foreign_include_folders(self):
         for name in sorted(self.targets):
@@ -279,6 +289,7 @@ class Layers:
 
     def breaches(self):
         yield from self.shared_folders()
+        yield from self.hidden_headers()
         yield from self.foreign_include_folders()
         yield from self.upward_includes()
         cycle = self.cycle()

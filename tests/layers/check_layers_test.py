@@ -54,6 +54,11 @@ CASES = [
      {"CMakeLists.txt": ROOT_FOR_EVERYONE},
      "middle has the include folder at the top of the source tree, which shows headers of more than "
      "itself and the libraries it links"),
+    ("a library whose headers no brindlemark_headers line shows",
+     {"extra/extra.h": "#pragma once\n", "extra/extra.cpp": '#include "extra/extra.h"\n',
+      "CMakeLists.txt": "add_library(extra STATIC extra/extra.cpp)\n",
+      "CONTRIBUTING.md": "| 0 | `extra/` | `extra` | |\n"},
+     "extra shows its headers to nobody: give it a brindlemark_headers line"),
     ("two libraries in one folder",
      {"middle/second.cpp": "int second() { return 3; }\n", "CMakeLists.txt": "add_library(second STATIC middle/second.cpp)\n"},
      "middle/ holds the headers or sources of middle, second"),
