@@ -13,8 +13,9 @@ their helpers freely, but see the program's headers only as the program's code d
     the header it finds (next to the including file, then in the include folders, as the
     compiler looks) lies in the including file's own folder or in the folder of a library its
     target links, directly or through others; never in a folder of no library;
-  - no link cycle, and every target is on the floor CONTRIBUTING.md's table gives it: one
-    above the highest floor it links, 0 when it links no library of the project.
+  - no link cycle, and every library is on the floor CONTRIBUTING.md's table gives it: one
+    above the highest floor it links, 0 when it links no library of the project (the
+    programs, linked by nothing, stand above them all).
 Usage: check_layers.py BUILD_DIR, after `cmake --graphviz=BUILD_DIR/link_graph/links.dot`
 with the query file BUILD_DIR/.cmake/api/v1/query/codemodel-v2 in place (scripts/test.sh
 does both). Prints each breach on a line of its own and exits 1 when there is one.
@@ -272,7 +273,8 @@ class Layers:
                 floors[name] = 1 + max(below) if below else 0
             return floors[name]
 
-        return {name: floor(name) for name in self.names if not self.test_target(name)}
+        # A program is linked by nothing: it stands above every floor.
+        return {name: floor(name) for name in self.libraries if not self.test_target(name)}
 
     def floor_breaches(self):
         table = read_floor_table(self.root)
@@ -308,7 +310,7 @@ def main():
         print(f"layers: {line}")
     if found:
         sys.exit(1)
-    print(f"layers: {len(layers.names)} targets, each on its floor, every include within what its target links")
+    print(f"layers: {len(layers.names)} targets, every library on its floor, every include within what its target links")
 
 
 if __name__ == "__main__":

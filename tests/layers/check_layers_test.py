@@ -63,7 +63,7 @@ CASES = [
      {"middle/second.cpp": "int second() { return 3; }\n", "CMakeLists.txt": "add_library(second STATIC middle/second.cpp)\n"},
      "middle/ holds the headers or sources of middle, second"),
     ("a library on another floor than the table says",
-     {"CONTRIBUTING.md": "| 3 | `app/` | `app` | |\n| 2 | `top/`, `middle/` | `top`, `middle` | |\n| 0 | `base/` | `base`, `fd` | |\n"},
+     {"CONTRIBUTING.md": "| top | `app/` | `app` | |\n| 2 | `top/`, `middle/` | `top`, `middle` | |\n| 0 | `base/` | `base`, `fd` | |\n"},
      "middle is on floor 1 (it links base, fd); CONTRIBUTING.md's table says 2"),
     ("a library the table leaves out",
      {"extra/extra.cpp": "int extra() { return 4; }\n",
