@@ -287,7 +287,10 @@ class Layers:
             elif table[name] != floor:
                 yield f"{name} is on floor {floor} ({why}); CONTRIBUTING.md's table says {table[name]}"
         for name in sorted(set(table) - set(floors)):
-            yield f"CONTRIBUTING.md's table names {name}, which CMake does not build"
+            if name in self.names:
+                yield f"CONTRIBUTING.md's table gives {name} a floor: it is a program, above every floor (`top`)"
+            else:
+                yield f"CONTRIBUTING.md's table names {name}, which CMake does not build"
 
     def breaches(self):
         yield from self.shared_folders()

@@ -22,7 +22,8 @@ MIDDLE = (HERE / "fixture" / "middle" / "middle.cpp").read_text()
 
 CYCLE = ("a link cycle", {"CMakeLists.txt": "target_link_libraries(base PRIVATE top)\n"},
          "a link cycle: base -> top -> middle -> base")
-# name, files written over the fixture ({path: text}; CMakeLists.txt's text is appended),
+APPENDED = {"CMakeLists.txt", "CONTRIBUTING.md"}  # the lines of a case go at their end
+# name, files written over the fixture ({path: text}; those of APPENDED get it at their end),
 # a line the check must print (None: it must pass).
 CASES = [
     ("accepted as it is", {}, None),
@@ -63,8 +64,11 @@ CASES = [
      {"middle/second.cpp": "int second() { return 3; }\n", "CMakeLists.txt": "add_library(second STATIC middle/second.cpp)\n"},
      "middle/ holds the headers or sources of middle, second"),
     ("a library on another floor than the table says",
-     {"CONTRIBUTING.md": "| top | `app/` | `app` | |\n| 2 | `top/`, `middle/` | `top`, `middle` | |\n| 0 | `base/` | `base`, `fd` | |\n"},
+     {"CONTRIBUTING.md": "| 2 | `middle/` | `middle` | |\n"},
      "middle is on floor 1 (it links base, fd); CONTRIBUTING.md's table says 2"),
+    ("a program on a floor of the table",
+     {"CONTRIBUTING.md": "| 3 | `tools/` | `app` | |\n"},
+     "CONTRIBUTING.md's table gives app a floor: it is a program, above every floor (`top`)"),
     ("a library the table leaves out",
      {"extra/extra.cpp": "int extra() { return 4; }\n",
       "CMakeLists.txt": "add_library(extra STATIC extra/extra.cpp)\ntarget_link_libraries(extra PRIVATE top)\n"},
@@ -89,7 +93,7 @@ def make_tree(scratch, files):
     for path, text in files.items():
         target = tree / path
         target.parent.mkdir(parents=True, exist_ok=True)
-        with open(target, "a" if path == "CMakeLists.txt" else "w") as out:
+        with open(target, "a" if path in APPENDED else "w") as out:
             out.write(text)
     return tree
 
