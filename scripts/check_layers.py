@@ -77,11 +77,10 @@ def read_link_graph(build):
 def read_exposed_folders(build):
     """The folder of the source tree whose headers each library shows (cmake/layer_headers.cmake)."""
     exposed = {}
-    for library in sorted((build / HEADER_LINKS).iterdir()):
-        for folder, _, files in os.walk(library):
-            for name in files:
-                exposed.setdefault(library.name, set()).add((pathlib.Path(folder) / name).resolve().parent)
-        exposed.setdefault(library.name, set())
+    libraries = sorted((build / HEADER_LINKS).iterdir()) if (build / HEADER_LINKS).is_dir() else []
+    for library in libraries:
+        exposed[library.name] = {(pathlib.Path(folder) / name).resolve().parent
+                                 for folder, _, files in os.walk(library) for name in files}
     return exposed
 
 

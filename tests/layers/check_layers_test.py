@@ -77,13 +77,14 @@ CASES = [
 ]
 
 # Whether the compiler takes the tree: each library sees the headers of what it links, and
-# the headers of no other.
+# the headers of no other. name, files written over the fixture, the header the compiler
+# cannot find (None: the tree builds).
 BUILDS = [
-    ("the fixture as it is", {}, True),
+    ("the fixture as it is", {}, None),
     ("an include of a library not linked",
-     {"middle/middle.cpp": "#include <top/top.h>\n" + MIDDLE}, False),
+     {"middle/middle.cpp": "#include <top/top.h>\n" + MIDDLE}, "top/top.h"),
     ("an include of a library of headers only not linked",
-     {"base/base.cpp": '#include "fd/fd.h"\n#include "base/base.h"\n\nint base() { return fd(); }\n'}, False),
+     {"base/base.cpp": '#include "fd/fd.h"\n#include "base/base.h"\n\nint base() { return fd(); }\n'}, "fd/fd.h"),
 ]
 
 
@@ -119,7 +120,8 @@ def check(files):
 def builds(files):
     with tempfile.TemporaryDirectory() as scratch:
         build = configure(make_tree(scratch, files))
-        return subprocess.run(["cmake", "--build", build], capture_output=True).returncode == 0
+        run = subprocess.run(["cmake", "--build", build], capture_output=True, text=True)
+        return run.returncode, run.stdout + run.stderr
 
 
 class LayerCheck(unittest.TestCase):
@@ -142,9 +144,13 @@ class LayerCheck(unittest.TestCase):
     def test_each_library_compiles_against_the_headers_of_what_it_links_only(self):
         with concurrent.futures.ThreadPoolExecutor(3) as pool:
             results = pool.map(lambda case: builds(case[1]), BUILDS)
-            for (name, _, compiles), built in zip(BUILDS, results):
+            for (name, _, missing), (status, output) in zip(BUILDS, results):
                 with self.subTest(name):
-                    self.assertEqual(built, compiles)
+                    if missing is None:
+                        self.assertEqual(status, 0, output)
+                    else:
+                        self.assertNotEqual(status, 0, output)
+                        self.assertRegex(output, f"{missing}: No such file|'{missing}' file not found")
 
 
 if __name__ == "__main__":
