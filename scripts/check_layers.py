@@ -6,14 +6,16 @@ of headers only and both links of a cycle too, which the code model leaves out).
 The rules, for the program's own code (tests/ and bench/ sit above every floor and share
 their helpers freely, but see the program's headers only as the program's code does):
   - a folder holds the sources and headers of at most one library;
-  - a target's include folders are those cmake/layer_headers.cmake makes for it and for the
+  - a library with headers shows them through its own include folder, which
+    cmake/layer_headers.cmake makes; a target's include folders are its own and those of the
     libraries it links: it sees no other folder of the tree;
   - an #include names its header in quotes or in angle brackets, never through a macro, and
     the header it finds (next to the including file, then in the include folders, as the
     compiler looks) lies in the including file's own folder or in the folder of a library its
     target links, directly or through others; never in a folder of no library;
-  - no link cycle, and every target is on the floor CONTRIBUTING.md's table gives it: one
-    above the highest floor it links, 0 when it links no library of the project.
+  - no link cycle, and every library is on the floor CONTRIBUTING.md's table gives it: one
+    above the highest floor it links, 0 when it links no library of the project (the
+    programs, linked by nothing, stand above them all).
 Usage: check_layers.py BUILD_DIR, after `cmake --graphviz=BUILD_DIR/link_graph/links.dot`
 with the query file BUILD_DIR/.cmake/api/v1/query/codemodel-v2 in place (scripts/test.sh
 does both). Prints each breach on a line of its own and exits 1 when there is one.
@@ -24,7 +26,8 @@ import pathlib
 import re
 import sys
 
-CODE_SUFFIXES = {".c", ".cc", ".cpp", ".cxx", ".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp"}
+HEADER_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inc", ".ipp"}
+CODE_SUFFIXES = HEADER_SUFFIXES | {".c", ".cc", ".cpp", ".cxx"}
 HEADER_LINKS = "layer_headers"  # the folder of the build tree cmake/layer_headers.cmake fills
 TEST_FOLDERS = ("tests", "bench")
 # Comments and the literals a comment marker may hide in; line splices go first, as they do
@@ -45,6 +48,8 @@ def read_code_model(build):
     targets = {}
     for entry in codemodel["configurations"][0]["targets"]:
         target = json.loads((reply / entry["jsonFile"]).read_text())
+        if target["type"] == "UTILITY":
+            continue  # a custom target: commands, no code of its own on a floor
         includes = []
         for group in target.get("compileGroups", []):
             for include in group.get("includes", []):
@@ -72,11 +77,10 @@ def read_link_graph(build):
 def read_exposed_folders(build):
     """The folder of the source tree whose headers each library shows (cmake/layer_headers.cmake)."""
     exposed = {}
-    for library in sorted((build / HEADER_LINKS).iterdir()):
-        for folder, _, files in os.walk(library):
-            for name in files:
-                exposed.setdefault(library.name, set()).add((pathlib.Path(folder) / name).resolve().parent)
-        exposed.setdefault(library.name, set())
+    libraries = sorted((build / HEADER_LINKS).iterdir()) if (build / HEADER_LINKS).is_dir() else []
+    for library in libraries:
+        exposed[library.name] = {(pathlib.Path(folder) / name).resolve().parent
+                                 for folder, _, files in os.walk(library) for name in files}
     return exposed
 
 
@@ -158,6 +162,12 @@ class Layers:
         for folder, names in sorted(self.folders.items()):
             if len(names) > 1:
                 yield f"{self.relative(folder)}/ holds the headers or sources of {', '.join(sorted(names))}"
+
+    def hidden_headers(self):
+        for name in sorted(n for n in self.libraries - set(self.exposed) if not self.test_target(n)):
+            folders = {s.parent for s in self.targets[name]["sources"]}
+            if any(p.suffix in HEADER_SUFFIXES for f in folders for p in f.iterdir()):
+                yield f"{name} shows its headers to nobody: give it a brindlemark_headers line"
 
     def foreign_include_folders(self):
         for name in sorted(self.targets):
@@ -262,7 +272,8 @@ class Layers:
                 floors[name] = 1 + max(below) if below else 0
             return floors[name]
 
-        return {name: floor(name) for name in self.names if not self.test_target(name)}
+        # A program is linked by nothing: it stands above every floor.
+        return {name: floor(name) for name in self.libraries if not self.test_target(name)}
 
     def floor_breaches(self):
         table = read_floor_table(self.root)
@@ -275,10 +286,14 @@ class Layers:
             elif table[name] != floor:
                 yield f"{name} is on floor {floor} ({why}); CONTRIBUTING.md's table says {table[name]}"
         for name in sorted(set(table) - set(floors)):
-            yield f"CONTRIBUTING.md's table names {name}, which CMake does not build"
+            if name in self.names:
+                yield f"CONTRIBUTING.md's table gives {name} a floor: it is a program, above every floor (`top`)"
+            else:
+                yield f"CONTRIBUTING.md's table names {name}, which CMake does not build"
 
     def breaches(self):
         yield from self.shared_folders()
+        yield from self.hidden_headers()
         yield from self.foreign_include_folders()
         yield from self.upward_includes()
         cycle = self.cycle()
@@ -297,7 +312,7 @@ def main():
         print(f"layers: {line}")
     if found:
         sys.exit(1)
-    print(f"layers: {len(layers.names)} targets, each on its floor, every include within what its target links")
+    print(f"layers: {len(layers.names)} targets, every library on its floor, every include within what its target links")
 
 
 if __name__ == "__main__":

@@ -22,7 +22,8 @@ MIDDLE = (HERE / "fixture" / "middle" / "middle.cpp").read_text()
 
 CYCLE = ("a link cycle", {"CMakeLists.txt": "target_link_libraries(base PRIVATE top)\n"},
          "a link cycle: base -> top -> middle -> base")
-# name, files written over the fixture ({path: text}; CMakeLists.txt's text is appended),
+APPENDED = {"CMakeLists.txt", "CONTRIBUTING.md"}  # the lines of a case go at their end
+# name, files written over the fixture ({path: text}; those of APPENDED get it at their end),
 # a line the check must print (None: it must pass).
 CASES = [
     ("accepted as it is", {}, None),
@@ -54,12 +55,20 @@ CASES = [
      {"CMakeLists.txt": ROOT_FOR_EVERYONE},
      "middle has the include folder at the top of the source tree, which shows headers of more than "
      "itself and the libraries it links"),
+    ("a library whose headers no brindlemark_headers line shows",
+     {"extra/extra.h": "#pragma once\n", "extra/extra.cpp": '#include "extra/extra.h"\n',
+      "CMakeLists.txt": "add_library(extra STATIC extra/extra.cpp)\n",
+      "CONTRIBUTING.md": "| 0 | `extra/` | `extra` | |\n"},
+     "extra shows its headers to nobody: give it a brindlemark_headers line"),
     ("two libraries in one folder",
      {"middle/second.cpp": "int second() { return 3; }\n", "CMakeLists.txt": "add_library(second STATIC middle/second.cpp)\n"},
      "middle/ holds the headers or sources of middle, second"),
     ("a library on another floor than the table says",
-     {"CONTRIBUTING.md": "| 3 | `app/` | `app` | |\n| 2 | `top/`, `middle/` | `top`, `middle` | |\n| 0 | `base/` | `base`, `fd` | |\n"},
+     {"CONTRIBUTING.md": "| 2 | `middle/` | `middle` | |\n"},
      "middle is on floor 1 (it links base, fd); CONTRIBUTING.md's table says 2"),
+    ("a program on a floor of the table",
+     {"CONTRIBUTING.md": "| 3 | `tools/` | `app` | |\n"},
+     "CONTRIBUTING.md's table gives app a floor: it is a program, above every floor (`top`)"),
     ("a library the table leaves out",
      {"extra/extra.cpp": "int extra() { return 4; }\n",
       "CMakeLists.txt": "add_library(extra STATIC extra/extra.cpp)\ntarget_link_libraries(extra PRIVATE top)\n"},
@@ -68,13 +77,14 @@ CASES = [
 ]
 
 # Whether the compiler takes the tree: each library sees the headers of what it links, and
-# the headers of no other.
+# the headers of no other. name, files written over the fixture, the header the compiler
+# cannot find (None: the tree builds).
 BUILDS = [
-    ("the fixture as it is", {}, True),
+    ("the fixture as it is", {}, None),
     ("an include of a library not linked",
-     {"middle/middle.cpp": "#include <top/top.h>\n" + MIDDLE}, False),
+     {"middle/middle.cpp": "#include <top/top.h>\n" + MIDDLE}, "top/top.h"),
     ("an include of a library of headers only not linked",
-     {"base/base.cpp": '#include "fd/fd.h"\n#include "base/base.h"\n\nint base() { return fd(); }\n'}, False),
+     {"base/base.cpp": '#include "fd/fd.h"\n#include "base/base.h"\n\nint base() { return fd(); }\n'}, "fd/fd.h"),
 ]
 
 
@@ -84,7 +94,7 @@ def make_tree(scratch, files):
     for path, text in files.items():
         target = tree / path
         target.parent.mkdir(parents=True, exist_ok=True)
-        with open(target, "a" if path == "CMakeLists.txt" else "w") as out:
+        with open(target, "a" if path in APPENDED else "w") as out:
             out.write(text)
     return tree
 
@@ -110,7 +120,8 @@ def check(files):
 def builds(files):
     with tempfile.TemporaryDirectory() as scratch:
         build = configure(make_tree(scratch, files))
-        return subprocess.run(["cmake", "--build", build], capture_output=True).returncode == 0
+        run = subprocess.run(["cmake", "--build", build], capture_output=True, text=True)
+        return run.returncode, run.stdout + run.stderr
 
 
 class LayerCheck(unittest.TestCase):
@@ -133,9 +144,13 @@ class LayerCheck(unittest.TestCase):
     def test_each_library_compiles_against_the_headers_of_what_it_links_only(self):
         with concurrent.futures.ThreadPoolExecutor(3) as pool:
             results = pool.map(lambda case: builds(case[1]), BUILDS)
-            for (name, _, compiles), built in zip(BUILDS, results):
+            for (name, _, missing), (status, output) in zip(BUILDS, results):
                 with self.subTest(name):
-                    self.assertEqual(built, compiles)
+                    if missing is None:
+                        self.assertEqual(status, 0, output)
+                    else:
+                        self.assertNotEqual(status, 0, output)
+                        self.assertRegex(output, f"{missing}: No such file|'{missing}' file not found")
 
 
 if __name__ == "__main__":
