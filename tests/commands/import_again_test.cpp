@@ -14,6 +14,7 @@
 
 #include "calendar/calendar_date.h"
 #include "commands/command_harness.h"
+#include "commands/ical/import_record.h"
 #include "support/ics_lines.h"
 
 namespace bm::test {
@@ -41,6 +42,13 @@ std::string calendarOf(const std::vector<Event>& events) {
 const Event kDentist{"dentist@test", "20270305T100000", "20270305T110000", "Dentist"};
 const Event kChoir{"choir@test", "20270305", "", "Choir"};
 const Event kSki{"ski@test", "20270310", "20270313", "Ski"};
+
+// How the record names an event: " " and the hash of its UID in hexadecimal, "\n".
+std::string recordUid(const Event& event) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(uidKey(event.uid)));
+    return " " + std::string(hex) + "\n";
+}
 
 class ImportAgain : public ::testing::Test {
 protected:
@@ -133,9 +141,9 @@ TEST_F(ImportAgain, ReplaceStaysAsItWas) {
 TEST_F(ImportAgain, ADamagedRecordCostsOnlyItsLines) {
     ASSERT_EQ(import({kDentist, kChoir}).status, 0);
     const std::string record = harness.dir.read("CAL.MSG.imported");
-    ASSERT_NE(record.find(" choir@test\n"), std::string::npos) << record;
+    ASSERT_NE(record.find(recordUid(kChoir)), std::string::npos) << record;
     std::string damaged = record;
-    damaged.replace(damaged.find(" dentist@test\n") - 16, 1, "z");
+    damaged.replace(damaged.find(recordUid(kDentist)) - 16, 1, "z");
     harness.dir.write("CAL.MSG.imported", "garbage\n" + damaged);
     const Event evening{kChoir.uid, "20270305", "", "Choir at eight"};
     const Event later{kDentist.uid, "20270305T113000", "20270305T123000", "Dentist"};
@@ -147,10 +155,11 @@ TEST_F(ImportAgain, ADamagedRecordCostsOnlyItsLines) {
 // its place; one that cannot be written is named, the days written stand.
 TEST_F(ImportAgain, TheRecordIsNoLinkAndAFailureToWriteItIsNamed) {
     const std::string record = harness.dir.file("CAL.MSG.imported");
-    harness.dir.write("victim", "2027-03-05 1 0000000000000000 dentist@test\n");
+    const std::string planted = "2027-03-05 1 0000000000000000" + recordUid(kDentist);
+    harness.dir.write("victim", planted);
     ASSERT_EQ(::symlink(harness.dir.file("victim").c_str(), record.c_str()), 0);
     ASSERT_EQ(import({kDentist}).status, 0);
-    EXPECT_EQ(harness.dir.read("victim"), "2027-03-05 1 0000000000000000 dentist@test\n");
+    EXPECT_EQ(harness.dir.read("victim"), planted);
     struct stat status {};
     ASSERT_EQ(::lstat(record.c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));
