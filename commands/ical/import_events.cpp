@@ -181,21 +181,17 @@ private:
             ++losses.daysThere;
             return;
         }
-        if (piece.earlier) {
+        // The same text as last time and not there: added as a new one.
+        if (piece.earlier && (!piece.bytes || lineBlockOf(*piece.bytes) != *piece.earlier)) {
             const std::optional<LineSpan> span = findBlock(text, *piece.earlier);
             if (span) {
                 replaceLines(text, *span, piece.bytes.value_or(""));
                 losses.replaced = true;
                 return;
             }
-            // The same text as last time, no longer there whole: the user changed or removed it.
-            if (piece.bytes && lineBlockOf(*piece.bytes) == *piece.earlier) {
-                ++losses.daysThere;
-                return;
-            }
             losses.reports.push_back(
                 piece.bytes ? "changed since an earlier import, whose lines on " + isoDateText(date) +
-                                  " were edited since: both kept"
+                                  " were edited or taken out since: added beside what is there"
                             : "no longer on " + isoDateText(date) +
                                   ", where the lines an earlier import wrote were edited since: they stay");
         }

@@ -82,8 +82,8 @@ TEST_F(ImportAgain, TheSameFileTwiceAddsNothingTheSecondTime) {
                         "2027-03-11  Ski\n2027-03-12  Ski\n");
 }
 
-// The user's own lines around the event's, and an event whose lines the user took out: the
-// import sees its text is there, or was, and adds nothing.
+// The user's own lines around the event's: the import sees its text is there and adds
+// nothing. An event the user took out, or a message file made anew, gets its lines again.
 TEST_F(ImportAgain, TheUsersOwnLinesBesideTheEventStay) {
     ASSERT_EQ(import({kDentist, kChoir}).status, 0);
     ASSERT_EQ(harness.run({"add", "2027-03-05", "Bring the card\n10:00-11:00 Dentist\nChoir\nthen lunch"}).status, 0);
@@ -93,8 +93,13 @@ TEST_F(ImportAgain, TheUsersOwnLinesBesideTheEventStay) {
     EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            10:00-11:00 Dentist\n            Choir\n"
                         "            then lunch\n");
     ASSERT_EQ(harness.run({"add", "2027-03-05", "Bring the card\nChoir"}).status, 0);
+    const Outcome back = import({kDentist, kChoir});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.err, "brindlemark: 1 event was already there and not added again\n");
+    EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            Choir\n            10:00-11:00 Dentist\n");
+    ASSERT_EQ(::unlink(harness.messageFile.c_str()), 0);
     EXPECT_EQ(import({kDentist, kChoir}).status, 0);
-    EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            Choir\n");
+    EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist\n            Choir\n");
 }
 
 TEST_F(ImportAgain, AChangedEventTakesThePlaceOfItsEarlierLines) {
@@ -122,7 +127,7 @@ TEST_F(ImportAgain, AChangedEventWhoseLinesTheUserEditedLeavesBoth) {
     const Outcome again = import({later});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "brindlemark: event 1 on 2027-03-05 \"Dentist\": changed since an earlier import, whose "
-                         "lines on 2027-03-05 were edited since: both kept\n");
+                         "lines on 2027-03-05 were edited or taken out since: added beside what is there\n");
     EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist, bring the card\n            11:30-12:30 Dentist\n");
 }
 
