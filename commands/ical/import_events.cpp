@@ -37,7 +37,7 @@ struct EventLosses {
     std::string summary;
     std::optional<CalendarDate> start;
     std::vector<std::string> reports;
-    std::string uid;
+    UidKey uid = 0;
     std::size_t cut = 0;
     std::size_t daysLeft = 0;   // its days not yet joined
     std::size_t days = 0;       // the days it lands on
@@ -46,11 +46,9 @@ struct EventLosses {
 };
 
 // The record's entry for the UID on the day, when there is one.
-std::optional<LineBlock> earlierBlock(const ImportRecord& record, const std::string& uid, const CalendarDate& date) {
-    const auto entries = record.find(uid);
-    if (uid.empty() || entries == record.end()) return std::nullopt;
-    const auto block = entries->second.find(date);
-    if (block == entries->second.end()) return std::nullopt;
+std::optional<LineBlock> earlierBlock(const ImportRecord& record, UidKey uid, const CalendarDate& date) {
+    const auto block = record.find({uid, date});
+    if (uid == 0 || block == record.end()) return std::nullopt;
     return block->second;
 }
 
@@ -100,19 +98,20 @@ public:
     // The event's pieces; each day of it that no later event lands on is whole.
     void add(const IcsEvent& event) {
         const std::size_t number = firstUntold_ + untold_.size();
+        const UidKey uid = uidKey(event.uid);
         Cp437Text text = storedTextInLatin(event.text);
-        const auto left = number == lastOfUid(event.uid) ? plan_.daysLeft.find(event.uid) : plan_.daysLeft.end();
+        const auto left = number == lastOfUid(uid) ? plan_.daysLeft.find(uid) : plan_.daysLeft.end();
         const std::size_t leftDays = left == plan_.daysLeft.end() ? 0 : left->second.size();
-        untold_.push_back({event.summary, event.start, conversionReports(event, text), event.uid, 0,
+        untold_.push_back({event.summary, event.start, conversionReports(event, text), uid, 0,
                            event.days.size() + leftDays, event.days.size()});
         std::string converted = event.text;  // the text `text` holds in CP437
         for (const EventDay& day : event.days) {
             if (day.text != converted) text = storedTextInLatin(converted = day.text);
-            addPiece(day.date, {number, text.bytes, earlierBlock(plan_.earlier, event.uid, day.date)});
+            addPiece(day.date, {number, text.bytes, earlierBlock(plan_.earlier, uid, day.date)});
         }
         for (std::size_t i = 0; i < leftDays; ++i) {
             const CalendarDate date = left->second[i];
-            addPiece(date, {number, std::nullopt, earlierBlock(plan_.earlier, event.uid, date)});
+            addPiece(date, {number, std::nullopt, earlierBlock(plan_.earlier, uid, date)});
         }
         if (whole_.size() >= daysPerBatch_) write();
     }
@@ -140,7 +139,7 @@ public:
     const ImportRecord& record() const { return record_; }
 
 private:
-    std::size_t lastOfUid(const std::string& uid) const {
+    std::size_t lastOfUid(UidKey uid) const {
         const auto last = plan_.lastOfUid.find(uid);
         return last == plan_.lastOfUid.end() ? 0 : last->second;
     }
@@ -157,25 +156,27 @@ private:
 
     // The day's new text: its message unless replaced, then each piece on a line of its
     // own, cut at the field's length; the characters each event lost to the cut are counted.
-    // None when nothing is left of it.
-    std::optional<std::string> joinedText(const CalendarDate& date, const std::vector<Piece>& pieces) {
+    // None when nothing is left of it; `unchanged` tells a message that stays as it was.
+    std::optional<std::string> joinedText(const CalendarDate& date, const std::vector<Piece>& pieces, bool& unchanged) {
         std::string text;
         const auto found = messages_.find(date);
         if (!replace_ && found != messages_.end()) {
             text = messageFile(store_).readRecord(found->second.records.front()).text();
         }
+        const std::string before = found != messages_.end() && !replace_ ? text : std::string();
         for (const Piece& piece : pieces) {
             EventLosses& losses = untold_[piece.event - firstUntold_];
             --losses.daysLeft;
             place(text, date, piece, losses);
-            if (losses.uid.empty()) continue;
+            if (losses.uid == 0) continue;
             if (piece.bytes) {
-                record_[losses.uid][date] = lineBlockOf(*piece.bytes);
-            } else if (const auto entries = record_.find(losses.uid); entries != record_.end()) {
-                entries->second.erase(date);
+                record_[{losses.uid, date}] = lineBlockOf(*piece.bytes);
+            } else {
+                record_.erase({losses.uid, date});
             }
         }
         cutToTextField(text);
+        unchanged = found != messages_.end() && !replace_ && text == before;
         const bool onlyRemovals = std::ranges::none_of(pieces, [](const Piece& piece) { return piece.bytes.has_value(); });
         if (text.empty() && onlyRemovals) return std::nullopt;
         return text;
@@ -188,21 +189,17 @@ private:
             ++losses.daysThere;
             return;
         }
-        if (piece.earlier) {
+        // The same text as last time and not there: added as a new one.
+        if (piece.earlier && (!piece.bytes || lineBlockOf(*piece.bytes) != *piece.earlier)) {
             const std::optional<LineSpan> span = findBlock(text, *piece.earlier);
             if (span) {
                 replaceLines(text, *span, piece.bytes.value_or(""));
                 losses.replaced = true;
                 return;
             }
-            // The same text as last time, no longer there whole: the user changed or removed it.
-            if (piece.bytes && lineBlockOf(*piece.bytes) == *piece.earlier) {
-                ++losses.daysThere;
-                return;
-            }
             losses.reports.push_back(
                 piece.bytes ? "changed since an earlier import, whose lines on " + isoDateText(date) +
-                                  " were edited since: both kept"
+                                  " were edited or taken out since: added beside what is there"
                             : "no longer on " + isoDateText(date) +
                                   ", where the lines an earlier import wrote were edited since: they stay");
         }
@@ -215,7 +212,12 @@ private:
 
     void write() {
         DayTexts texts;
-        for (const auto& [date, pieces] : whole_) texts.emplace_hint(texts.end(), date, joinedText(date, pieces));
+        // A day whose message stays as it was (its events there already) is not written again.
+        for (const auto& [date, pieces] : whole_) {
+            bool unchanged = false;
+            std::optional<std::string> text = joinedText(date, pieces, unchanged);
+            if (!unchanged) texts.emplace_hint(texts.end(), date, std::move(text));
+        }
         batches_.write(texts);
         whole_.clear();
         tellFinished();
@@ -258,23 +260,24 @@ private:
 
 ImportPlan planImport(const EventPasses& events, ImportRecord earlier, bool replace) {
     ImportPlan plan;
-    std::map<std::string, std::set<CalendarDate>> uidDays;  // of the UIDs earlier imports wrote
+    std::set<std::pair<UidKey, CalendarDate>> landed;  // the days of the UIDs earlier imports wrote
     plan.sameEvents = events([&](const IcsEvent& event) {
         for (const EventDay& day : event.days) plan.lastEvent[day.date] = plan.events;
-        if (!event.uid.empty() && earlier.contains(event.uid)) {
-            plan.lastOfUid[event.uid] = plan.events;
-            std::set<CalendarDate>& days = uidDays[event.uid];
-            for (const EventDay& day : event.days) days.insert(day.date);
+        const UidKey uid = uidKey(event.uid);
+        if (uid != 0 && holdsUid(earlier, uid)) {
+            plan.lastOfUid[uid] = plan.events;
+            for (const EventDay& day : event.days) landed.insert({uid, day.date});
         }
         ++plan.events;
     });
-    for (const auto& [uid, days] : uidDays) {
+    for (const auto& [uid, last] : plan.lastOfUid) {
         if (replace) break;
-        const std::size_t last = plan.lastOfUid[uid];
-        for (const auto& entry : earlier[uid]) {
-            if (days.contains(entry.first)) continue;
-            plan.daysLeft[uid].push_back(entry.first);
-            std::size_t& lastOfDay = plan.lastEvent.try_emplace(entry.first, last).first->second;
+        for (auto entry = earlier.lower_bound({uid, CalendarDate{}}); entry != earlier.end() && entry->first.first == uid;
+             ++entry) {
+            const CalendarDate date = entry->first.second;
+            if (landed.contains(entry->first)) continue;
+            plan.daysLeft[uid].push_back(date);
+            std::size_t& lastOfDay = plan.lastEvent.try_emplace(date, last).first->second;
             lastOfDay = std::max(lastOfDay, last);
         }
     }

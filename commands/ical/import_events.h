@@ -34,8 +34,8 @@ struct ImportPlan {
     std::map<CalendarDate, std::size_t> lastEvent;
     bool sameEvents = true;  // the pass found the events as the reader's own first pass did
     ImportRecord earlier;    // what earlier imports wrote
-    std::map<std::string, std::size_t> lastOfUid;                // the last event of each UID
-    std::map<std::string, std::vector<CalendarDate>> daysLeft;  // by UID: the days it left
+    std::map<UidKey, std::size_t> lastOfUid;                // the last event of each UID it holds
+    std::map<UidKey, std::vector<CalendarDate>> daysLeft;  // by UID: the days it left
 };
 
 enum class Imported {

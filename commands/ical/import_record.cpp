@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/system/file_descriptor.h"
+#include "platform/text/stable_hash.h"
 #include "store/message_store.h"
 #include "store/system_error.h"
 #include "store/whole_file.h"
@@ -30,7 +31,7 @@ std::optional<CalendarDate> isoDate(std::string_view word) {
     return date;
 }
 
-// "2027-03-05 2 9c1f0e7a44d2b3c1 uid" into the record; false when it does not read.
+// "2027-03-05 2 9c1f0e7a44d2b3c1 5f0c2a9d13e4b877" into the record; false when it does not read.
 bool readLine(std::string_view line, ImportRecord& record) {
     const std::size_t countEnd = line.find(' ', 11);
     if (line.size() < 12 || line[10] != ' ' || countEnd == std::string_view::npos) return false;
@@ -38,25 +39,37 @@ bool readLine(std::string_view line, ImportRecord& record) {
     if (hashEnd == std::string_view::npos || hashEnd + 1 >= line.size()) return false;
     const std::optional<CalendarDate> date = isoDate(line.substr(0, 10));
     LineBlock block;
+    UidKey uid = 0;
     const auto number = [&](std::size_t from, std::size_t to, auto& into, int base) {
         return std::from_chars(line.data() + from, line.data() + to, into, base).ptr == line.data() + to;
     };
-    if (!date || !number(11, countEnd, block.lines, 10) || !number(countEnd + 1, hashEnd, block.hash, 16)) return false;
-    if (block.lines == 0) return false;
-    record[std::string(line.substr(hashEnd + 1))][*date] = block;
+    if (!date || !number(11, countEnd, block.lines, 10) || !number(countEnd + 1, hashEnd, block.hash, 16) ||
+        !number(hashEnd + 1, line.size(), uid, 16)) {
+        return false;
+    }
+    if (block.lines == 0 || uid == 0) return false;
+    record[{uid, *date}] = block;
     return true;
 }
 
-// A UID the record can hold on one line.
-bool fitsOnALine(std::string_view uid) {
-    if (uid.empty()) return false;
-    for (const char c : uid) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
-    }
-    return true;
+std::string hexadecimal(std::uint64_t value) {
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(value));
+    return text;
 }
 
 }  // namespace
+
+UidKey uidKey(std::string_view uid) {
+    if (uid.empty()) return 0;
+    const std::uint64_t hash = stableHash(uid);
+    return hash == 0 ? 1 : hash;
+}
+
+bool holdsUid(const ImportRecord& record, UidKey uid) {
+    const auto first = record.lower_bound({uid, CalendarDate{}});
+    return first != record.end() && first->first.first == uid;
+}
 
 std::string importRecordPath(const std::string& messagePath) {
     const MessageFilePlace place = placeOfMessageFile(messagePath);
@@ -76,13 +89,10 @@ ImportRecord parseImportRecord(std::string_view text) {
 
 std::string formatImportRecord(const ImportRecord& record) {
     std::string text;
-    char hash[17];
-    for (const auto& [uid, days] : record) {
-        if (!fitsOnALine(uid)) continue;
-        for (const auto& [date, block] : days) {
-            std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(block.hash));
-            text += isoDateText(date) + " " + std::to_string(block.lines) + " " + hash + " " + uid + "\n";
-        }
+    text.reserve(record.size() * 48);
+    for (const auto& [key, block] : record) {
+        text += isoDateText(key.second) + " " + std::to_string(block.lines) + " " + hexadecimal(block.hash) + " " +
+                hexadecimal(key.first) + "\n";
     }
     return text;
 }

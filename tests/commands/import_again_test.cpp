@@ -14,6 +14,7 @@
 
 #include "calendar/calendar_date.h"
 #include "commands/command_harness.h"
+#include "commands/ical/import_record.h"
 #include "support/ics_lines.h"
 
 namespace bm::test {
@@ -41,6 +42,13 @@ std::string calendarOf(const std::vector<Event>& events) {
 const Event kDentist{"dentist@test", "20270305T100000", "20270305T110000", "Dentist"};
 const Event kChoir{"choir@test", "20270305", "", "Choir"};
 const Event kSki{"ski@test", "20270310", "20270313", "Ski"};
+
+// How the record names an event: " " and the hash of its UID in hexadecimal, "\n".
+std::string recordUid(const Event& event) {
+    char hex[17];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(uidKey(event.uid)));
+    return " " + std::string(hex) + "\n";
+}
 
 class ImportAgain : public ::testing::Test {
 protected:
@@ -74,8 +82,8 @@ TEST_F(ImportAgain, TheSameFileTwiceAddsNothingTheSecondTime) {
                         "2027-03-11  Ski\n2027-03-12  Ski\n");
 }
 
-// The user's own lines around the event's, and an event whose lines the user took out: the
-// import sees its text is there, or was, and adds nothing.
+// The user's own lines around the event's: the import sees its text is there and adds
+// nothing. An event the user took out, or a message file made anew, gets its lines again.
 TEST_F(ImportAgain, TheUsersOwnLinesBesideTheEventStay) {
     ASSERT_EQ(import({kDentist, kChoir}).status, 0);
     ASSERT_EQ(harness.run({"add", "2027-03-05", "Bring the card\n10:00-11:00 Dentist\nChoir\nthen lunch"}).status, 0);
@@ -85,8 +93,13 @@ TEST_F(ImportAgain, TheUsersOwnLinesBesideTheEventStay) {
     EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            10:00-11:00 Dentist\n            Choir\n"
                         "            then lunch\n");
     ASSERT_EQ(harness.run({"add", "2027-03-05", "Bring the card\nChoir"}).status, 0);
+    const Outcome back = import({kDentist, kChoir});
+    EXPECT_EQ(back.status, 0);
+    EXPECT_EQ(back.err, "brindlemark: 1 event was already there and not added again\n");
+    EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            Choir\n            10:00-11:00 Dentist\n");
+    ASSERT_EQ(::unlink(harness.messageFile.c_str()), 0);
     EXPECT_EQ(import({kDentist, kChoir}).status, 0);
-    EXPECT_EQ(listed(), "2027-03-05  Bring the card\n            Choir\n");
+    EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist\n            Choir\n");
 }
 
 TEST_F(ImportAgain, AChangedEventTakesThePlaceOfItsEarlierLines) {
@@ -114,7 +127,7 @@ TEST_F(ImportAgain, AChangedEventWhoseLinesTheUserEditedLeavesBoth) {
     const Outcome again = import({later});
     EXPECT_EQ(again.status, 1);
     EXPECT_EQ(again.err, "brindlemark: event 1 on 2027-03-05 \"Dentist\": changed since an earlier import, whose "
-                         "lines on 2027-03-05 were edited since: both kept\n");
+                         "lines on 2027-03-05 were edited or taken out since: added beside what is there\n");
     EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist, bring the card\n            11:30-12:30 Dentist\n");
 }
 
@@ -133,9 +146,9 @@ TEST_F(ImportAgain, ReplaceStaysAsItWas) {
 TEST_F(ImportAgain, ADamagedRecordCostsOnlyItsLines) {
     ASSERT_EQ(import({kDentist, kChoir}).status, 0);
     const std::string record = harness.dir.read("CAL.MSG.imported");
-    ASSERT_NE(record.find(" choir@test\n"), std::string::npos) << record;
+    ASSERT_NE(record.find(recordUid(kChoir)), std::string::npos) << record;
     std::string damaged = record;
-    damaged.replace(damaged.find(" dentist@test\n") - 16, 1, "z");
+    damaged.replace(damaged.find(recordUid(kDentist)) - 16, 1, "z");
     harness.dir.write("CAL.MSG.imported", "garbage\n" + damaged);
     const Event evening{kChoir.uid, "20270305", "", "Choir at eight"};
     const Event later{kDentist.uid, "20270305T113000", "20270305T123000", "Dentist"};
@@ -147,10 +160,11 @@ TEST_F(ImportAgain, ADamagedRecordCostsOnlyItsLines) {
 // its place; one that cannot be written is named, the days written stand.
 TEST_F(ImportAgain, TheRecordIsNoLinkAndAFailureToWriteItIsNamed) {
     const std::string record = harness.dir.file("CAL.MSG.imported");
-    harness.dir.write("victim", "2027-03-05 1 0000000000000000 dentist@test\n");
+    const std::string planted = "2027-03-05 1 0000000000000000" + recordUid(kDentist);
+    harness.dir.write("victim", planted);
     ASSERT_EQ(::symlink(harness.dir.file("victim").c_str(), record.c_str()), 0);
     ASSERT_EQ(import({kDentist}).status, 0);
-    EXPECT_EQ(harness.dir.read("victim"), "2027-03-05 1 0000000000000000 dentist@test\n");
+    EXPECT_EQ(harness.dir.read("victim"), planted);
     struct stat status {};
     ASSERT_EQ(::lstat(record.c_str(), &status), 0);
     EXPECT_TRUE(S_ISREG(status.st_mode));

@@ -52,8 +52,9 @@ struct ImportFile {
 const std::string kEarlierBefore = recordBytes("March 1, 2027", "one\r\nold a") + deletedRecordBytes() +
                                    recordBytes("March 3, 2027", "three\r\nold e") +
                                    recordBytes("March 5, 2027", "old e");
-const ImportRecord kEarlier{{"a", {{{2027, 3, 1}, lineBlockOf("old a")}}},
-                            {"e", {{{2027, 3, 3}, lineBlockOf("old e")}, {{2027, 3, 5}, lineBlockOf("old e")}}}};
+const ImportRecord kEarlier{{{uidKey("a"), {2027, 3, 1}}, lineBlockOf("old a")},
+                            {{uidKey("e"), {2027, 3, 3}}, lineBlockOf("old e")},
+                            {{uidKey("e"), {2027, 3, 5}}, lineBlockOf("old e")}};
 
 std::ostream& operator<<(std::ostream& os, const ImportFile& c) { return os << c.name; }
 

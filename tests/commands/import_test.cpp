@@ -384,6 +384,18 @@ TEST(ImportFile, StandardInputAndAFolder) {
     EXPECT_EQ(folder.err, "Error: Path/File access error: " + harness.dir.file("folder") + "\n");
 }
 
+// The same through the calendar's binary, which hands import to its helper with standard input.
+TEST(ImportFile, StandardInputThroughTheCalendarsBinary) {
+    const char* binary = std::getenv("BRINDLEMARK_BINARY");
+    ASSERT_NE(binary, nullptr) << "run by ctest, which names the binary";
+    CommandHarness harness;
+    harness.dir.write("in.ics", oneEvent({"DTSTART;VALUE=DATE:20270105", "SUMMARY:Piped"}));
+    const std::string command = std::string(binary) + " -f " + harness.messageFile + " import - < " +
+                                harness.dir.file("in.ics");
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(harness.run({"list"}).out, "2027-01-05  Piped\n");
+}
+
 // Room for one new day, the import brings two and a day already in the file: nothing is
 // written, not even the days that would have fitted.
 TEST(ImportFile, WithoutRoomForEveryNewDayItWritesNone) {

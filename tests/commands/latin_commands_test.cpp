@@ -63,5 +63,36 @@ TEST(LatinCommands, WithoutTheHelperTheTextIsStoredAsBeforeAndStderrSaysWhy) {
     EXPECT_EQ(runBinary(dir, alone, "show 2027-01-05").out, "αα σε\n");
 }
 
+// A helper that hangs is stopped at its bound, one that answers nonsense is not believed:
+// the text is stored as without the helper, and the warning says which it was.
+TEST(LatinCommands, AHelperThatHangsOrAnswersNonsenseIsNotWaitedForOrBelieved) {
+    const struct {
+        const char* what;
+        const char* script;
+        const char* warning;
+    } helpers[] = {
+        {"hangs", "exec sleep 60", "it did not answer within 5 s"},
+        {"answers nonsense", "printf 'a\\0b'", "its answer did not read"},
+        {"fails", "exit 4", "it failed"},
+    };
+    for (const auto& helper : helpers) {
+        SCOPED_TRACE(helper.what);
+        TempDirectory dir;
+        std::filesystem::create_directories(dir.file("bin"));
+        std::filesystem::create_directories(dir.file("libexec/brindlemark"));
+        const std::string alone = dir.file("bin/brindlemark");
+        std::filesystem::copy_file(calendarBinary(), alone);
+        dir.write("libexec/brindlemark/brindlemark-latin", std::string("#!/bin/sh\n") + helper.script + "\n");
+        ASSERT_EQ(::chmod(dir.file("libexec/brindlemark/brindlemark-latin").c_str(), 0755), 0);
+        const BinaryRun added = runBinary(dir, alone, "add 2027-01-05 'Καλημέρα κόσμε'");
+        EXPECT_EQ(added.status, 0);
+        EXPECT_NE(added.err.find("brindlemark: warning: not written in Latin: " +
+                                 dir.file("bin/../libexec/brindlemark/brindlemark-latin") + ": " + helper.warning + "\n"),
+                  std::string::npos)
+            << added.err;
+        EXPECT_EQ(runBinary(dir, alone, "show 2027-01-05").out, "αα σε\n");
+    }
+}
+
 }  // namespace
 }  // namespace bm::test
