@@ -71,7 +71,8 @@ std::string ownEventCalendar(const Day& day, const std::string& text, const std:
 
 std::optional<std::string> replacedTextOf(std::string_view ics) {
     if (ics.find(kReplacedProperty) == std::string_view::npos) return std::nullopt;
-    const ParsedIcs parsed = parseIcs(ics);
+    WorkUnits zoneBudget = kZoneBudget;
+    const ParsedIcs parsed = parseIcs(ics, zoneBudget);
     if (!parsed.root) return std::nullopt;
     icalcomponent* event = icalcomponent_isa(parsed.root.get()) == ICAL_VEVENT_COMPONENT
                                ? parsed.root.get()
