@@ -35,10 +35,9 @@ std::unique_ptr<FileSystem> openForWriting(MessageStore& store, const std::strin
     store.names = place.names;
     const StartUpFindings found = openMessageFile(store, *fs, Holder::Writer);
     if (found.backupNameTaken) {
-        notes << "brindlemark: " << pathIn(place.directory, place.names.old)
-              << " is no backup of Brindlemark's; it was left as it is"
-              << (found.messageFileCreated ? " and " + pathIn(place.directory, place.names.message) + " was made new"
-                                           : "")
+        notes << "brindlemark: "
+              << backupNameTakenNote(found, pathIn(place.directory, place.names.old),
+                                     pathIn(place.directory, place.names.message))
               << "\n";
     }
     return fs;

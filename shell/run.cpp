@@ -18,10 +18,8 @@ namespace {
 // Another file under the backup's name stays as it is; the user hears of it once.
 void tellBackupNameTaken(Program& program, const StartUpFindings& found) {
     const MessageFileNames& names = program.store.names;
-    std::string text = names.old + " is no backup of Brindlemark's; it was left as it is";
-    text += found.messageFileCreated ? " and " + names.message + " was made new." : ".";
     program.toolkit.takeBackdrop();
-    program.toolkit.messageBox(text, 0, "Brindlemark");
+    program.toolkit.messageBox(backupNameTakenNote(found, names.old, names.message) + ".", 0, "Brindlemark");
 }
 
 void startUp(Program& program) {

@@ -60,6 +60,9 @@ struct StartUpFindings {
     bool backupNameTaken = false;
     bool messageFileCreated = false;  // there was no message file; an empty one was made
 };
+// What the user is told of a backup name taken, the files named as given: "B is no backup
+// of Brindlemark's; it was left as it is", and " and M was made new" when it was.
+std::string backupNameTakenNote(const StartUpFindings& found, const std::string& backup, const std::string& message);
 
 // Who opens the file: one calendar at a time runs over a message file, while any number of
 // other writers share it with that calendar and with each other, each holding the

@@ -121,6 +121,11 @@ void setCounters(MessageStore& store, FileSystem* fs, std::unique_ptr<RecordFile
 
 }  // namespace
 
+std::string backupNameTakenNote(const StartUpFindings& found, const std::string& backup, const std::string& message) {
+    return backup + " is no backup of Brindlemark's; it was left as it is" +
+           (found.messageFileCreated ? " and " + message + " was made new" : "");
+}
+
 StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder holder) {
     const MessageFileNames& names = store.names;
     const DirectoryLock lock(fs);
