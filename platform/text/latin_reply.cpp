@@ -1,4 +1,4 @@
-#include "exchange/message_text/latin_reply.h"
+#include "platform/text/latin_reply.h"
 
 namespace bm {
 
