@@ -12,7 +12,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/text/latin_reply.h"
+#include "exchange/message_text/latin_reply.h"
 #include "platform/system/file_descriptor.h"
 
 namespace bm {

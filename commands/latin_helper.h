@@ -2,13 +2,13 @@
 // The helper with ICU that writes text of scripts code page 437 does not hold in Latin
 // (brindlemark-latin, installed beside brindlemark-ical), run by add and edit so the
 // calendar's binary never loads ICU: the text on its standard input, its answer in the form
-// of platform/text/latin_reply.h on its standard output, within a bounded time.
+// of exchange/message_text/latin_reply.h on its standard output, within a bounded time.
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/text/latin_reply.h"
+#include "exchange/message_text/latin_reply.h"
 
 namespace bm {
 

@@ -36,7 +36,8 @@ DayText dayTextOf(std::string_view utf8) {
     if (droppedLetters(day.text) && utf8.size() <= kMaxLatinInput && utf8.find('\0') == std::string_view::npos) {
         HelperLatin latin = latinFromHelper(utf8);
         if (latin.failure.empty()) {
-            day.text = storedText(LatinReply{std::move(latin.utf8), std::move(latin.runs)});
+            day.text = storedText(latin.utf8);
+            day.text.transliterated = std::move(latin.runs);
         } else {
             day.latinFailure = std::move(latin.failure);
         }

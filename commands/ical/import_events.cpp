@@ -91,14 +91,14 @@ public:
     void add(const IcsEvent& event) {
         const std::size_t number = firstUntold_ + untold_.size();
         const UidKey uid = uidKey(event.uid);
-        Cp437Text text = storedText(inLatinWhereCp437Lacks(event.text));
+        Cp437Text text = storedTextInLatin(event.text);
         const auto left = number == lastOfUid(uid) ? plan_.daysLeft.find(uid) : plan_.daysLeft.end();
         const std::size_t leftDays = left == plan_.daysLeft.end() ? 0 : left->second.size();
         untold_.push_back({event.summary, event.start, conversionReports(event, text), uid, 0,
                            event.days.size() + leftDays, event.days.size()});
         std::string converted = event.text;  // the text `text` holds in CP437
         for (const EventDay& day : event.days) {
-            if (day.text != converted) text = storedText(inLatinWhereCp437Lacks(converted = day.text));
+            if (day.text != converted) text = storedTextInLatin(converted = day.text);
             addPiece(day.date, {number, text.bytes, earlierBlock(plan_.earlier, uid, day.date)});
         }
         for (std::size_t i = 0; i < leftDays; ++i) {

@@ -100,4 +100,11 @@ LatinReply inLatinWhereCp437Lacks(std::string_view utf8) {
     return result;
 }
 
+Cp437Text storedTextInLatin(std::string_view utf8) {
+    LatinReply latin = inLatinWhereCp437Lacks(utf8);
+    Cp437Text text = storedText(latin.utf8);
+    text.transliterated = std::move(latin.runs);
+    return text;
+}
+
 }  // namespace bm

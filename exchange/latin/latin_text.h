@@ -14,11 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text/latin_reply.h"
+#include "exchange/message_text/latin_reply.h"
+#include "exchange/message_text/message_text.h"
 
 namespace bm {
 
-// The text with its runs in Latin, and each run, in order (storedText takes it on).
+// The text with its runs in Latin, and each run, in order.
 LatinReply inLatinWhereCp437Lacks(std::string_view utf8);
+
+// storedText of the text with its runs in Latin; the result names them.
+Cp437Text storedTextInLatin(std::string_view utf8);
 
 }  // namespace bm

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <utility>
 
 #include "platform/text/cp437.h"
 #include "store/message_record.h"
@@ -65,12 +64,6 @@ void closeGaps(Cp437Text& text) {
 Cp437Text storedText(std::string_view utf8) {
     Cp437Text text = utf8ToCp437(withLineBreaks(utf8, "\r\n"));
     closeGaps(text);
-    return text;
-}
-
-Cp437Text storedText(LatinReply latin) {
-    Cp437Text text = storedText(latin.utf8);
-    text.transliterated = std::move(latin.runs);
     return text;
 }
 

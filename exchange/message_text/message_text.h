@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "platform/text/cp437_text.h"
-#include "platform/text/latin_reply.h"
 
 namespace bm {
 
@@ -14,9 +13,6 @@ namespace bm {
 // mapping typed text takes; `dropped` names what has no form in CP437, and a blank it leaves
 // doubled or at a line's start or end goes with it (`droppedAt` then no longer applies).
 Cp437Text storedText(std::string_view utf8);
-// The same of a text whose runs of other scripts were written in Latin (exchange/latin or the
-// helper); the result names those runs.
-Cp437Text storedText(LatinReply latin);
 // A message text as UTF-8; every line break (CR LF, or a lone CR or LF) becomes one LF, or
 // `lineBreak` where given.
 std::string shownText(std::string_view cp437, std::string_view lineBreak = "\n");

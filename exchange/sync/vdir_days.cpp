@@ -197,10 +197,10 @@ void takeTexts(const Day& day, VdirDay& found, const std::map<std::string, Texts
         const std::string& text = texts->second.at(day);
         if (file.own) {
             found.utf8 = text;
-            found.conversion = storedText(inLatinWhereCp437Lacks(found.utf8));
+            found.conversion = storedTextInLatin(found.utf8);
             found.text = found.conversion.bytes;
         } else {
-            found.others[file.name] = storedText(inLatinWhereCp437Lacks(text));
+            found.others[file.name] = storedTextInLatin(text);
             found.othersNew.insert(file.name);
         }
     }
@@ -227,7 +227,7 @@ void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
         std::string refused;
-        found.others[name] = storedText(inLatinWhereCp437Lacks(textOn(bytes ? firstEvent(*bytes, refused) : std::nullopt, day)));
+        found.others[name] = storedTextInLatin(textOn(bytes ? firstEvent(*bytes, refused) : std::nullopt, day));
     }
 }
 

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "exchange/latin/latin_text.h"
-#include "exchange/message_text/message_text.h"
 
 namespace bm::test {
 namespace {
@@ -24,7 +23,7 @@ class InLatin : public ::testing::TestWithParam<LatinCase> {};
 
 TEST_P(InLatin, WhereCodePage437LacksALetterOfTheRun) {
     const LatinCase& c = GetParam();
-    const Cp437Text text = storedText(inLatinWhereCp437Lacks(c.utf8));
+    const Cp437Text text = storedTextInLatin(c.utf8);
     EXPECT_EQ(shownText(text.bytes), c.stored);
     EXPECT_EQ(text.transliterated, c.runs);
     EXPECT_TRUE(text.dropped.empty());
@@ -55,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // What has no letter stays for the conversion to drop and name, as before.
 TEST(InLatin, SymbolsOfNoScriptAreLeftToTheConversion) {
-    const Cp437Text text = storedText(inLatinWhereCp437Lacks("Snow \u2603 day"));
+    const Cp437Text text = storedTextInLatin("Snow \u2603 day");
     EXPECT_EQ(text.bytes, "Snow day");
     EXPECT_EQ(text.dropped, U"\u2603");
     EXPECT_TRUE(text.transliterated.empty());

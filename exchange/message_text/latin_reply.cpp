@@ -1,4 +1,4 @@
-#include "platform/text/latin_reply.h"
+#include "exchange/message_text/latin_reply.h"
 
 namespace bm {
 
