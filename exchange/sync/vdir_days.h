@@ -46,7 +46,8 @@ std::vector<std::string> otherEventFiles(const VdirDay& found);
 // Reads the text on `day` of the day's other programs' events not read yet.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
-// Every name the vdir itself holds, in order: a name for a new own event file must be free.
+// Every name the vdir itself holds: a name for a new own event file must be free. Listed in
+// no order; sorted by the sync once it writes an event file.
 using VdirNames = std::vector<std::string>;
 
 struct VdirSide {
