@@ -238,6 +238,12 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
 
 }  // namespace
 
+bool holdsOwnEvent(std::string_view ics, const Day& day) {
+    std::string refused;
+    const std::optional<FirstEvent> event = firstEvent(ics, refused);
+    return refused.empty() && event && event->own && event->days.front().date == day;
+}
+
 std::optional<std::string> ownEventFile(const VdirDay& found) {
     const auto own = std::ranges::find(found.files, true, &EventFile::own);
     if (own == found.files.end()) return std::nullopt;

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/message_text/message_text.h"
@@ -38,6 +39,10 @@ struct VdirDay {
     std::set<std::string> othersNew;  // those read because they are new or changed since the last sync
     bool othersChanged = false;       // another program's event appeared, changed or went since then
 };
+
+// Whether `ics` holds this program's own event of `day` in its form: of that one day, with
+// one of the day's own UIDs.
+bool holdsOwnEvent(std::string_view ics, const Day& day);
 
 // The file of this program's own event of the day, when it has one.
 std::optional<std::string> ownEventFile(const VdirDay& found);
