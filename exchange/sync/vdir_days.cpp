@@ -163,6 +163,7 @@ bool rememberedAsOwn(const SyncState& state, std::map<std::string, KnownFile>::c
 // Of several files of the own form on one day, the one the state knows as the day's own
 // event is it, else the first in name order; the others are other programs' events.
 void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
+    if (std::ranges::count(found.files, true, &EventFile::own) <= 1) return;
     auto own = std::ranges::find_if(found.files, [&](const EventFile& file) {
         const auto known = state.files.find(file.name);
         return file.own && known != state.files.end() && known->second.own && known->second.day == day;
@@ -172,8 +173,8 @@ void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
 }
 
 // Places every event file under its day (another program's under each day it covers): unchanged known files by the state, the others by
-// reading them. The first own file of a day (in name order) is its own event; another file
-// with the same UID is taken as another program's, so it is shown and never touched.
+// reading them. Of the own files of a day one is its own event (keepOneOwnFile); another
+// file with an own UID is taken as another program's, so it is shown and never touched.
 // The files are taken in name order, the state's order, so that each is found in the state
 // by walking it once, and this program's own files (named by their day) come in day order.
 Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, const SyncState& state,
@@ -264,6 +265,12 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
 
 }  // namespace
 
+bool holdsOwnEvent(std::string_view ics, const Day& day) {
+    std::string refused;
+    const std::optional<FirstEvent> event = firstEvent(ics, refused);
+    return refused.empty() && event && event->own && event->days.front().date == day;
+}
+
 std::optional<std::string> ownEventFile(const VdirDay& found) {
     const auto own = std::ranges::find(found.files, true, &EventFile::own);
     if (own == found.files.end()) return std::nullopt;
@@ -309,7 +316,6 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     VdirNames names;
     names.reserve(listed.size());
     for (VdirFiles::Entry& entry : listed) names.push_back(std::move(entry.name));
-    std::ranges::sort(names);
     return {std::move(listing.days), std::move(names), listing.skipped};
 }
 

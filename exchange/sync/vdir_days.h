@@ -8,6 +8,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "exchange/message_text/message_text.h"
@@ -39,6 +40,10 @@ struct VdirDay {
     bool othersChanged = false;       // another program's event appeared, changed or went since then
 };
 
+// Whether `ics` holds this program's own event of `day` in its form: of that one day, with
+// one of the day's own UIDs.
+bool holdsOwnEvent(std::string_view ics, const Day& day);
+
 // The file of this program's own event of the day, when it has one.
 std::optional<std::string> ownEventFile(const VdirDay& found);
 // The other programs' event files of the day, in name order.
@@ -46,7 +51,8 @@ std::vector<std::string> otherEventFiles(const VdirDay& found);
 // Reads the text on `day` of the day's other programs' events not read yet.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
-// Every name the vdir itself holds, in order: a name for a new own event file must be free.
+// Every name the vdir itself holds: a name for a new own event file must be free. Listed in
+// no order; sorted by the sync once it writes an event file.
 using VdirNames = std::vector<std::string>;
 
 struct VdirSide {

@@ -3,6 +3,7 @@
 // then the state of the completed sync. Stopped anywhere, the next sync finishes the job.
 #include "exchange/sync/vdir_sync.h"
 
+#include <algorithm>
 #include <set>
 
 #include "exchange/message_text/text_report.h"
@@ -92,6 +93,10 @@ constexpr std::size_t kFilesSyncedOneByOne = 64;
 // All new event files are written first and synced, then put in place. Returns the days
 // another program changed meanwhile, left to the next sync.
 std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::time_t stamp) {
+    // The names are looked up only for the days whose own event file is written.
+    if (std::ranges::any_of(plans, [](const auto& entry) { return entry.second.writes.events; })) {
+        std::ranges::sort(sides.vdirNames);
+    }
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events || !plan.outcome.text) continue;

@@ -19,12 +19,16 @@ std::string joinPath(std::string_view folder, std::string_view name) {
 }
 
 // The one rule for replacing or removing an event file: `name` is the day's own event file
-// as the sync read it (proven this program's by its form and the state) and unchanged since,
-// or a name that no file held then or holds now.
-bool mayReplace(VdirFiles& files, const VdirDay& found, const VdirNames& names, const std::string& name) {
+// as the sync found it (by its form and the state), unchanged since, and read now it holds
+// the day's own event in its form, so that no line of the state alone makes a file ours; or
+// it is a name that no file held then or holds now.
+bool mayReplace(VdirFiles& files, const Day& day, const VdirDay& found, const VdirNames& names,
+                const std::string& name) {
     const auto read = std::ranges::find(found.files, name, &EventFile::name);
     if (read == found.files.end()) return !std::ranges::binary_search(names, name) && !files.identity(name);
-    return read->own && files.identity(name) == read->identity;
+    if (!read->own || read->identity.size > kMaxVdirFileBytes || files.identity(name) != read->identity) return false;
+    const std::optional<std::string> bytes = files.read(name);
+    return bytes && holdsOwnEvent(*bytes, day);
 }
 
 // A dot in front keeps the temporary file out of what other vdir programs read.
@@ -80,7 +84,7 @@ std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
                                                     const VdirNames& names, const DayText& text) {
     const std::string own = ownFileName(day, found, names);
-    if (!mayReplace(files, found, names, own)) {
+    if (!mayReplace(files, day, found, names, own)) {
         if (text) files.remove(temporaryPath("", own));
         return std::nullopt;
     }

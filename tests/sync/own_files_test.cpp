@@ -129,6 +129,26 @@ TEST_F(OwnFilesTest, ASecondFileWithTheOwnUidIsAnotherProgramsEvent) {
     }
 }
 
+// A state edited by hand to call another program's unchanged file this program's own event
+// of its day: the file is read before it would be replaced or removed, and stays as it is.
+TEST_F(OwnFilesTest, AStateLineCallingAnotherProgramsFileOwnIsNotBelieved) {
+    const std::string theirs = otherEvent("party-7", "2027-01-05", "Party at Ann's");
+    writeEventFile("party.ics", theirs);
+    writeMessages({});
+    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+    std::string state = vdirFile(sync::kStatePath);
+    const std::size_t line = state.find("file 2027-01-05 ");
+    ASSERT_NE(line, std::string::npos) << state;
+    state.replace(line, 5, "own ");
+    writeEventFile(sync::kStatePath, state);
+    for (const std::string text : {"Party at Ann's, bring wine", ""}) {
+        SCOPED_TRACE(text);
+        changeMessageOf("2027-01-05", text);
+        syncOnce();
+        EXPECT_EQ(vdirFile("party.ics"), theirs);
+    }
+}
+
 // The day's own UIDs: the plain one and the numbered ones that free names take; an export's
 // UID (date and hash), another day's, or a number no name takes is no own UID.
 TEST(OwnUidTest, TellsTheDaysOwnUidsFromOthers) {
