@@ -267,7 +267,7 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
 
 bool holdsOwnEvent(std::string_view ics, const Day& day) {
     std::string refused;
-    const std::optional<FirstEvent> event = firstEvent(ics, refused);
+    const std::optional<FileEvents> event = fileEvents(ics, refused);
     return refused.empty() && event && event->own && event->days.front().date == day;
 }
 
