@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "exchange/ical/bounded_parse.h"
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/in_order.h"
@@ -43,7 +44,9 @@ struct FileEvents {
 // `refused` says why the file was not read, when it was not.
 std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
-    refused = std::move(read.refused);
+    // A vdir file is one item: one of its zones past the budget leaves it out whole.
+    refused = read.zonesLeftOut ? std::string(kZoneRefusal) : std::move(read.refused);
+    if (!refused.empty()) return std::nullopt;
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
     std::size_t events = 0;
