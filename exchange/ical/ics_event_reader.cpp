@@ -214,9 +214,9 @@ void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
 IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
     TextLines lines(icsText);
     IcsEventReader reader(lines, expansion);
-    IcsEvents read{{}, reader.refused(), reader.zonesLeftOut()};
+    IcsEvents read{{}, reader.refused(), reader.zonesLeftOut() ? kZoneRefusal : ""};
     reader.forEach([&](IcsEvent&& event) { read.events.push_back(std::move(event)); });
-    if (!reader.refused().empty()) return {{}, reader.refused()};
+    if (!reader.refused().empty()) return {{}, reader.refused(), {}};
     return read;
 }
 

@@ -71,7 +71,9 @@ struct Expansion {
 struct IcsEvents {
     std::vector<IcsEvent> events;
     std::string refused;  // empty when the text was read
-    bool zonesLeftOut = false;  // a zone went past the budget of zones: its events are skipped
+    // Why a zone was left out, in words, when one went past the budget of zones (its
+    // events are skipped); empty when none was.
+    std::string zonesLeftOut;
 };
 IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion);
 

@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "exchange/ical/bounded_parse.h"
 #include "exchange/ical/event_form.h"
 #include "exchange/ical/ics_events.h"
 #include "exchange/sync/in_order.h"
@@ -45,7 +44,7 @@ struct FileEvents {
 std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
     // A vdir file is one item: one of its zones past the budget leaves it out whole.
-    refused = read.zonesLeftOut ? std::string(kZoneRefusal) : std::move(read.refused);
+    refused = read.zonesLeftOut.empty() ? std::move(read.refused) : std::move(read.zonesLeftOut);
     if (!refused.empty()) return std::nullopt;
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
