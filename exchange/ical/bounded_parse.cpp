@@ -61,9 +61,8 @@ char* nextPiece(char* out, std::size_t size, void* data) {
     return out;
 }
 
-// The changes of a zone's rules as libical expands them, from each part's DTSTART to
-// kZoneLastYear, within what is left of `budget`; false when they go past it.
-bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
+// Whether the changes of the zone's parts stay within `budget`, which keeps what is left.
+bool zonePartsBounded(icalcomponent* zone, WorkUnits& budget) {
     for (icalcomponent* part = icalcomponent_get_first_component(zone, ICAL_ANY_COMPONENT); part != nullptr;
          part = icalcomponent_get_next_component(zone, ICAL_ANY_COMPONENT)) {
         const icaltimetype start = icalcomponent_get_dtstart(part);
@@ -77,6 +76,16 @@ bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
         }
     }
     return true;
+}
+
+// The changes of a zone's rules as libical expands them, from each part's DTSTART to
+// kZoneLastYear, within what is left of `budget` and kMaxZoneWork; false past either.
+bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
+    WorkUnits share = std::min(budget, kMaxZoneWork);
+    const WorkUnits given = share;
+    const bool bounded = zonePartsBounded(zone, share);
+    budget -= given - share;
+    return bounded;
 }
 
 // Whether every zone in or under the component, at any depth (which the nesting bound keeps
@@ -127,7 +136,7 @@ ParsedIcs parseIcs(std::string_view text, WorkUnits& zoneBudget) {
     icalparser_free(parser);
     if (parsed.root && !zonesBounded(parsed.root.get(), zoneBudget)) {
         parsed.root.reset();
-        parsed.refused = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
+        parsed.refused = kZoneRefusal;
     }
     return parsed;
 }

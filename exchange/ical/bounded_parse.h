@@ -24,10 +24,17 @@ struct ParsedIcs {
 // The work libical may spend expanding the zones of one text, to kZoneLastYear: a real
 // zone's two yearly rules from 1601 take about 33,000, so this holds seven such zones.
 inline constexpr WorkUnits kZoneBudget = WorkUnits{1} << 18;
+// What one zone may take of it: two such zones' work, so that one hostile zone leaves the
+// others of the text room.
+inline constexpr WorkUnits kMaxZoneWork = WorkUnits{1} << 16;
 // libical expands a zone up to a few years past the latest one it is asked about.
 inline constexpr int kZoneLastYear = 2104;
 
-// `zoneBudget` is what is left for the text's zones, and keeps what is left after them.
+// Why a text with a zone past the budget is refused, in words.
+inline constexpr const char* kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
+
+// `zoneBudget` is what is left for the text's zones, and keeps what is left after them. A
+// text with a zone past it is refused.
 ParsedIcs parseIcs(std::string_view text, WorkUnits& zoneBudget);
 
 // Why a text nested deeper than kMaxNesting is refused, in words.

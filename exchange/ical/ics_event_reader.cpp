@@ -42,6 +42,23 @@ bool mayRepeatOrOverride(std::string_view text) {
            letters.find("RECURRENCE-ID") != std::string::npos;
 }
 
+// The TZID a zone's text gives itself: the value of its first TZID line.
+std::string tzidOf(std::string_view zone) {
+    for (std::size_t at = 0; at < zone.size();) {
+        std::size_t end = zone.find('\n', at);
+        if (end == std::string_view::npos) end = zone.size();
+        std::string_view line = zone.substr(at, end - at);
+        if (line.size() > 5 && (line[0] == 'T' || line[0] == 't') && (line[1] == 'Z' || line[1] == 'z') &&
+            (line[2] == 'I' || line[2] == 'i') && (line[3] == 'D' || line[3] == 'd') && line[4] == ':') {
+            line.remove_prefix(5);
+            while (line.ends_with('\r')) line.remove_suffix(1);
+            return std::string(line);
+        }
+        at = end + 1;
+    }
+    return {};
+}
+
 std::string cutReport(const CutProperty& cut) {
     return "its " + cut.name + " beyond its first " + std::to_string(kMaxPropertyBytes) + " bytes not read (" +
            std::to_string(cut.bytesLeftOut) + " bytes more)";
@@ -108,28 +125,36 @@ struct IcsEventReader::State {
         forEachItem(item, each);
     }
 
-    // The zones of each calendar, each calendar parsed once with nothing but its zones.
+    // The zones of each calendar, each zone parsed on its own and held to the budget of
+    // their expansion; one past it is left out, and the events in it are skipped.
     void readZones() {
-        std::vector<std::string> zones;
+        std::vector<std::vector<std::string>> zones;  // by calendar number, each zone's text
         const int deepest = splitComponents(lines, [&](ComponentText&& component) {
             if (component.calendar >= zones.size()) zones.resize(component.calendar + 1);
-            if (component.name == "VTIMEZONE") zones[component.calendar] += component.text;
+            if (component.name == "VTIMEZONE") zones[component.calendar].push_back(std::move(component.text));
         });
         if (deepest > kMaxNesting) {
             refused = nestingRefusal();
             return;
         }
-        for (const std::string& text : zones) {
-            if (text.empty()) {
+        for (const std::vector<std::string>& texts : zones) {
+            if (texts.empty()) {
                 calendars.emplace_back();
                 continue;
             }
-            ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", zonesLeft);
-            if (!parsed.refused.empty()) {
-                refused = std::move(parsed.refused);
-                return;
+            IcalComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+            for (const std::string& text : texts) {
+                const ParsedIcs parsed = parseIcs("BEGIN:VCALENDAR\r\n" + text + "END:VCALENDAR\r\n", zonesLeft);
+                if (!parsed.refused.empty()) {
+                    found.refusedZones.insert(tzidOf(text));
+                    continue;
+                }
+                while (icalcomponent* zone = icalcomponent_get_first_component(parsed.root.get(), ICAL_ANY_COMPONENT)) {
+                    icalcomponent_remove_component(parsed.root.get(), zone);
+                    icalcomponent_add_component(calendar.get(), zone);
+                }
             }
-            calendars.push_back(std::move(parsed.root));
+            calendars.push_back(std::move(calendar));
         }
     }
 
@@ -152,6 +177,8 @@ IcsEventReader::IcsEventReader(IcsLines& lines, const Expansion& expansion)
 IcsEventReader::~IcsEventReader() = default;
 
 const std::string& IcsEventReader::refused() const { return state_->refused; }
+
+bool IcsEventReader::zonesLeftOut() const { return !state_->found.refusedZones.empty(); }
 
 void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
     State& state = *state_;
@@ -187,9 +214,9 @@ void IcsEventReader::forEach(const std::function<void(IcsEvent&&)>& take) {
 IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion) {
     TextLines lines(icsText);
     IcsEventReader reader(lines, expansion);
-    IcsEvents read{{}, reader.refused()};
+    IcsEvents read{{}, reader.refused(), reader.zonesLeftOut() ? kZoneRefusal : ""};
     reader.forEach([&](IcsEvent&& event) { read.events.push_back(std::move(event)); });
-    if (!reader.refused().empty()) return {{}, reader.refused()};
+    if (!reader.refused().empty()) return {{}, reader.refused(), {}};
     return read;
 }
 

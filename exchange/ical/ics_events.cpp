@@ -10,6 +10,7 @@
 #include "exchange/ical/html_text.h"
 #include "exchange/ical/ical_handle.h"
 #include "exchange/ical/rule_walk.h"
+#include "platform/text/visible_text.h"
 
 namespace bm {
 
@@ -286,7 +287,22 @@ namespace {
 
 // Why the component lands on no day, when it does not: a to-do, a cancelled event, or an
 // override of a later occurrence that is not expanded.
+// The TZID of the component's times that names a zone left out, when one does.
+std::optional<std::string> refusedZoneOf(icalcomponent* component, const std::set<std::string>& refusedZones) {
+    if (refusedZones.empty()) return std::nullopt;
+    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); property != nullptr;
+         property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+        const char* name = tzid ? icalparameter_get_tzid(tzid) : nullptr;
+        if (name != nullptr && refusedZones.contains(name)) return name;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found) {
+    if (const std::optional<std::string> zone = refusedZoneOf(component, found.refusedZones)) {
+        return "skipped: its time zone (" + visibleText(*zone) + ") changes more often than real zones do";
+    }
     if (icalcomponent_isa(component) == ICAL_VTODO_COMPONENT) return "skipped: a to-do (VTODO)";
     if (icalcomponent_get_status(component) == ICAL_STATUS_CANCELLED) return "skipped: cancelled (STATUS:CANCELLED)";
     const std::optional<CalendarDate> replaced = replacedDay(component);

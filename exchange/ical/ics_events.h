@@ -71,6 +71,9 @@ struct Expansion {
 struct IcsEvents {
     std::vector<IcsEvent> events;
     std::string refused;  // empty when the text was read
+    // Why a zone was left out, in words, when one went past the budget of zones (its
+    // events are skipped); empty when none was.
+    std::string zonesLeftOut;
 };
 IcsEvents readIcsEvents(std::string_view icsText, const Expansion& expansion);
 
@@ -90,6 +93,9 @@ public:
     // first show in a pass of forEach: a writer checks this after a whole pass, before it
     // writes.
     const std::string& refused() const;
+    // Whether a zone of the text went past the budget of zones and was left out (the
+    // events in it are skipped, and say so).
+    bool zonesLeftOut() const;
     // One more pass: each event to `take`, in the order of the text; none when refused.
     void forEach(const std::function<void(IcsEvent&&)>& take);
 

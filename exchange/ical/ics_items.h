@@ -18,6 +18,9 @@ using ReplacedDays = std::map<std::string, std::set<CalendarDate>>;
 struct ItemsSeen {
     ReplacedDays replaced;
     std::map<std::string, CalendarDate> repeatingStart;  // the start day of each repeating event
+    // The TZIDs of the text's zones left out, beyond the budget of their expansion: an event
+    // in one of them is skipped.
+    std::set<std::string> refusedZones;
 };
 
 // What the item adds to `found`: an override's day, a repeating event's start.

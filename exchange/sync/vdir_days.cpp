@@ -47,7 +47,9 @@ struct FileEvents {
 // `refused` says why the file was not read, when it was not.
 std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
     IcsEvents read = readIcsEvents(ics, {});
-    refused = std::move(read.refused);
+    // A vdir file is one item: one of its zones past the budget leaves it out whole.
+    refused = read.zonesLeftOut.empty() ? std::move(read.refused) : std::move(read.zonesLeftOut);
+    if (!refused.empty()) return std::nullopt;
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
     std::size_t events = 0;

@@ -14,7 +14,7 @@
 
 #include "calendar/calendar_date.h"
 #include "commands/command_harness.h"
-#include "support/hostile_ics.h"
+#include "exchange/ical/bounded_parse.h"
 #include "commands/ical/import_events.h"
 #include "store/file_system.h"
 #include "store/message_files.h"

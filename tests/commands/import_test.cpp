@@ -433,6 +433,10 @@ TEST_P(HostileImport, EndsAtOnceRefusedOrRead) {
             EXPECT_EQ(outcome.status, 3);
             EXPECT_EQ(outcome.err, "brindlemark: " + file + ": " + c.refusal + "; nothing imported\n");
             EXPECT_EQ(harness.fileBytes(), messages);
+        } else if (*c.skipped != '\0') {
+            EXPECT_EQ(outcome.status, 1) << outcome.err;
+            EXPECT_NE(outcome.err.find(c.skipped), std::string::npos) << outcome.err;
+            EXPECT_EQ(harness.fileBytes(), messages);
         } else {
             EXPECT_EQ(outcome.status, 1) << outcome.err;
             EXPECT_NE(outcome.err.find("beyond 400 cut"), std::string::npos) << outcome.err;
@@ -498,6 +502,27 @@ TEST(ImportFile, AnExpansionPastTheBudgetSkipsTheEventAndReadsTheRest) {
         EXPECT_EQ(outcome.err, c.named);
         EXPECT_EQ(harness.run({"list"}).out, "2027-03-01  Kept\n");
     }
+}
+
+// A zone whose changes go past its share of the budget of zones is left out: the event in
+// it is skipped and named, and the events in the file's other zones, read first, are read.
+TEST(ImportFile, AZoneOfTooManyChangesSkipsItsEventsAndReadsTheRest) {
+    const LocalZone zone("Europe/Berlin");
+    std::string text = everyDayZonesIcs(20);
+    const std::string invitation = otherCalendar("exchange_invitation.ics");
+    const std::size_t zoneStart = invitation.find("BEGIN:VTIMEZONE");
+    const std::size_t zoneEnd = invitation.find("END:VTIMEZONE\r\n") + std::string("END:VTIMEZONE\r\n").size();
+    text.insert(text.find("BEGIN:VTIMEZONE"), invitation.substr(zoneStart, zoneEnd - zoneStart));
+    text.insert(text.rfind("END:VCALENDAR"),
+                icsLines({"BEGIN:VEVENT", "UID:kept", "DTSTART;TZID=W. Europe Standard Time:20270301T100000",
+                          "DTEND;TZID=W. Europe Standard Time:20270301T110000", "SUMMARY:Kept", "END:VEVENT"}));
+    CommandHarness harness;
+    harness.dir.write("in.ics", text);
+    const Outcome outcome = harness.run({"import", harness.dir.file("in.ics")});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.err, "brindlemark: event 1 on 2027-01-05 \"Zone\": skipped: its time zone (Daily 1) changes more "
+                           "often than real zones do\n");
+    EXPECT_EQ(harness.run({"list"}).out, "2027-03-01  10:00-11:00 Kept\n");
 }
 
 // An event of a DURATION of two thousand years lands on its first year of days, and says so,

@@ -57,24 +57,23 @@ std::string longLineIcs(std::size_t length) {
            std::string(length, 'a') + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
 
-const char* const kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
-
 std::vector<HostileIcs> hostileIcsCases() {
-    return {{"secondlyZone", secondlyZoneIcs(), kZoneRefusal},
-            {"twentyZonesOfEveryDay", everyDayZonesIcs(20), kZoneRefusal},
-            {"nested50000Deep", nestedIcs(50000), "components nested more than 16 deep"},
+    const char* const zoneSkipped = "changes more often than real zones do";
+    return {{"secondlyZone", secondlyZoneIcs(), "", zoneSkipped},
+            {"twentyZonesOfEveryDay", everyDayZonesIcs(20), "", zoneSkipped},
+            {"nested50000Deep", nestedIcs(50000), "components nested more than 16 deep", ""},
             {"lowercaseNesting", [] {
                  std::string text = nestedIcs(40);
                  for (char& c : text) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
                  return text;
-             }(), "components nested more than 16 deep"},
+             }(), "components nested more than 16 deep", ""},
             {"secondlyZoneInsideAComponentOfNoKnownName", [] {
                  // The zone and the event inside an unknown component: the calendar's name garbled.
                  std::string text = secondlyZoneIcs();
                  text.replace(0, std::string("BEGIN:VCALENDAR").size(), "BEGIN:VCALENDAX");
                  return text;
-             }(), kZoneRefusal},
-            {"longLine8MB", longLineIcs(8u << 20), ""}};
+             }(), "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
+            {"longLine8MB", longLineIcs(8u << 20), "", ""}};
 }
 
 }  // namespace bm::test

@@ -12,6 +12,7 @@ struct HostileIcs {
     const char* name;
     std::string text;
     const char* refusal;  // a part of what the reader says, empty when the text is read
+    const char* skipped;  // when read: why its one event is skipped; empty when it is not
 };
 
 // A VTIMEZONE whose STANDARD rule is FREQ=SECONDLY, and an event at 09:00 in that zone.
@@ -26,9 +27,6 @@ std::string everyDayRulesIcs(int events);
 std::string nestedIcs(int depth);
 // One event whose DESCRIPTION is one line of `length` letters.
 std::string longLineIcs(std::size_t length);
-
-// What the reader says of a text whose zones go past the budget of their expansion.
-extern const char* const kZoneRefusal;
 
 // The cases above, with the sizes that broke the reader.
 std::vector<HostileIcs> hostileIcsCases();
