@@ -2,6 +2,7 @@
 // Opening, the month scan, findMessage, the listing, a save, a delete and the compression
 // are each checked against the records read straight from the input bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -146,7 +147,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bm::MessageStore store;
     bm::openMessageFile(store, fs);
     require(store.recordCount == static_cast<std::int16_t>(records.size()), "the record count comes from the length");
-    require(store.messageCount == store.recordCount, "the message count starts as the record count");
+    const auto live = std::ranges::count_if(records, &RawRecord::live);
+    require(store.messageCount == static_cast<std::int16_t>(live), "the message count starts as the live records");
 
     checkMonthScan(store, records);
     bm::buildDateKey(store, kFifth);
