@@ -23,7 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 32000;
-constexpr int kWrites = 50;
+constexpr int kWrites = 200;
 
 struct SharedFile {
     std::string dir;
@@ -59,8 +59,11 @@ void report(benchmark::State& state, std::vector<double> times, const std::strin
     state.counters[what + "_max_ms"] = times.back();
 }
 
-// The writer alone, then beside a calendar that saves over and over.
+// The writer alone, then beside a calendar that saves over and over, `range(0)` ms apart
+// (0: one save right after the other, a stream no user types, whose gaps of microseconds a
+// writer polling for the lock seldom meets).
 void writerBesideSavingCalendar(benchmark::State& state) {
+    const auto pause = std::chrono::milliseconds(state.range(0));
     for (auto _ : state) {
         const SharedFile file;
         std::vector<double> alone, beside;
@@ -75,14 +78,17 @@ void writerBesideSavingCalendar(benchmark::State& state) {
                 bm::buildDateKey(store, {2098, 1 + n % 12, 1 + n % 28});
                 bm::saveMessage(store, "saved in the calendar " + std::to_string(n));
                 ++saves;
+                std::this_thread::sleep_for(pause);
             }
         });
+        while (saves == 0) std::this_thread::yield();
+        const int before = saves;
         for (int n = 0; n < kWrites; ++n) beside.push_back(timedAdd(file.dir, kWrites + n));
         stop = true;
         calendar.join();
         report(state, alone, "alone");
         report(state, beside, "beside");
-        state.counters["calendar_saves"] = saves.load();
+        state.counters["calendar_saves_meanwhile"] = saves - before;
     }
 }
 
@@ -110,7 +116,7 @@ void changeSeenByTheCalendar(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(writerBesideSavingCalendar)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(writerBesideSavingCalendar)->ArgName("pause_ms")->Arg(0)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(changeSeenByTheCalendar)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
