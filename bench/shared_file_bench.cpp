@@ -11,11 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dated_file.h"
 #include "store/message_days.h"
 #include "store/message_store.h"
 
@@ -24,22 +24,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 32000;
 constexpr int kWrites = 200;
-
-struct SharedFile {
-    std::string dir;
-    SharedFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindlemark-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::vector<bm::MessageRecord> records;
-        for (int r = 1; r <= kRecords; ++r) {
-            records.push_back(bm::MessageRecord::make(
-                "March " + std::to_string(r % 28 + 1) + ", " + std::to_string(1899 + r / 336), "Message " + std::to_string(r)));
-        }
-        bm::PosixFileSystem fs{dir};
-        fs.createExclusive(bm::kMessageFileName)->writeRecords(1, records);
-    }
-    ~SharedFile() { std::filesystem::remove_all(dir); }
-};
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -65,7 +49,7 @@ void report(benchmark::State& state, std::vector<double> times, const std::strin
 void writerBesideSavingCalendar(benchmark::State& state) {
     const auto pause = std::chrono::milliseconds(state.range(0));
     for (auto _ : state) {
-        const SharedFile file;
+        const bm::bench::DatedFile file(kRecords, [](int r) { return "Message " + std::to_string(r); });
         std::vector<double> alone, beside;
         for (int n = 0; n < kWrites; ++n) alone.push_back(timedAdd(file.dir, n));
         std::atomic<bool> stop = false;
@@ -95,7 +79,7 @@ void writerBesideSavingCalendar(benchmark::State& state) {
 // From the end of a writer's run to the calendar's watch waking and the count and marks read again.
 void changeSeenByTheCalendar(benchmark::State& state) {
     for (auto _ : state) {
-        const SharedFile file;
+        const bm::bench::DatedFile file(kRecords, [](int r) { return "Message " + std::to_string(r); });
         bm::PosixFileSystem fs{file.dir};
         bm::MessageStore calendar;
         bm::openMessageFile(calendar, fs, bm::Holder::Calendar);
