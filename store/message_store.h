@@ -69,7 +69,8 @@ enum class Holder { Calendar, Writer };
 // Start-up of the calendar and of every command that writes: settles what an interrupted
 // compression left behind, opens (creating when missing) the message file, for a calendar
 // locks it without waiting (RunError 55 "File already open" while another calendar holds
-// it), and sets both counters. Anything but a regular file under the name is refused
+// it), and sets both counters (for a calendar as followFile does; for a writer, both from
+// the length, since no command shows the count). Anything but a regular file under the name is refused
 // (RunError 75) before anything is created or removed.
 StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder holder = Holder::Calendar);
 // For commands that only read: opens the message file as it is, creating nothing, taking
