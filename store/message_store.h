@@ -104,6 +104,8 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // Under the write hold: looks the key up (keeping the result as state), then rewrites the found record in place
 // or appends one; an append raises both counters and sets currentRecord.
 void saveMessage(MessageStore& store, std::string_view text);
+// The save after the look-up, for a caller that holds the write hold and looked up itself.
+void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found, std::string_view text);
 // Writes the deleted mark over the found record, or over the day's first live record when
 // another program changed that one since, and lowers messageCount; false when the day
 // has no message any more.
