@@ -678,6 +678,35 @@ void arrowMoveAsProcess(benchmark::State& state) {
     }
 }
 
+// From the end of an `add` run from another shell to the open month view's count showing
+// it, on a file of 32,000 records (each wake reads the whole file twice: the count and the
+// marks); the reference is the add's own run.
+void outsideAddShown(benchmark::State& state) {
+    std::string file = fullFile();
+    file.resize(32000 * bm::kRecordLength);
+    MonthView view(file);
+    if (!view.start()) return state.SkipWithError("no month view");
+    view.child.settle();
+    std::vector<double> shown, added;
+    int count = 32000;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        const std::string day = "2099-01-" + std::to_string(10 + static_cast<int>(added.size()));
+        const std::string command = "cd '" + view.directory.path() + "' && '" + programPath() + "' add " + day + " x";
+        if (std::system(command.c_str()) != 0) return state.SkipWithError("the add failed");
+        const auto done = Clock::now();
+        const std::string total = "Total: " + std::to_string(++count) + " messages";
+        if (!view.child.waitForText(total)) return state.SkipWithError("the count did not change");
+        shown.push_back(seconds(Clock::now() - done));
+        added.push_back(seconds(done - start));
+        state.SetIterationTime(shown.back());
+    }
+    std::sort(shown.begin(), shown.end());
+    std::sort(added.begin(), added.end());
+    report(state, shown.back(), added[added.size() / 2]);
+    state.counters["median"] = shown[shown.size() / 2];
+}
+
 // Bytes through libvterm (REP for every glyph), through a terminal that does not answer
 // (no REP), through tmux (REP for ASCII glyphs only, lines in DEC line drawing), as GNU
 // screen has them (no REP, no bce) and under LANG=C on an 8-bit terminal.
@@ -713,6 +742,7 @@ BENCHMARK(startToFirstByte)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(enterOnMarkedDayOfFullFile)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(outsideAddShown)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,11 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "dated_file.h"
 #include "store/message_days.h"
 #include "store/message_store.h"
 
@@ -23,23 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRecords = 32000;
-constexpr int kWrites = 50;
-
-struct SharedFile {
-    std::string dir;
-    SharedFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "brindlemark-bench-XXXXXX").string();
-        dir = ::mkdtemp(pattern.data());
-        std::vector<bm::MessageRecord> records;
-        for (int r = 1; r <= kRecords; ++r) {
-            records.push_back(bm::MessageRecord::make(
-                "March " + std::to_string(r % 28 + 1) + ", " + std::to_string(1899 + r / 336), "Message " + std::to_string(r)));
-        }
-        bm::PosixFileSystem fs{dir};
-        fs.createExclusive(bm::kMessageFileName)->writeRecords(1, records);
-    }
-    ~SharedFile() { std::filesystem::remove_all(dir); }
-};
+constexpr int kWrites = 200;
 
 double milliseconds(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -59,10 +43,13 @@ void report(benchmark::State& state, std::vector<double> times, const std::strin
     state.counters[what + "_max_ms"] = times.back();
 }
 
-// The writer alone, then beside a calendar that saves over and over.
+// The writer alone, then beside a calendar that saves over and over, `range(0)` ms apart
+// (0: one save right after the other, a stream no user types, whose gaps of microseconds a
+// writer polling for the lock seldom meets).
 void writerBesideSavingCalendar(benchmark::State& state) {
+    const auto pause = std::chrono::milliseconds(state.range(0));
     for (auto _ : state) {
-        const SharedFile file;
+        const bm::bench::DatedFile file(kRecords, [](int r) { return "Message " + std::to_string(r); });
         std::vector<double> alone, beside;
         for (int n = 0; n < kWrites; ++n) alone.push_back(timedAdd(file.dir, n));
         std::atomic<bool> stop = false;
@@ -75,21 +62,24 @@ void writerBesideSavingCalendar(benchmark::State& state) {
                 bm::buildDateKey(store, {2098, 1 + n % 12, 1 + n % 28});
                 bm::saveMessage(store, "saved in the calendar " + std::to_string(n));
                 ++saves;
+                std::this_thread::sleep_for(pause);
             }
         });
+        while (saves == 0) std::this_thread::yield();
+        const int before = saves;
         for (int n = 0; n < kWrites; ++n) beside.push_back(timedAdd(file.dir, kWrites + n));
         stop = true;
         calendar.join();
         report(state, alone, "alone");
         report(state, beside, "beside");
-        state.counters["calendar_saves"] = saves.load();
+        state.counters["calendar_saves_meanwhile"] = saves - before;
     }
 }
 
 // From the end of a writer's run to the calendar's watch waking and the count and marks read again.
 void changeSeenByTheCalendar(benchmark::State& state) {
     for (auto _ : state) {
-        const SharedFile file;
+        const bm::bench::DatedFile file(kRecords, [](int r) { return "Message " + std::to_string(r); });
         bm::PosixFileSystem fs{file.dir};
         bm::MessageStore calendar;
         bm::openMessageFile(calendar, fs, bm::Holder::Calendar);
@@ -110,7 +100,7 @@ void changeSeenByTheCalendar(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(writerBesideSavingCalendar)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(writerBesideSavingCalendar)->ArgName("pause_ms")->Arg(0)->Arg(5)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(changeSeenByTheCalendar)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

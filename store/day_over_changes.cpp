@@ -68,7 +68,7 @@ SavedOverChanges saveOverChanges(MessageStore& store, std::string_view text, con
             saved.keptIn = keepAside(store, now->text);
         }
     }
-    saveMessage(store, saved.written);
+    saveFoundMessage(store, now, saved.written);
     saved.written = MessageRecord::make(store.currentDateKey, saved.written).text();
     return saved;
 }

@@ -32,7 +32,10 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // whatever other programs wrote since the window opened.
 void saveMessage(MessageStore& store, std::string_view text) {
     const WriteHold hold(store);
-    const std::optional<FoundMessage> found = findMessage(store);
+    saveFoundMessage(store, findMessage(store), text);
+}
+
+void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found, std::string_view text) {
     keepFoundMessage(store, found);
     const std::int16_t first[] = {found ? found->record : std::int16_t{0}};
     const DayChange change{store.currentDateKey, found ? std::span(first) : std::span<const std::int16_t>(), text};

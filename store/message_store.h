@@ -72,7 +72,8 @@ enum class Holder { Calendar, Writer };
 // Start-up of the calendar and of every command that writes: settles what an interrupted
 // compression left behind, opens (creating when missing) the message file, for a calendar
 // locks it without waiting (RunError 55 "File already open" while another calendar holds
-// it), and sets both counters. Anything but a regular file under the name is refused
+// it), and sets both counters (for a calendar as followFile does; for a writer, both from
+// the length, since no command shows the count). Anything but a regular file under the name is refused
 // (RunError 75) before anything is created or removed.
 StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder holder = Holder::Calendar);
 // For commands that only read: opens the message file as it is, creating nothing, taking
@@ -106,6 +107,8 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // Under the write hold: looks the key up (keeping the result as state), then rewrites the found record in place
 // or appends one; an append raises both counters and sets currentRecord.
 void saveMessage(MessageStore& store, std::string_view text);
+// The save after the look-up, for a caller that holds the write hold and looked up itself.
+void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found, std::string_view text);
 // Writes the deleted mark over the found record, or over the day's first live record when
 // another program changed that one since, and lowers messageCount; false when the day
 // has no message any more.

@@ -113,10 +113,17 @@ void followFile(MessageStore& store) {
 
 namespace {
 
-void setCounters(MessageStore& store, FileSystem* fs, std::unique_ptr<RecordFile> file) {
+// Only a calendar shows the count: the commands take the records' count from the length
+// alone and read no more of the file than their work needs.
+void setCounters(MessageStore& store, FileSystem* fs, std::unique_ptr<RecordFile> file, Holder holder) {
     store.file = std::move(file);
     store.fs = fs;
-    followFile(store);
+    if (holder == Holder::Calendar) {
+        followFile(store);
+    } else {
+        followLength(store);
+        store.messageCount = store.recordCount;
+    }
 }
 
 }  // namespace
@@ -137,12 +144,12 @@ StartUpFindings openMessageFile(MessageStore& store, FileSystem& fs, Holder hold
     countedRecords(*file);
     if (backupStands(fs, names) && removeFinishedLeftover(fs, names, *file)) found.backupNameTaken = true;
     if (somethingElseStands(fs, names)) found.backupNameTaken = true;
-    setCounters(store, &fs, std::move(file));
+    setCounters(store, &fs, std::move(file), holder);
     return found;
 }
 
 void openMessageFileForReading(MessageStore& store, FileSystem& fs) {
-    setCounters(store, nullptr, fs.open(store.names.message, OpenMode::ReadOnly));
+    setCounters(store, nullptr, fs.open(store.names.message, OpenMode::ReadOnly), Holder::Writer);
 }
 
 }  // namespace bm

@@ -215,7 +215,7 @@ void PosixFileSystem::syncDirectory() {
     if (::fsync(directoryFd()) != 0) throwSystemError(errno);
 }
 
-// Tried without blocking every few milliseconds until the wait is over: a lock another
+// Tried without blocking every quarter of a millisecond until the wait is over: a lock another
 // program never lets go of ends the wait instead of hanging the run.
 void PosixFileSystem::lockDirectory() {
     const auto deadline = std::chrono::steady_clock::now() + holdWait_;
@@ -223,7 +223,7 @@ void PosixFileSystem::lockDirectory() {
         if (::flock(directoryFd(), LOCK_EX | LOCK_NB) == 0) return;
         if (errno != EWOULDBLOCK && errno != EINTR) throwSystemError(errno);
         if (std::chrono::steady_clock::now() >= deadline) throw RunError(err::HeldByAnotherProgram);
-        const struct timespec pause {0, 2'000'000};
+        const struct timespec pause {0, 250'000};
         ::nanosleep(&pause, nullptr);
     }
 }

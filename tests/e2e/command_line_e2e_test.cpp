@@ -19,6 +19,16 @@
 namespace bm::test {
 namespace {
 
+// Past the title question, the start ends in the error box with this text; OK, status 3.
+void endsInTheErrorBox(PtySession& calendar, const std::string& text) {
+    ASSERT_TRUE(calendar.waitForText(25, 2, " Instructions (y/N?) ")) << calendar.screen().text();
+    calendar.send("n");
+    ASSERT_TRUE(calendar.waitFor([&](const TerminalScreen& screen) { return screen.text().find(text) != std::string::npos; }))
+        << calendar.screen().text();
+    calendar.send("\r");
+    EXPECT_TRUE(exitedWith(calendar.waitExit(), 3));
+}
+
 TEST(CommandsBesideTheCalendar, WritesGoThroughWhileItRunsAndReadsAnswer) {
     TempDirectory directory;
     directory.write("notes.msg", messageRecordBytes("January 5, 1995", "Dentist at nine"));
@@ -54,13 +64,7 @@ TEST(CommandsBesideTheCalendar, ASecondCalendarOnTheFileEndsWithAFailingStatus) 
     PtySession first = startCalendarIn(directory);
     ASSERT_TRUE(reachMonthView(first));
     PtySession second = startCalendarIn(directory);
-    ASSERT_TRUE(second.waitForText(25, 2, " Instructions (y/N?) ")) << second.screen().text();
-    second.send("n");
-    ASSERT_TRUE(second.waitFor([](const TerminalScreen& screen) {
-        return screen.text().find("Error: File already open") != std::string::npos;
-    })) << second.screen().text();
-    second.send("\r");
-    EXPECT_TRUE(exitedWith(second.waitExit(), 3));
+    endsInTheErrorBox(second, "Error: File already open");
     first.send("\x1b");
     EXPECT_TRUE(exitedWith(first.waitExit(), 0));
 }
@@ -81,13 +85,7 @@ TEST(CommandsBesideTheCalendar, ALockKeptByAnotherProgramEndsTheWaitWithStatusTh
     PtySession::Options options;
     options.workingDirectory = directory.path();
     PtySession calendar({brindlemarkBinary(), "-f", "notes.msg"}, options);
-    ASSERT_TRUE(calendar.waitForText(25, 2, " Instructions (y/N?) ")) << calendar.screen().text();
-    calendar.send("n");
-    ASSERT_TRUE(calendar.waitFor([](const TerminalScreen& screen) {
-        return screen.text().find("Error: Another program holds the file") != std::string::npos;
-    })) << calendar.screen().text();
-    calendar.send("\r");
-    EXPECT_TRUE(exitedWith(calendar.waitExit(), 3));
+    endsInTheErrorBox(calendar, "Error: Another program holds the file");
     ::close(folder);
     EXPECT_EQ(directory.read("notes.msg"), messageRecordBytes("January 5, 1995", "Dentist at nine"));
 }

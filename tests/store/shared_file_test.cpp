@@ -7,10 +7,12 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <atomic>
 
 #include "message_files.h"
 #include "open_store.h"
 #include "store/day_over_changes.h"
+#include "support/faulty_file_system.h"
 #include "store/message_days.h"
 
 namespace bm {
@@ -153,6 +155,28 @@ TEST_F(SharedFile, TheCountIsOfLiveMessages) {
     otherWriter([](MessageStore& other) { removeDay(other, kFirst); });
     followFile(store);
     EXPECT_EQ(store.messageCount, 1);
+}
+
+// A writer that comes while the compression at exit runs waits for it, then writes into the
+// compressed file: its day is not lost with the old one.
+TEST_F(SharedFile, AWriteDuringTheCompressionLandsInTheCompressedFile) {
+    dir.write(kMessageFileName, recordBytes(kFirstKey, "mine") + deletedRecordBytes());
+    test::FaultyFileSystem calendarFs(dir.path());
+    openMessageFile(store, calendarFs);
+    std::thread writer;
+    std::atomic<bool> waiting = false;
+    // After the live records are copied, before the copy takes the file's name.
+    calendarFs.meanwhile("sync ", [&] {
+        writer = std::thread([&] {
+            waiting = true;
+            otherWriter([](MessageStore& other) { putDay(other, kSecond, "theirs"); });
+        });
+        while (!waiting) std::this_thread::yield();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // the writer is at the hold by now
+    });
+    EXPECT_EQ(compactMessageFile(store, calendarFs), Compaction::Done);
+    writer.join();
+    EXPECT_EQ(fileBytes(), recordBytes(kFirstKey, "mine") + recordBytes(kSecondKey, "theirs"));
 }
 
 TEST_F(SharedFile, AWriterGivesUpWhenAnotherProgramKeepsTheWriteHold) {
