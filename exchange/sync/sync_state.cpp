@@ -155,6 +155,12 @@ void readBinding(SyncState& state, const Fields& f) {
     }
 }
 
+void readWindow(SyncState& state, const Fields& f) {
+    const auto from = parseIsoDate(f[1]);
+    const auto to = parseIsoDate(f[2]);
+    if (from && to && *from <= *to) state.window = DayWindow{*from, *to};
+}
+
 void readShown(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
@@ -180,6 +186,8 @@ void readLine(SyncState& state, FurtherDays& further, std::string_view line) {
         if (const auto f = fields(line, 3); f.size() == 4) readBinding(state, f);
     } else if (kind == "shown") {
         if (const auto f = fields(line, 4); f.size() == 5) readShown(state, f);
+    } else if (kind == "window") {
+        if (const auto f = fields(line, 2); f.size() == 3) readWindow(state, f);
     } else if (kind == "pending") {
         if (const auto f = fields(line, 4); f.size() == 5) readPending(state, f);
     }
@@ -219,6 +227,8 @@ void putFileLines(std::string& text, const std::map<std::string, KnownFile>& fil
 
 }  // namespace
 
+DayWindow windowAround(const Day& today) { return {{today.year - 1, 1, 1}, {today.year + 1, 12, 31}}; }
+
 // The hash of the synced lines as the state writes them, taken line by line.
 std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) {
     std::uint64_t fingerprint = kStableHashStart;
@@ -241,6 +251,12 @@ std::string formatState(const SyncState& state) {
         putNumber(text, b->modifiedNs);
         text += ' ';
         text += b->path;
+        text += '\n';
+    }
+    if (const auto& w = state.window) {
+        putStart(text, "window", w->from);
+        text += ' ';
+        text += isoDateText(w->to);
         text += '\n';
     }
     putSyncedLines(text, state.synced);

@@ -33,20 +33,23 @@ struct FileEvents {
     bool own = false;
     std::optional<std::string> replaced;  // what the own event carries of a conflict
     std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
+    bool laterDaysShown = false;  // the cut left out days before those shown
     std::size_t events = 0;       // the file's events that have a day
 };
 
 // The days of every event of the file that has one, in day order; on a day two of them
 // share, their texts one after the other in the order of the file (some programs write a
-// whole calendar into one file). A file of one UID is one item: its first event with a day
-// is the master one, a changed later occurrence lands nowhere unexpanded. It is this
-// program's own when it is of one day and that UID is one this program gives it,
-// whatever name the file has (vdirsyncer names the files it fetches itself); a file of more
-// than one UID is never taken as this program's own. Another program's events keep every
-// day they cover.
+// whole calendar into one file). A repeating event lands on its occurrences within
+// `expansion` (its EXDATEs left out, an override of one on the override's own day). A file
+// of one UID is one item: it is this program's own when it is of one day and that UID is one
+// this program gives it, whatever name the file has (vdirsyncer names the files it fetches
+// itself); a file of more than one UID is never taken as this program's own. Another
+// program's events keep every day they cover, kMaxShownDays at most: those from
+// `shownFrom` on, or the last ones when fewer lie there.
 // `refused` says why the file was not read, when it was not.
-std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
-    IcsEvents read = readIcsEvents(ics, {});
+std::optional<FileEvents> fileEvents(std::string_view ics, const Expansion& expansion, const Day& shownFrom,
+                                     std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, expansion);
     refused = std::move(read.refused);
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
@@ -70,12 +73,16 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     found.daysCovered = texts.size() + beyondCut;
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
-    for (auto& [day, text] : texts) {
-        if (found.days.size() == shown) break;
-        found.days.push_back({day, std::move(text)});
-    }
+    const auto from = texts.lower_bound(shownFrom);
+    const auto fromAt = static_cast<std::size_t>(std::distance(texts.begin(), from));
+    auto day = std::next(texts.begin(), static_cast<std::ptrdiff_t>(std::min(fromAt, texts.size() - shown)));
+    found.laterDaysShown = day != texts.begin();
+    for (; found.days.size() < shown; ++day) found.days.push_back({day->first, std::move(day->second)});
     return found;
 }
+
+// The first day of the window's middle year: today's year.
+Day firstDayOfThisYear(const DayWindow& window) { return {window.from.year + 1, 1, 1}; }
 
 // The text the file's events show on `day`; empty when they cover no such day.
 std::string textOn(const std::optional<FileEvents>& events, const Day& day) {
@@ -176,16 +183,21 @@ void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
 // with the same UID is taken as another program's, so it is shown and never touched.
 // The files are taken in name order, the state's order, so that each is found in the state
 // by walking it once, and this program's own files (named by their day) come in day order.
+// A file the state knows as another program's is read again all the same when the state's
+// window is another: its repeating events may land elsewhere. This program's own never repeat.
 Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, const SyncState& state,
-                   std::ostream& notes) {
+                   const DayWindow& window, std::ostream& notes) {
     Listing listing;
+    const Expansion expansion{true, window.from, window.to};
+    const Day shownFrom = firstDayOfThisYear(window);
+    const bool sameWindow = state.window == window;
     auto known = state.files.begin();
     auto hint = listing.days.end();
     for (VdirFiles::Entry* listedEntry : eventFilesInOrder(listed)) {
         VdirFiles::Entry& entry = *listedEntry;
         while (known != state.files.end() && known->first < entry.name) ++known;
         if (entry.regular && known != state.files.end() && known->first == entry.name &&
-            known->second.identity == entry.identity) {
+            known->second.identity == entry.identity && (sameWindow || known->second.own)) {
             placeKnown(listing.days, hint, entry, known->second);
             continue;
         }
@@ -195,21 +207,26 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const std::optional<std::string> bytes = files.read(entry.name);
         std::string refused;
-        auto event = bytes ? fileEvents(*bytes, refused) : std::nullopt;
+        auto event = bytes ? fileEvents(*bytes, expansion, shownFrom, refused) : std::nullopt;
         if (!refused.empty()) {
             skipFile(listing, state, entry.name, refused, notes);
             continue;
         }
         if (!event) {
             if (bytes) {
-                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099, nor a repeating one within "
+                      << isoDateText(window.from) << " to " << isoDateText(window.to) << "; left as it is\n";
             }
             continue;
         }
         if (!event->own && event->daysCovered > kMaxShownDays) {
             notes << "brindlemark: " << visibleText(entry.name)
-                  << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered
-                  << " days; shown on its first " << kMaxShownDays << "\n";
+                  << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered << " days";
+            if (event->laterDaysShown) {
+                notes << "; shown on " << kMaxShownDays << " of them from " << isoDateText(event->days.front().date) << "\n";
+            } else {
+                notes << "; shown on its first " << kMaxShownDays << "\n";
+            }
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
         if (!own && known != state.files.end() && known->first == entry.name && known->second.own) {
@@ -283,13 +300,15 @@ void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
         if (found.others.contains(name)) continue;
         const auto bytes = files.read(name);
         std::string refused;
-        found.others[name] = storedTextInLatin(textOn(bytes ? fileEvents(*bytes, refused) : std::nullopt, day));
+        // Its repeating events' occurrences on that day alone are looked for.
+        const auto events = bytes ? fileEvents(*bytes, {true, day, day}, day, refused) : std::nullopt;
+        found.others[name] = storedTextInLatin(textOn(events, day));
     }
 }
 
 VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
-                      std::ostream& notes) {
-    Listing listing = placeFiles(files, listed, state, notes);
+                      const DayWindow& window, std::ostream& notes) {
+    Listing listing = placeFiles(files, listed, state, window, notes);
     std::map<Day, std::size_t> knownOthers;
     auto hint = listing.days.begin();
     for (const auto& [name, file] : state.files) {

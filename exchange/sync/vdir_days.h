@@ -64,8 +64,12 @@ struct VdirSide {
 // remembers it as the own event of that day. Any other file is another program's, shown and
 // never touched, also one that was this program's until another program made it an event
 // over several days.
+// A repeating event shows on its occurrences within `window`; another program's file shows
+// on a year of days (366) at most, from the first day of the window's middle year on when its
+// days reach that far (a file over that many is named in `notes`). A file the state knows
+// unchanged is placed by the state, without reading it, when the state's window is `window`.
 // `listed` is what the vdir itself holds, as VdirFiles::list gives it; the days take its names.
 VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
-                      std::ostream& notes);
+                      const DayWindow& window, std::ostream& notes);
 
 }  // namespace bm::sync

@@ -234,7 +234,8 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
+    const DayWindow window = windowAround(settings.today);
+    VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, window, notes);
     sides.events = std::move(vdirSide.days);
     sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
@@ -251,6 +252,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
+    done.window = window;
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
     // A sync that changed nothing leaves the state it read and trusted as it is.
     const bool unchanged = bound.trust == StateTrust::Whole && !pendingWritten && done == sides.state;

@@ -1,11 +1,11 @@
 // Reading a vdir whose one event file holds any bytes: the reading never crashes or hangs,
-// leaves the file exactly as it was, places it only on days its first event with a day
-// covers (this program's own event on its first day alone), and what it says about the
-// file carries no control character to the terminal.
+// leaves the file exactly as it was, places it only on days its events cover, repeating ones
+// expanded within the window (this program's own event on its first day alone), and what it
+// says about the file carries no control character to the terminal.
 
-#include <algorithm>
 #include <cstdint>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -22,14 +22,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(directory.file("event.ics"), std::ios::binary) << bytes;
     const auto vdir = bm::sync::openVdir(directory.path());
     std::ostringstream notes;
-    const bm::sync::VdirSide side = bm::sync::readVdirDays(*vdir, vdir->list(""), {}, notes);
-    const bm::IcsEvents read = bm::readIcsEvents(bytes, {});
+    const bm::sync::DayWindow window = bm::sync::windowAround({2027, 1, 4});
+    const bm::sync::VdirSide side = bm::sync::readVdirDays(*vdir, vdir->list(""), {}, window, notes);
+    const bm::IcsEvents read = bm::readIcsEvents(bytes, {true, window.from, window.to});
     const bm::IcsEvent* first = nullptr;
+    std::set<bm::CalendarDate> covered;
     for (const bm::IcsEvent& event : read.events) {
-        if (!event.days.empty()) {
-            first = &event;
-            break;
-        }
+        if (!event.days.empty() && first == nullptr) first = &event;
+        for (const bm::EventDay& on : event.days) covered.insert(on.date);
     }
     std::size_t placed = 0;
     for (const auto& entry : side.days) {
@@ -37,12 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (entry.second.files.empty()) continue;
         ++placed;
         require(entry.second.files.size() == 1, "one file placed twice on a day");
-        require(first != nullptr && std::any_of(first->days.begin(), first->days.end(),
-                                                [&](const bm::EventDay& on) { return on.date == day; }),
-                "a file placed on a day its event does not cover");
+        require(covered.contains(day), "a file placed on a day its events do not cover");
     }
     const bool own = first != nullptr && first->uid == bm::eventUid({first->days.front().date, ""}, bm::UidRule::DateOnly);
-    require(placed <= (own ? 1 : (first == nullptr ? 0 : first->days.size())), "a file placed on more days than its event covers");
+    require(placed <= (own ? 1 : covered.size()), "a file placed on more days than its events cover");
     require(directory.read("event.ics") == bytes, "the event file was changed");
     for (const char c : notes.str()) require(c == '\n' || static_cast<unsigned char>(c) >= 0x20, "a control character in the notes");
     return 0;

@@ -62,18 +62,6 @@ protected:
         if (!dir.exists("vdir/" + own)) return {};
         return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
-    // A sync through a vdir that logs its operations; the names of the files it read.
-    std::set<std::string> syncSeeingReads() {
-        FaultyFileSystem fs{dir.path()};
-        FaultyVdir vdir{vdirPath(), fs};
-        EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
-        std::set<std::string> read;
-        const std::string kRead = "vdir read ";
-        for (const std::string& line : fs.log()) {
-            if (line.starts_with(kRead)) read.insert(line.substr(kRead.size()));
-        }
-        return read;
-    }
     Days shown;  // what each day shows of the event
 };
 

@@ -1,0 +1,152 @@
+// Another program's repeating event shows on each of its occurrences within the window, from
+// the first day of last year to the last day of next year: its EXDATEs left out, a moved
+// occurrence on its new day. Each day's lines are that day's own, as an event over several
+// days has them; the window moves with the date, and only then are unchanged files read again.
+#include <filesystem>
+#include <string>
+
+#include "exchange/ical/ics_events.h"
+#include "exchange/sync/vdir_writes.h"
+#include "sync_rig.h"
+
+namespace bm::test {
+namespace {
+
+// A phone's birthday, every year since 1990.
+const std::string kBirthday =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:birthday-ann\r\n"
+    "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:19900316\r\nDTEND;VALUE=DATE:19900317\r\n"
+    "RRULE:FREQ=YEARLY\r\nSUMMARY:Ann's birthday\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+const std::string kAnniversary =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:anniversary-1\r\n"
+    "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20000601\r\nRRULE:FREQ=YEARLY\r\n"
+    "SUMMARY:Anniversary\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+// A weekly meeting of six Mondays: the third left out, the fifth moved to the Tuesday.
+const std::string kMeeting =
+    "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Office//EN\r\nBEGIN:VEVENT\r\nUID:meeting-1\r\n"
+    "DTSTAMP:20260101T000000Z\r\nDTSTART:20261207T100000\r\nDTEND:20261207T110000\r\n"
+    "RRULE:FREQ=WEEKLY;COUNT=6\r\nEXDATE:20261221T100000\r\nSUMMARY:Team meeting\r\nLOCATION:Room 4\r\n"
+    "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:meeting-1\r\nDTSTAMP:20260101T000000Z\r\n"
+    "RECURRENCE-ID:20270104T100000\r\nDTSTART:20270105T140000\r\nDTEND:20270105T150000\r\n"
+    "SUMMARY:Team meeting (moved)\r\nLOCATION:Room 4\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+const std::string kMeetingLine = "10:00-11:00 Team meeting @ Room 4";
+
+class RepeatingEventsTest : public SyncRig {
+protected:
+    std::string ownEventOf(const std::string& day) const {
+        const std::string own = sync::eventFileName(parseIsoDate(day).value());
+        if (!dir.exists("vdir/" + own)) return {};
+        return readIcsEvents(vdirFile(own), {}).events.at(0).text;
+    }
+    // A sync; the event files it read.
+    std::set<std::string> syncReadingEvents() {
+        std::set<std::string> read = syncSeeingReads();
+        read.erase(sync::kStatePath);
+        return read;
+    }
+    // A sync that changes nothing: no event file read, nothing written, nothing said.
+    void expectSettled() {
+        const std::string message = messageFileBytes();
+        const std::string state = vdirFile(sync::kStatePath);
+        EXPECT_EQ(syncReadingEvents(), std::set<std::string>{});
+        EXPECT_EQ(notes, "");
+        EXPECT_EQ(messageFileBytes(), message);
+        EXPECT_EQ(vdirFile(sync::kStatePath), state);
+    }
+};
+
+TEST_F(RepeatingEventsTest, AYearlyBirthdayShowsOnEveryYearOfTheWindow) {
+    writeMessages({});
+    writeEventFile("birthday.ics", kBirthday);
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(messages(), (Days{{"2025-03-16", "Ann's birthday"},
+                                {"2026-03-16", "Ann's birthday"},
+                                {"2027-03-16", "Ann's birthday"}}));
+    EXPECT_EQ(vdirFiles(), std::vector<std::string>{"birthday.ics"});
+    EXPECT_EQ(vdirFile("birthday.ics"), kBirthday);
+    expectSettled();
+}
+
+TEST_F(RepeatingEventsTest, AWeeklyMeetingLeavesOutItsExdateAndShowsTheMovedOneOnItsNewDay) {
+    writeMessages({});
+    writeEventFile("meeting.ics", kMeeting);
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    Days expected = {{"2026-12-07", kMeetingLine},
+                     {"2026-12-14", kMeetingLine},
+                     {"2026-12-28", kMeetingLine},
+                     {"2027-01-05", "14:00-15:00 Team meeting (moved) @ Room 4"},
+                     {"2027-01-11", kMeetingLine}};
+    EXPECT_EQ(messages(), expected);
+
+    // Written beside one occurrence: that day's own event, the meeting's file as it was.
+    changeMessageOf("2026-12-14", kMeetingLine + "\r\nBring the slides");
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(ownEventOf("2026-12-14"), "Bring the slides");
+    EXPECT_EQ(ownEventOf("2026-12-07"), "");
+    EXPECT_EQ(vdirFile("meeting.ics"), kMeeting);
+    expected["2026-12-14"] = kMeetingLine + "\r\nBring the slides";
+    EXPECT_EQ(messages(), expected);
+    expectSettled();
+    EXPECT_EQ(messages(), expected);
+}
+
+// A sync in the new year: next year's days come, last year's but one go, and a day the user
+// wrote on keeps the user's text. The files are read again that once.
+TEST_F(RepeatingEventsTest, TheWindowMovesWithTheYear) {
+    writeMessages({});
+    writeEventFile("birthday.ics", kBirthday);
+    writeEventFile("anniversary.ics", kAnniversary);
+    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+    changeMessageOf("2025-03-16", "Ann's birthday\r\nCake for Ann");
+    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+    ASSERT_EQ(ownEventOf("2025-03-16"), "Cake for Ann");
+
+    today = {2027, 1, 1};
+    EXPECT_EQ(syncReadingEvents(), (std::set<std::string>{"anniversary.ics", "birthday.ics"}));
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(messages(), (Days{{"2025-03-16", "Cake for Ann"},
+                                {"2026-03-16", "Ann's birthday"},
+                                {"2026-06-01", "Anniversary"},
+                                {"2027-03-16", "Ann's birthday"},
+                                {"2027-06-01", "Anniversary"},
+                                {"2028-03-16", "Ann's birthday"},
+                                {"2028-06-01", "Anniversary"}}));
+    EXPECT_EQ(ownEventOf("2025-03-16"), "Cake for Ann");
+    EXPECT_EQ(vdirFile("birthday.ics"), kBirthday);
+    EXPECT_EQ(vdirFile("anniversary.ics"), kAnniversary);
+    expectSettled();
+
+    // A state from before it remembered its window has the files read again.
+    std::string state = vdirFile(sync::kStatePath);
+    const std::size_t window = state.find("window ");
+    ASSERT_NE(window, std::string::npos);
+    state.erase(window, state.find('\n', window) + 1 - window);
+    dir.write("vdir/" + std::string(sync::kStatePath), state);
+    EXPECT_EQ(syncReadingEvents(), (std::set<std::string>{"anniversary.ics", "birthday.ics"}));
+    EXPECT_EQ(notes, "");
+    expectSettled();
+}
+
+// A daily series fills more days of the window than one file may show: it shows on a year of
+// them from the first day of this year, and says so.
+TEST_F(RepeatingEventsTest, ASeriesOfMoreDaysThanAFileShowsNamesItself) {
+    const std::string daily =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:pills-1\r\n"
+        "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20200101\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Pills\r\n"
+        "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    writeMessages({});
+    writeEventFile("pills.ics", daily);
+    syncOnce();
+    EXPECT_EQ(notes, "brindlemark: pills.ics: its event covers 1095 days; shown on 366 of them from 2026-01-01\n");
+    const Days shown = messages();
+    ASSERT_EQ(shown.size(), 366u);
+    EXPECT_EQ(shown.begin()->first, "2026-01-01");
+    EXPECT_EQ(shown.rbegin()->first, "2027-01-01");
+    EXPECT_EQ(vdirFile("pills.ics"), daily);
+}
+
+}  // namespace
+}  // namespace bm::test
