@@ -195,7 +195,8 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     if (replaced != replacedDays.end() && !replacedDay(component)) {
         days.excluded.insert(replaced->second.begin(), replaced->second.end());
     }
-    const bool expanding = expansion.expand && repeats(component);
+    // An override is one occurrence of its series: within the window as the others are.
+    const bool expanding = expansion.expand && (repeats(component) || replacedDay(component));
     if (expanding) {
         days.from = expansion.from;
         days.to = expansion.to;

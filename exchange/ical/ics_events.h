@@ -47,8 +47,8 @@ struct IcsEvent {
     std::vector<std::string> notKept;   // what of it the text does not carry, in words
 };
 
-// Which occurrences of a repeating event to take: its start alone, or every one, within
-// `from` and `to` (both days included) when given.
+// Which occurrences of a repeating event to take: its start alone, or every one, its
+// overrides (RECURRENCE-ID) among them, within `from` and `to` (both days included) when given.
 struct Expansion {
     bool expand = false;
     std::optional<CalendarDate> from;

@@ -12,11 +12,13 @@
 namespace bm::test {
 namespace {
 
-// A phone's birthday, every year since 1990.
+// A phone's birthday, every year since 1990; in 2010, long before the window, moved.
 const std::string kBirthday =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:birthday-ann\r\n"
     "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:19900316\r\nDTEND;VALUE=DATE:19900317\r\n"
-    "RRULE:FREQ=YEARLY\r\nSUMMARY:Ann's birthday\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    "RRULE:FREQ=YEARLY\r\nSUMMARY:Ann's birthday\r\nEND:VEVENT\r\nBEGIN:VEVENT\r\nUID:birthday-ann\r\n"
+    "DTSTAMP:20260101T000000Z\r\nRECURRENCE-ID;VALUE=DATE:20100316\r\nDTSTART;VALUE=DATE:20100320\r\n"
+    "SUMMARY:Ann's birthday party\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 const std::string kAnniversary =
     "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:anniversary-1\r\n"
     "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20000601\r\nRRULE:FREQ=YEARLY\r\n"
