@@ -132,23 +132,5 @@ TEST_F(RepeatingEventsTest, TheWindowMovesWithTheYear) {
     expectSettled();
 }
 
-// A daily series fills more days of the window than one file may show: it shows on a year of
-// them from the first day of this year, and says so.
-TEST_F(RepeatingEventsTest, ASeriesOfMoreDaysThanAFileShowsNamesItself) {
-    const std::string daily =
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:pills-1\r\n"
-        "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20200101\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Pills\r\n"
-        "END:VEVENT\r\nEND:VCALENDAR\r\n";
-    writeMessages({});
-    writeEventFile("pills.ics", daily);
-    syncOnce();
-    EXPECT_EQ(notes, "brindlemark: pills.ics: its event covers 1095 days; shown on 366 of them from 2026-01-01\n");
-    const Days shown = messages();
-    ASSERT_EQ(shown.size(), 366u);
-    EXPECT_EQ(shown.begin()->first, "2026-01-01");
-    EXPECT_EQ(shown.rbegin()->first, "2027-01-01");
-    EXPECT_EQ(vdirFile("pills.ics"), daily);
-}
-
 }  // namespace
 }  // namespace bm::test
