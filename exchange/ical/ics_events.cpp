@@ -188,6 +188,7 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     }
     const Moment start = momentOf(span->start, span->zone);
     event.start = dayOf(start);
+    event.repeats = repeats(component);
     const EventWords words = wordsOf(component);
     DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0, {}};
     // The days its overrides replace, when it is not one of them itself.

@@ -41,9 +41,10 @@ struct FileEvents {
 // share, their texts one after the other in the order of the file (some programs write a
 // whole calendar into one file). A repeating event lands on its occurrences within
 // `expansion` (its EXDATEs left out, an override of one on the override's own day). A file
-// of one UID is one item: it is this program's own when it is of one day and that UID is one
-// this program gives it, whatever name the file has (vdirsyncer names the files it fetches
-// itself); a file of more than one UID is never taken as this program's own. Another
+// of one UID is one item: it is this program's own when it is of one day, does not repeat
+// (its other occurrences may lie beyond the window) and that UID is one this program gives
+// it, whatever name the file has (vdirsyncer names the files it fetches itself); a file of
+// more than one UID is never taken as this program's own. Another
 // program's events keep every day they cover, kMaxShownDays at most: those from
 // `shownFrom` on, or the last ones when fewer lie there.
 // `refused` says why the file was not read, when it was not.
@@ -55,9 +56,11 @@ std::optional<FileEvents> fileEvents(std::string_view ics, const Expansion& expa
     std::set<std::string> uids;
     std::size_t events = 0;
     std::size_t beyondCut = 0;  // days the reader left out past the first year of an event
+    bool repeating = false;
     for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         ++events;
+        repeating = repeating || event.repeats;
         if (event.daysCovered > kMaxEventDays) beyondCut += static_cast<std::size_t>(event.daysCovered - kMaxEventDays);
         uids.insert(event.uid);
         for (EventDay& on : event.days) {
@@ -68,7 +71,7 @@ std::optional<FileEvents> fileEvents(std::string_view ics, const Expansion& expa
     if (texts.empty()) return std::nullopt;
     const Day first = texts.begin()->first;
     FileEvents found;
-    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 && isOwnUid(first, *uids.begin());
+    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 && !repeating && isOwnUid(first, *uids.begin());
     if (found.own) found.replaced = replacedTextOf(ics);
     found.daysCovered = texts.size() + beyondCut;
     found.events = events;
