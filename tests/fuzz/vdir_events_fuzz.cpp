@@ -1,7 +1,7 @@
 // Reading a vdir whose one event file holds any bytes: the reading never crashes or hangs,
 // leaves the file exactly as it was, places it only on days its events cover, repeating ones
-// expanded within the window (this program's own event on its first day alone), and what it
-// says about the file carries no control character to the terminal.
+// expanded within the window (this program's own event, which never repeats, on its first
+// day alone), and what it says about the file carries no control character to the terminal.
 
 #include <cstdint>
 #include <fstream>
@@ -39,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         require(entry.second.files.size() == 1, "one file placed twice on a day");
         require(covered.contains(day), "a file placed on a day its events do not cover");
     }
-    const bool own = first != nullptr && first->uid == bm::eventUid({first->days.front().date, ""}, bm::UidRule::DateOnly);
+    const bool own = first != nullptr && !first->repeats &&
+                     first->uid == bm::eventUid({first->days.front().date, ""}, bm::UidRule::DateOnly);
     require(placed <= (own ? 1 : covered.size()), "a file placed on more days than its events cover");
     require(directory.read("event.ics") == bytes, "the event file was changed");
     for (const char c : notes.str()) require(c == '\n' || static_cast<unsigned char>(c) >= 0x20, "a control character in the notes");
