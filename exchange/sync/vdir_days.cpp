@@ -40,17 +40,16 @@ struct FileEvents {
 // The days of every event of the file that has one, in day order; on a day two of them
 // share, their texts one after the other in the order of the file (some programs write a
 // whole calendar into one file). A repeating event lands on its occurrences within
-// `expansion` (its EXDATEs left out, an override of one on the override's own day). A file
+// `window` (its EXDATEs left out, an override of one on the override's own day). A file
 // of one UID is one item: it is this program's own when it is of one day, does not repeat
 // (its other occurrences may lie beyond the window) and that UID is one this program gives
 // it, whatever name the file has (vdirsyncer names the files it fetches itself); a file of
 // more than one UID is never taken as this program's own. Another
-// program's events keep every day they cover, kMaxShownDays at most: those from
-// `shownFrom` on, or the last ones when fewer lie there.
+// program's events keep every day they cover, kMaxShownDays at most: those from the first
+// day of the window's middle year (today's) on, or the last ones when fewer lie there.
 // `refused` says why the file was not read, when it was not.
-std::optional<FileEvents> fileEvents(std::string_view ics, const Expansion& expansion, const Day& shownFrom,
-                                     std::string& refused) {
-    IcsEvents read = readIcsEvents(ics, expansion);
+std::optional<FileEvents> fileEvents(std::string_view ics, const DayWindow& window, std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, {true, window.from, window.to});
     refused = std::move(read.refused);
     std::map<Day, std::string> texts;
     std::set<std::string> uids;
@@ -76,22 +75,12 @@ std::optional<FileEvents> fileEvents(std::string_view ics, const Expansion& expa
     found.daysCovered = texts.size() + beyondCut;
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
-    const auto from = texts.lower_bound(shownFrom);
+    const auto from = texts.lower_bound(Day{window.from.year + 1, 1, 1});
     const auto fromAt = static_cast<std::size_t>(std::distance(texts.begin(), from));
     auto day = std::next(texts.begin(), static_cast<std::ptrdiff_t>(std::min(fromAt, texts.size() - shown)));
     found.laterDaysShown = day != texts.begin();
     for (; found.days.size() < shown; ++day) found.days.push_back({day->first, std::move(day->second)});
     return found;
-}
-
-// The first day of the window's middle year: today's year.
-Day firstDayOfThisYear(const DayWindow& window) { return {window.from.year + 1, 1, 1}; }
-
-// The text the file's events show on `day`; empty when they cover no such day.
-std::string textOn(const std::optional<FileEvents>& events, const Day& day) {
-    if (!events) return {};
-    const auto at = std::ranges::find(events->days, day, &EventDay::date);
-    return at == events->days.end() ? std::string() : at->text;
 }
 
 // Why a listed file is not read at all, when it is not: it is no regular file, or too large.
@@ -191,8 +180,6 @@ void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
 Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, const SyncState& state,
                    const DayWindow& window, std::ostream& notes) {
     Listing listing;
-    const Expansion expansion{true, window.from, window.to};
-    const Day shownFrom = firstDayOfThisYear(window);
     const bool sameWindow = state.window == window;
     auto known = state.files.begin();
     auto hint = listing.days.end();
@@ -210,7 +197,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const std::optional<std::string> bytes = files.read(entry.name);
         std::string refused;
-        auto event = bytes ? fileEvents(*bytes, expansion, shownFrom, refused) : std::nullopt;
+        auto event = bytes ? fileEvents(*bytes, window, refused) : std::nullopt;
         if (!refused.empty()) {
             skipFile(listing, state, entry.name, refused, notes);
             continue;
@@ -298,14 +285,25 @@ std::vector<std::string> otherEventFiles(const VdirDay& found) {
     return names;
 }
 
+struct LaterReads {
+    DayWindow window;
+    std::map<std::string, TextsByDay> texts;  // of each file read, on each day it shows on
+};
+
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
+    LaterReads& later = *found.laterReads;
     for (const std::string& name : otherEventFiles(found)) {
         if (found.others.contains(name)) continue;
-        const auto bytes = files.read(name);
-        std::string refused;
-        // Its repeating events' occurrences on that day alone are looked for.
-        const auto events = bytes ? fileEvents(*bytes, {true, day, day}, day, refused) : std::nullopt;
-        found.others[name] = storedTextInLatin(textOn(events, day));
+        const auto [texts, fresh] = later.texts.try_emplace(name);
+        if (fresh) {
+            const auto bytes = files.read(name);
+            std::string refused;
+            if (auto events = bytes ? fileEvents(*bytes, later.window, refused) : std::nullopt) {
+                for (EventDay& on : events->days) texts->second.emplace_hint(texts->second.end(), on.date, std::move(on.text));
+            }
+        }
+        const auto text = texts->second.find(day);
+        found.others[name] = storedTextInLatin(text == texts->second.end() ? std::string() : text->second);
     }
 }
 
@@ -323,7 +321,9 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
         }
     }
     InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
+    const auto laterReads = std::make_shared<LaterReads>(LaterReads{window, {}});
     for (auto& [day, found] : listing.days) {
+        found.laterReads = laterReads;
         takeTexts(day, found, listing);
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);

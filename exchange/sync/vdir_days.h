@@ -4,6 +4,7 @@
 // every other program's event that is new or changed since.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -23,6 +24,10 @@ struct EventFile {
     bool own = false;  // this program's own event of the day
 };
 
+// The texts of other programs' event files read later in the sync, on the day that needs
+// one: each file read once for every day of the sync.
+struct LaterReads;
+
 struct VdirDay {
     std::vector<EventFile> files;  // in name order: the own event file and other programs'
     // The own event file is the one the last sync left, unchanged; it was not read.
@@ -37,13 +42,15 @@ struct VdirDay {
     std::map<std::string, Cp437Text> others;
     std::set<std::string> othersNew;  // those read because they are new or changed since the last sync
     bool othersChanged = false;       // another program's event appeared, changed or went since then
+    std::shared_ptr<LaterReads> laterReads;  // the same for every day readVdirDays gives
 };
 
 // The file of this program's own event of the day, when it has one.
 std::optional<std::string> ownEventFile(const VdirDay& found);
 // The other programs' event files of the day, in name order.
 std::vector<std::string> otherEventFiles(const VdirDay& found);
-// Reads the text on `day` of the day's other programs' events not read yet.
+// Reads the text on `day` of the day's other programs' events not read yet: a file read for
+// an earlier day of the sync is not read again.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
 // Every name the vdir itself holds, in order: a name for a new own event file must be free.

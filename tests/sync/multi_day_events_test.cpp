@@ -233,7 +233,7 @@ TEST_F(MultiDayEventsTest, FullDaysReadNoUnchangedFileAgain) {
     const std::string message = messageFileBytes();
     const std::string state = vdirFile(sync::kStatePath);
     for (int sync = 0; sync < 2; ++sync) {
-        EXPECT_EQ(syncSeeingReads(), std::set<std::string>{sync::kStatePath});
+        EXPECT_EQ(syncSeeingReads(), std::multiset<std::string>{sync::kStatePath});
         EXPECT_EQ(messageFileBytes(), message);
         EXPECT_EQ(vdirFile(sync::kStatePath), state);
     }

@@ -3,6 +3,7 @@
 // occurrence on its new day. Each day's lines are that day's own, as an event over several
 // days has them; the window moves with the date, and only then are unchanged files read again.
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "exchange/ical/ics_events.h"
@@ -40,9 +41,9 @@ protected:
         if (!dir.exists("vdir/" + own)) return {};
         return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
-    // A sync; the event files it read.
-    std::set<std::string> syncReadingEvents() {
-        std::set<std::string> read = syncSeeingReads();
+    // A sync; the event files it read, once a read.
+    std::multiset<std::string> syncReadingEvents() {
+        std::multiset<std::string> read = syncSeeingReads();
         read.erase(sync::kStatePath);
         return read;
     }
@@ -50,7 +51,7 @@ protected:
     void expectSettled() {
         const std::string message = messageFileBytes();
         const std::string state = vdirFile(sync::kStatePath);
-        EXPECT_EQ(syncReadingEvents(), std::set<std::string>{});
+        EXPECT_EQ(syncReadingEvents(), std::multiset<std::string>{});
         EXPECT_EQ(notes, "");
         EXPECT_EQ(messageFileBytes(), message);
         EXPECT_EQ(vdirFile(sync::kStatePath), state);
@@ -82,14 +83,19 @@ TEST_F(RepeatingEventsTest, AWeeklyMeetingLeavesOutItsExdateAndShowsTheMovedOneO
                      {"2027-01-11", kMeetingLine}};
     EXPECT_EQ(messages(), expected);
 
-    // Written beside one occurrence: that day's own event, the meeting's file as it was.
-    changeMessageOf("2026-12-14", kMeetingLine + "\r\nBring the slides");
-    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    // Written beside three occurrences: each day's own event, the meeting's file as it was
+    // and read once for all three.
+    for (const char* day : {"2026-12-07", "2026-12-14", "2027-01-11"}) {
+        changeMessageOf(day, kMeetingLine + "\r\nBring the slides");
+        expected[day] = kMeetingLine + "\r\nBring the slides";
+    }
+    EXPECT_EQ(syncReadingEvents(), std::multiset<std::string>{"meeting.ics"});
     EXPECT_EQ(notes, "");
+    EXPECT_EQ(ownEventOf("2026-12-07"), "Bring the slides");
     EXPECT_EQ(ownEventOf("2026-12-14"), "Bring the slides");
-    EXPECT_EQ(ownEventOf("2026-12-07"), "");
+    EXPECT_EQ(ownEventOf("2027-01-11"), "Bring the slides");
+    EXPECT_EQ(ownEventOf("2026-12-28"), "");
     EXPECT_EQ(vdirFile("meeting.ics"), kMeeting);
-    expected["2026-12-14"] = kMeetingLine + "\r\nBring the slides";
     EXPECT_EQ(messages(), expected);
     expectSettled();
     EXPECT_EQ(messages(), expected);
@@ -107,7 +113,7 @@ TEST_F(RepeatingEventsTest, TheWindowMovesWithTheYear) {
     ASSERT_EQ(ownEventOf("2025-03-16"), "Cake for Ann");
 
     today = {2027, 1, 1};
-    EXPECT_EQ(syncReadingEvents(), (std::set<std::string>{"anniversary.ics", "birthday.ics"}));
+    EXPECT_EQ(syncReadingEvents(), (std::multiset<std::string>{"anniversary.ics", "birthday.ics"}));
     EXPECT_EQ(notes, "");
     EXPECT_EQ(messages(), (Days{{"2025-03-16", "Cake for Ann"},
                                 {"2026-03-16", "Ann's birthday"},
@@ -127,7 +133,7 @@ TEST_F(RepeatingEventsTest, TheWindowMovesWithTheYear) {
     ASSERT_NE(window, std::string::npos);
     state.erase(window, state.find('\n', window) + 1 - window);
     dir.write("vdir/" + std::string(sync::kStatePath), state);
-    EXPECT_EQ(syncReadingEvents(), (std::set<std::string>{"anniversary.ics", "birthday.ics"}));
+    EXPECT_EQ(syncReadingEvents(), (std::multiset<std::string>{"anniversary.ics", "birthday.ics"}));
     EXPECT_EQ(notes, "");
     expectSettled();
 }

@@ -57,11 +57,11 @@ sync::SyncOutcome SyncRig::syncWith(FileSystem& fs, sync::VdirFiles& vdir) {
     return outcome;
 }
 
-std::set<std::string> SyncRig::syncSeeingReads() {
+std::multiset<std::string> SyncRig::syncSeeingReads() {
     FaultyFileSystem fs{dir.path()};
     FaultyVdir vdir{vdirPath(), fs};
     EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
-    std::set<std::string> read;
+    std::multiset<std::string> read;
     const std::string kRead = "vdir read ";
     for (const std::string& line : fs.log()) {
         if (line.starts_with(kRead)) read.insert(line.substr(kRead.size()));

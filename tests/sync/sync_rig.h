@@ -37,8 +37,8 @@ protected:
     // A sync through `fs` for the message file and `vdir`; the notes it wrote are in `notes`.
     sync::SyncOutcome syncWith(FileSystem& fs, sync::VdirFiles& vdir);
     sync::SyncOutcome syncOnce();
-    // A sync through a vdir that logs its operations; the names of the files it read.
-    std::set<std::string> syncSeeingReads();
+    // A sync through a vdir that logs its operations; the names of the files it read, once a read.
+    std::multiset<std::string> syncSeeingReads();
     // The message file of the rig as a sync names it.
     sync::SyncSettings settings() const;
 
