@@ -70,6 +70,9 @@ struct SyncState {
     std::map<Day, PendingDay> pending;       // days an interrupted sync was writing
     // The window the known files' days were placed with; another one has them read again.
     std::optional<DayWindow> window;
+    // Event files that showed on no day with that window (a series that ended, an event
+    // without a start): name -> identity, so that unchanged they are not read again.
+    std::map<std::string, FileStamp> dayless;
     bool operator==(const SyncState&) const = default;
 };
 

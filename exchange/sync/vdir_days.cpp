@@ -109,6 +109,7 @@ struct Listing {
     std::map<std::string, TextsByDay> read;  // the texts of each file read already
     std::map<std::string, std::string> replaced;  // what the own events read carry of a conflict
     bool skipped = false;
+    std::map<std::string, FileStamp> dayless;
 };
 
 // A file left out: named in the notes. This program's own event file that the last sync
@@ -191,6 +192,11 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
             placeKnown(listing.days, hint, entry, known->second);
             continue;
         }
+        if (const auto dayless = state.dayless.find(entry.name);
+            sameWindow && entry.regular && dayless != state.dayless.end() && dayless->second == entry.identity) {
+            listing.dayless.insert(*dayless);
+            continue;
+        }
         if (const std::string why = unreadable(entry); !why.empty()) {
             skipFile(listing, state, entry.name, why, notes);
             continue;
@@ -206,6 +212,7 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
             if (bytes) {
                 notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099, nor a repeating one within "
                       << isoDateText(window.from) << " to " << isoDateText(window.to) << "; left as it is\n";
+                listing.dayless.emplace(entry.name, entry.identity);
             }
             continue;
         }
@@ -332,7 +339,7 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     names.reserve(listed.size());
     for (VdirFiles::Entry& entry : listed) names.push_back(std::move(entry.name));
     std::ranges::sort(names);
-    return {std::move(listing.days), std::move(names), listing.skipped};
+    return {std::move(listing.days), std::move(names), listing.skipped, std::move(listing.dayless)};
 }
 
 }  // namespace bm::sync

@@ -60,10 +60,13 @@ struct VdirSide {
     std::map<Day, VdirDay> days;
     VdirNames names;
     bool filesSkipped = false;  // some event file could not be read safely, and is named
+    std::map<std::string, FileStamp> dayless;  // event files that show on no day (SyncState::dayless)
 };
 
-// A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,
-// belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
+// A file whose name is no "*.ics", or that holds no event with a start within 1899-2099
+// (nor a repeating one with an occurrence within the window), belongs to no day and is left
+// as it is; such a file is named in `notes`, and unchanged it is not read again while the
+// window stays. So is a link,
 // a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
 // and this program's own event file the last sync placed keeps its day unchanged.
 // A file is this program's own event of a day only when it is proven so: its event is of

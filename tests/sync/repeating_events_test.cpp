@@ -138,5 +138,36 @@ TEST_F(RepeatingEventsTest, TheWindowMovesWithTheYear) {
     expectSettled();
 }
 
+// A series that ended before the window shows on no day and says so; unchanged, it is not
+// read again until the window moves or the file changes.
+TEST_F(RepeatingEventsTest, ASeriesThatEndedIsReadOnlyWhenItOrTheWindowChanges) {
+    const std::string ended =
+        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Office//EN\r\nBEGIN:VEVENT\r\nUID:old-1\r\n"
+        "DTSTAMP:20150101T000000Z\r\nDTSTART:20150105T100000\r\nRRULE:FREQ=WEEKLY;COUNT=10\r\n"
+        "SUMMARY:Old standup\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const auto told = [](const char* from, const char* to) {
+        return "brindlemark: old.ics: no event with a day of 1899-2099, nor a repeating one within " + std::string(from) +
+               " to " + to + "; left as it is\n";
+    };
+    writeMessages({});
+    writeEventFile("old.ics", ended);
+    EXPECT_EQ(syncReadingEvents(), std::multiset<std::string>{"old.ics"});
+    EXPECT_EQ(notes, told("2025-01-01", "2027-12-31"));
+    EXPECT_EQ(messages(), Days{});
+    expectSettled();
+
+    today = {2027, 1, 1};
+    EXPECT_EQ(syncReadingEvents(), std::multiset<std::string>{"old.ics"});
+    EXPECT_EQ(notes, told("2026-01-01", "2028-12-31"));
+    expectSettled();
+
+    writeEventFile("old.ics", ended + "\r\n");
+    EXPECT_EQ(syncReadingEvents(), std::multiset<std::string>{"old.ics"});
+    EXPECT_EQ(notes, told("2026-01-01", "2028-12-31"));
+    expectSettled();
+    EXPECT_EQ(messages(), Days{});
+    EXPECT_EQ(vdirFile("old.ics"), ended + "\r\n");
+}
+
 }  // namespace
 }  // namespace bm::test
