@@ -218,14 +218,18 @@ void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synce
     for (const auto& [day, hash] : synced) putSyncedLine(text, day, hash);
 }
 
+// A blank, then the number.
+template <class Number>
+void putNumberField(std::string& text, Number number) {
+    text += ' ';
+    putNumber(text, number);
+}
+
 // A file's size, time and inode, then its name, which ends the line.
 void putIdentityAndName(std::string& text, const FileStamp& identity, const std::string& name) {
-    text += ' ';
-    putNumber(text, identity.size);
-    text += ' ';
-    putNumber(text, identity.modifiedNs);
-    text += ' ';
-    putNumber(text, identity.inode);
+    putNumberField(text, identity.size);
+    putNumberField(text, identity.modifiedNs);
+    putNumberField(text, identity.inode);
     text += ' ';
     text += name;
     text += '\n';
