@@ -2,7 +2,7 @@
 // that vdir back into an empty message file (a second machine's first sync), beside a plain
 // export of the same file in the same run, and beside the file system's own share of it.
 // Also a sync with nothing to do, beside its floor: a look at every file of the vdir and one
-// read of the message file.
+// read of the message file. And a sync of a year of changed days beside a daily series.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -169,6 +170,59 @@ void syncBackIntoAnEmptyFile(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(fs::file_size(back + "/empty/CAL.MSG"));
 }
 BENCHMARK(syncBackIntoAnEmptyFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Another program's daily series since 1899 in the vdir (shown on a year of days of the
+// window), and each of those days then changed in the message file by an import: the sync
+// reads the series' file for the text it shows on each changed day. Beside the same sync of
+// the same changes with the series' days as one-day events of a file that does not repeat.
+std::string compactDate(const bm::CalendarDate& day) {
+    std::string date = bm::isoDateText(day);
+    std::erase(date, '-');
+    return date;
+}
+
+std::string seriesFile(bool repeating) {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\n";
+    const auto event = [&](const std::string& uid, const bm::CalendarDate& day, const char* rule) {
+        text += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" + compactDate(day) +
+                "\r\n" + rule + "SUMMARY:Pills\r\nEND:VEVENT\r\n";
+    };
+    if (repeating) {
+        event("pills", {1899, 1, 1}, "RRULE:FREQ=DAILY\r\n");
+    } else {
+        bm::CalendarDate day{2026, 1, 1};
+        for (int n = 0; n < 366; ++n, day = bm::nextDay(day)) event("pills-" + std::to_string(n), day, "");
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+std::string aYearOfWalks() {
+    std::string text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n";
+    bm::CalendarDate day{2026, 1, 1};
+    for (int n = 0; n < 366; ++n, day = bm::nextDay(day)) {
+        text += "BEGIN:VEVENT\r\nUID:walk-" + std::to_string(n) + "\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:" +
+                compactDate(day) + "\r\nSUMMARY:Walk\r\nEND:VEVENT\r\n";
+    }
+    return text + "END:VCALENDAR\r\n";
+}
+
+void syncOfAYearOfChangedDays(benchmark::State& state) {
+    const std::string dir = fullFile().dir + "/series", file = dir + "/CAL.MSG";
+    const bool repeating = state.range(0) == 1;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        fs::create_directories(dir + "/vdir");
+        std::ofstream(dir + "/vdir/pills.ics", std::ios::binary) << seriesFile(repeating);
+        std::ofstream(dir + "/walks.ics", std::ios::binary) << aYearOfWalks();
+        run(file, {"sync", {dir + "/vdir"}});
+        run(file, {"import", {dir + "/walks.ics"}});
+        state.ResumeTiming();
+        run(file, {"sync", {dir + "/vdir"}});
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(syncOfAYearOfChangedDays)->ArgName("dailySeries")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 

@@ -36,6 +36,7 @@ int runSync(CommandRun& run, const Command& command) {
     settings.file.created = !std::filesystem::exists(settings.file.path);
     settings.allowDeletions = command.allowDeletions;
     settings.modifiedNow = [&] { return modificationTime(settings.file.path); };
+    settings.today = run.today;
     MessageStore store;
     const auto directory = openForWriting(store, run.messageFile, run.err);
     const DirectoryLock hold(*directory);

@@ -189,6 +189,7 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     }
     const Moment start = momentOf(span->start, span->zone);
     event.start = dayOf(start);
+    event.repeats = repeats(component);
     const EventWords words = wordsOf(component);
     DayCollector days{event, exdateDays(component), std::nullopt, std::nullopt, 0, {}};
     // The days its overrides replace, when it is not one of them itself.
@@ -196,7 +197,8 @@ void takeDays(icalcomponent* component, const Expansion& expansion, const Replac
     if (replaced != replacedDays.end() && !replacedDay(component)) {
         days.excluded.insert(replaced->second.begin(), replaced->second.end());
     }
-    const bool expanding = expansion.expand && repeats(component);
+    // An override is one occurrence of its series: within the window as the others are.
+    const bool expanding = expansion.expand && (repeats(component) || replacedDay(component));
     if (expanding) {
         days.from = expansion.from;
         days.to = expansion.to;

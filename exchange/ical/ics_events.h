@@ -40,6 +40,7 @@ struct IcsEvent {
     std::optional<CalendarDate> start;  // the local day of DTSTART (or of a to-do's DUE), in range or not
     std::vector<EventDay> days;         // the days it lands on within 1899-2099, each once, in order
     bool hasStart = true;               // false: no DTSTART, so no day at all
+    bool repeats = false;               // it has an RRULE or RDATE, expanded or not
     int daysOutOfRange = 0;             // days before 1899, or after 2099 for a rule that ends
     bool occurrencesCut = false;        // the days went on past kMaxOccurrences
     bool overBudget = false;            // skipped: its expansion went past kExpansionBudget
@@ -47,8 +48,8 @@ struct IcsEvent {
     std::vector<std::string> notKept;   // what of it the text does not carry, in words
 };
 
-// Which occurrences of a repeating event to take: its start alone, or every one, within
-// `from` and `to` (both days included) when given.
+// Which occurrences of a repeating event to take: its start alone, or every one, its
+// overrides (RECURRENCE-ID) among them, within `from` and `to` (both days included) when given.
 struct Expansion {
     bool expand = false;
     std::optional<CalendarDate> from;

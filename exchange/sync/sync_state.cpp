@@ -96,13 +96,20 @@ void readSynced(SyncState& state, const Fields& f) {
     if (day && hash && *hash) state.synced.insert_or_assign(state.synced.end(), *day, **hash);
 }
 
+// The size, time and inode from field `at` on.
+std::optional<FileStamp> identityField(const Fields& f, std::size_t at) {
+    const auto size = numberField<std::uint64_t>(f[at]);
+    const auto modified = numberField<std::int64_t>(f[at + 1]);
+    const auto inode = numberField<std::uint64_t>(f[at + 2]);
+    if (!size || !modified || !inode) return std::nullopt;
+    return FileStamp{*size, *modified, *inode};
+}
+
 void readFile(SyncState& state, const Fields& f, bool own) {
     const auto day = parseIsoDate(f[1]);
-    const auto size = numberField<std::uint64_t>(f[2]);
-    const auto modified = numberField<std::int64_t>(f[3]);
-    const auto inode = numberField<std::uint64_t>(f[4]);
-    if (day && size && modified && inode && !f[5].empty()) {
-        state.files.insert_or_assign(state.files.end(), std::string(f[5]), KnownFile{*day, {*size, *modified, *inode}, own});
+    const auto identity = identityField(f, 2);
+    if (day && identity && !f[5].empty()) {
+        state.files.insert_or_assign(state.files.end(), std::string(f[5]), KnownFile{*day, *identity, own});
     }
 }
 
@@ -155,6 +162,17 @@ void readBinding(SyncState& state, const Fields& f) {
     }
 }
 
+void readDayless(SyncState& state, const Fields& f) {
+    const auto identity = identityField(f, 1);
+    if (identity && !f[4].empty()) state.dayless.insert_or_assign(state.dayless.end(), std::string(f[4]), *identity);
+}
+
+void readWindow(SyncState& state, const Fields& f) {
+    const auto from = parseIsoDate(f[1]);
+    const auto to = parseIsoDate(f[2]);
+    if (from && to && *from <= *to) state.window = DayWindow{*from, *to};
+}
+
 void readShown(SyncState& state, const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
@@ -180,6 +198,10 @@ void readLine(SyncState& state, FurtherDays& further, std::string_view line) {
         if (const auto f = fields(line, 3); f.size() == 4) readBinding(state, f);
     } else if (kind == "shown") {
         if (const auto f = fields(line, 4); f.size() == 5) readShown(state, f);
+    } else if (kind == "dayless") {
+        if (const auto f = fields(line, 4); f.size() == 5) readDayless(state, f);
+    } else if (kind == "window") {
+        if (const auto f = fields(line, 2); f.size() == 3) readWindow(state, f);
     } else if (kind == "pending") {
         if (const auto f = fields(line, 4); f.size() == 5) readPending(state, f);
     }
@@ -196,18 +218,27 @@ void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synce
     for (const auto& [day, hash] : synced) putSyncedLine(text, day, hash);
 }
 
+// A blank, then the number.
+template <class Number>
+void putNumberField(std::string& text, Number number) {
+    text += ' ';
+    putNumber(text, number);
+}
+
+// A file's size, time and inode, then its name, which ends the line.
+void putIdentityAndName(std::string& text, const FileStamp& identity, const std::string& name) {
+    putNumberField(text, identity.size);
+    putNumberField(text, identity.modifiedNs);
+    putNumberField(text, identity.inode);
+    text += ' ';
+    text += name;
+    text += '\n';
+}
+
 void putFileLines(std::string& text, const std::map<std::string, KnownFile>& files) {
     for (const auto& [name, file] : files) {
         putStart(text, file.own ? "own" : "file", file.day);
-        text += ' ';
-        putNumber(text, file.identity.size);
-        text += ' ';
-        putNumber(text, file.identity.modifiedNs);
-        text += ' ';
-        putNumber(text, file.identity.inode);
-        text += ' ';
-        text += name;
-        text += '\n';
+        putIdentityAndName(text, file.identity, name);
         for (const Day& day : file.alsoOn) {
             putStart(text, "also", day);
             text += ' ';
@@ -218,6 +249,8 @@ void putFileLines(std::string& text, const std::map<std::string, KnownFile>& fil
 }
 
 }  // namespace
+
+DayWindow windowAround(const Day& today) { return {{today.year - 1, 1, 1}, {today.year + 1, 12, 31}}; }
 
 // The hash of the synced lines as the state writes them, taken line by line.
 std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) {
@@ -243,8 +276,18 @@ std::string formatState(const SyncState& state) {
         text += b->path;
         text += '\n';
     }
+    if (const auto& w = state.window) {
+        putStart(text, "window", w->from);
+        text += ' ';
+        text += isoDateText(w->to);
+        text += '\n';
+    }
     putSyncedLines(text, state.synced);
     putFileLines(text, state.files);
+    for (const auto& [name, identity] : state.dayless) {
+        text += "dayless";
+        putIdentityAndName(text, identity, name);
+    }
     for (const auto& [day, blocks] : state.shown) {
         for (const auto& [name, block] : blocks) {
             putStart(text, "shown", day);

@@ -43,6 +43,15 @@ struct MessageBinding {
     bool operator==(const MessageBinding&) const = default;
 };
 
+// The days of the vdir's repeating events a sync shows: from the first day of last year to
+// the last day of next year. Events that do not repeat show on all their days.
+struct DayWindow {
+    Day from;
+    Day to;
+    bool operator==(const DayWindow&) const = default;
+};
+DayWindow windowAround(const Day& today);
+
 // Another program's event as the message shows it: the hash of its lines and how many; no
 // lines when the record had no room for them.
 struct ShownBlock {
@@ -59,6 +68,11 @@ struct SyncState {
     std::map<std::string, KnownFile> files;  // event file name -> its days and identity then
     std::map<Day, std::map<std::string, ShownBlock>> shown;  // day -> event file name -> its lines
     std::map<Day, PendingDay> pending;       // days an interrupted sync was writing
+    // The window the known files' days were placed with; another one has them read again.
+    std::optional<DayWindow> window;
+    // Event files that showed on no day with that window (a series that ended, an event
+    // without a start): name -> identity, so that unchanged they are not read again.
+    std::map<std::string, FileStamp> dayless;
     bool operator==(const SyncState&) const = default;
 };
 

@@ -33,20 +33,23 @@ struct FileEvents {
     bool own = false;
     std::optional<std::string> replaced;  // what the own event carries of a conflict
     std::size_t daysCovered = 0;  // before the cut to kMaxShownDays
+    bool laterDaysShown = false;  // the cut left out days before those shown
     std::size_t events = 0;       // the file's events that have a day
 };
 
 // The days of every event of the file that has one, in day order; on a day two of them
 // share, their texts one after the other in the order of the file (some programs write a
-// whole calendar into one file). A file of one UID is one item: its first event with a day
-// is the master one, a changed later occurrence lands nowhere unexpanded. It is this
-// program's own when it is of one day and that UID is one this program gives it,
-// whatever name the file has (vdirsyncer names the files it fetches itself); a file of more
-// than one UID is never taken as this program's own. Another program's events keep every
-// day they cover.
+// whole calendar into one file). A repeating event lands on its occurrences within
+// `window` (its EXDATEs left out, an override of one on the override's own day). A file
+// of one UID is one item: it is this program's own when it is of one day, does not repeat
+// (its other occurrences may lie beyond the window) and that UID is one this program gives
+// it, whatever name the file has (vdirsyncer names the files it fetches itself); a file of
+// more than one UID is never taken as this program's own. Another
+// program's events keep every day they cover, kMaxShownDays at most: those from the first
+// day of the window's middle year (today's) on, or the last ones when fewer lie there.
 // `refused` says why the file was not read, when it was not.
-std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused) {
-    IcsEvents read = readIcsEvents(ics, {});
+std::optional<FileEvents> fileEvents(std::string_view ics, const DayWindow& window, std::string& refused) {
+    IcsEvents read = readIcsEvents(ics, {true, window.from, window.to});
     // A vdir file is one item: one of its zones past the budget leaves it out whole.
     refused = read.zonesLeftOut.empty() ? std::move(read.refused) : std::move(read.zonesLeftOut);
     if (!refused.empty()) return std::nullopt;
@@ -54,9 +57,11 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     std::set<std::string> uids;
     std::size_t events = 0;
     std::size_t beyondCut = 0;  // days the reader left out past the first year of an event
+    bool repeating = false;
     for (IcsEvent& event : read.events) {
         if (event.days.empty()) continue;
         ++events;
+        repeating = repeating || event.repeats;
         if (event.daysCovered > kMaxEventDays) beyondCut += static_cast<std::size_t>(event.daysCovered - kMaxEventDays);
         uids.insert(event.uid);
         for (EventDay& on : event.days) {
@@ -67,23 +72,17 @@ std::optional<FileEvents> fileEvents(std::string_view ics, std::string& refused)
     if (texts.empty()) return std::nullopt;
     const Day first = texts.begin()->first;
     FileEvents found;
-    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 && isOwnUid(first, *uids.begin());
+    found.own = uids.size() == 1 && texts.size() == 1 && beyondCut == 0 && !repeating && isOwnUid(first, *uids.begin());
     if (found.own) found.replaced = replacedTextOf(ics);
     found.daysCovered = texts.size() + beyondCut;
     found.events = events;
     const std::size_t shown = std::min(texts.size(), found.own ? std::size_t{1} : kMaxShownDays);
-    for (auto& [day, text] : texts) {
-        if (found.days.size() == shown) break;
-        found.days.push_back({day, std::move(text)});
-    }
+    const auto from = texts.lower_bound(Day{window.from.year + 1, 1, 1});
+    const auto fromAt = static_cast<std::size_t>(std::distance(texts.begin(), from));
+    auto day = std::next(texts.begin(), static_cast<std::ptrdiff_t>(std::min(fromAt, texts.size() - shown)));
+    found.laterDaysShown = day != texts.begin();
+    for (; found.days.size() < shown; ++day) found.days.push_back({day->first, std::move(day->second)});
     return found;
-}
-
-// The text the file's events show on `day`; empty when they cover no such day.
-std::string textOn(const std::optional<FileEvents>& events, const Day& day) {
-    if (!events) return {};
-    const auto at = std::ranges::find(events->days, day, &EventDay::date);
-    return at == events->days.end() ? std::string() : at->text;
 }
 
 // Why a listed file is not read at all, when it is not: it is no regular file, or too large.
@@ -112,6 +111,7 @@ struct Listing {
     std::map<std::string, TextsByDay> read;  // the texts of each file read already
     std::map<std::string, std::string> replaced;  // what the own events read carry of a conflict
     bool skipped = false;
+    std::map<std::string, FileStamp> dayless;
 };
 
 // A file left out: named in the notes. This program's own event file that the last sync
@@ -179,17 +179,25 @@ void keepOneOwnFile(VdirDay& found, const SyncState& state, const Day& day) {
 // file with an own UID is taken as another program's, so it is shown and never touched.
 // The files are taken in name order, the state's order, so that each is found in the state
 // by walking it once, and this program's own files (named by their day) come in day order.
+// A file the state knows as another program's is read again all the same when the state's
+// window is another: its repeating events may land elsewhere. This program's own never repeat.
 Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, const SyncState& state,
-                   std::ostream& notes) {
+                   const DayWindow& window, std::ostream& notes) {
     Listing listing;
+    const bool sameWindow = state.window == window;
     auto known = state.files.begin();
     auto hint = listing.days.end();
     for (VdirFiles::Entry* listedEntry : eventFilesInOrder(listed)) {
         VdirFiles::Entry& entry = *listedEntry;
         while (known != state.files.end() && known->first < entry.name) ++known;
         if (entry.regular && known != state.files.end() && known->first == entry.name &&
-            known->second.identity == entry.identity) {
+            known->second.identity == entry.identity && (sameWindow || known->second.own)) {
             placeKnown(listing.days, hint, entry, known->second);
+            continue;
+        }
+        if (const auto dayless = state.dayless.find(entry.name);
+            sameWindow && entry.regular && dayless != state.dayless.end() && dayless->second == entry.identity) {
+            listing.dayless.insert(*dayless);
             continue;
         }
         if (const std::string why = unreadable(entry); !why.empty()) {
@@ -198,21 +206,27 @@ Listing placeFiles(VdirFiles& files, std::vector<VdirFiles::Entry>& listed, cons
         }
         const std::optional<std::string> bytes = files.read(entry.name);
         std::string refused;
-        auto event = bytes ? fileEvents(*bytes, refused) : std::nullopt;
+        auto event = bytes ? fileEvents(*bytes, window, refused) : std::nullopt;
         if (!refused.empty()) {
             skipFile(listing, state, entry.name, refused, notes);
             continue;
         }
         if (!event) {
             if (bytes) {
-                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099; left as it is\n";
+                notes << "brindlemark: " << visibleText(entry.name) << ": no event with a day of 1899-2099, nor a repeating one within "
+                      << isoDateText(window.from) << " to " << isoDateText(window.to) << "; left as it is\n";
+                listing.dayless.emplace(entry.name, entry.identity);
             }
             continue;
         }
         if (!event->own && event->daysCovered > kMaxShownDays) {
             notes << "brindlemark: " << visibleText(entry.name)
-                  << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered
-                  << " days; shown on its first " << kMaxShownDays << "\n";
+                  << (event->events == 1 ? ": its event covers " : ": its events cover ") << event->daysCovered << " days";
+            if (event->laterDaysShown) {
+                notes << "; shown on " << kMaxShownDays << " of them from " << isoDateText(event->days.front().date) << "\n";
+            } else {
+                notes << "; shown on its first " << kMaxShownDays << "\n";
+            }
         }
         const bool own = event->own && rememberedAsOwn(state, known, entry.name, event->days.front().date);
         if (!own && known != state.files.end() && known->first == entry.name && known->second.own) {
@@ -269,7 +283,7 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
 
 bool holdsOwnEvent(std::string_view ics, const Day& day) {
     std::string refused;
-    const std::optional<FileEvents> event = fileEvents(ics, refused);
+    const std::optional<FileEvents> event = fileEvents(ics, windowAround(day), refused);
     return refused.empty() && event && event->own && event->days.front().date == day;
 }
 
@@ -287,18 +301,31 @@ std::vector<std::string> otherEventFiles(const VdirDay& found) {
     return names;
 }
 
+struct LaterReads {
+    DayWindow window;
+    std::map<std::string, TextsByDay> texts;  // of each file read, on each day it shows on
+};
+
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found) {
+    LaterReads& later = *found.laterReads;
     for (const std::string& name : otherEventFiles(found)) {
         if (found.others.contains(name)) continue;
-        const auto bytes = files.read(name);
-        std::string refused;
-        found.others[name] = storedTextInLatin(textOn(bytes ? fileEvents(*bytes, refused) : std::nullopt, day));
+        const auto [texts, fresh] = later.texts.try_emplace(name);
+        if (fresh) {
+            const auto bytes = files.read(name);
+            std::string refused;
+            if (auto events = bytes ? fileEvents(*bytes, later.window, refused) : std::nullopt) {
+                for (EventDay& on : events->days) texts->second.emplace_hint(texts->second.end(), on.date, std::move(on.text));
+            }
+        }
+        const auto text = texts->second.find(day);
+        found.others[name] = storedTextInLatin(text == texts->second.end() ? std::string() : text->second);
     }
 }
 
 VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
-                      std::ostream& notes) {
-    Listing listing = placeFiles(files, listed, state, notes);
+                      const DayWindow& window, std::ostream& notes) {
+    Listing listing = placeFiles(files, listed, state, window, notes);
     std::map<Day, std::size_t> knownOthers;
     auto hint = listing.days.begin();
     for (const auto& [name, file] : state.files) {
@@ -310,7 +337,9 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
         }
     }
     InOrder<const std::map<Day, std::size_t>> othersOf(knownOthers);
+    const auto laterReads = std::make_shared<LaterReads>(LaterReads{window, {}});
     for (auto& [day, found] : listing.days) {
+        found.laterReads = laterReads;
         takeTexts(day, found, listing);
         const std::size_t* known = othersOf.find(day);
         found.othersChanged = othersChangedSince(found, known == nullptr ? 0 : *known, listing.read);
@@ -318,7 +347,7 @@ VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, co
     VdirNames names;
     names.reserve(listed.size());
     for (VdirFiles::Entry& entry : listed) names.push_back(std::move(entry.name));
-    return {std::move(listing.days), std::move(names), listing.skipped};
+    return {std::move(listing.days), std::move(names), listing.skipped, std::move(listing.dayless)};
 }
 
 }  // namespace bm::sync

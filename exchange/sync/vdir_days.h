@@ -4,6 +4,7 @@
 // every other program's event that is new or changed since.
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -24,6 +25,10 @@ struct EventFile {
     bool own = false;  // this program's own event of the day
 };
 
+// The texts of other programs' event files read later in the sync, on the day that needs
+// one: each file read once for every day of the sync.
+struct LaterReads;
+
 struct VdirDay {
     std::vector<EventFile> files;  // in name order: the own event file and other programs'
     // The own event file is the one the last sync left, unchanged; it was not read.
@@ -38,6 +43,7 @@ struct VdirDay {
     std::map<std::string, Cp437Text> others;
     std::set<std::string> othersNew;  // those read because they are new or changed since the last sync
     bool othersChanged = false;       // another program's event appeared, changed or went since then
+    std::shared_ptr<LaterReads> laterReads;  // the same for every day readVdirDays gives
 };
 
 // Whether `ics` holds this program's own event of `day` in its form: of that one day, with
@@ -48,7 +54,8 @@ bool holdsOwnEvent(std::string_view ics, const Day& day);
 std::optional<std::string> ownEventFile(const VdirDay& found);
 // The other programs' event files of the day, in name order.
 std::vector<std::string> otherEventFiles(const VdirDay& found);
-// Reads the text on `day` of the day's other programs' events not read yet.
+// Reads the text on `day` of the day's other programs' events not read yet: a file read for
+// an earlier day of the sync is not read again.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
 // Every name the vdir itself holds: a name for a new own event file must be free. Listed in
@@ -59,10 +66,13 @@ struct VdirSide {
     std::map<Day, VdirDay> days;
     VdirNames names;
     bool filesSkipped = false;  // some event file could not be read safely, and is named
+    std::map<std::string, FileStamp> dayless;  // event files that show on no day (SyncState::dayless)
 };
 
-// A file whose name is no "*.ics", or that holds no event with a start within 1899-2099,
-// belongs to no day and is left as it is; such a file is named in `notes`. So is a link,
+// A file whose name is no "*.ics", or that holds no event with a start within 1899-2099
+// (nor a repeating one with an occurrence within the window), belongs to no day and is left
+// as it is; such a file is named in `notes`, and unchanged it is not read again while the
+// window stays. So is a link,
 // a special file, a file too large, or one whose text parseIcs refuses; each is skipped,
 // and this program's own event file the last sync placed keeps its day unchanged.
 // A file is this program's own event of a day only when it is proven so: its event is of
@@ -70,8 +80,12 @@ struct VdirSide {
 // remembers it as the own event of that day. Any other file is another program's, shown and
 // never touched, also one that was this program's until another program made it an event
 // over several days.
+// A repeating event shows on its occurrences within `window`; another program's file shows
+// on a year of days (366) at most, from the first day of the window's middle year on when its
+// days reach that far (a file over that many is named in `notes`). A file the state knows
+// unchanged is placed by the state, without reading it, when the state's window is `window`.
 // `listed` is what the vdir itself holds, as VdirFiles::list gives it; the days take its names.
 VdirSide readVdirDays(VdirFiles& files, std::vector<VdirFiles::Entry> listed, const SyncState& state,
-                      std::ostream& notes);
+                      const DayWindow& window, std::ostream& notes);
 
 }  // namespace bm::sync

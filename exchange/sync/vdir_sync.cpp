@@ -238,8 +238,12 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
-    if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
-    VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
+    if (bound.trust == StateTrust::ChangesOnly) {
+        sides.state.files.clear();
+        sides.state.dayless.clear();
+    }
+    const DayWindow window = windowAround(settings.today);
+    VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, window, notes);
     sides.events = std::move(vdirSide.days);
     sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
@@ -256,6 +260,8 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
+    done.window = window;
+    done.dayless = std::move(vdirSide.dayless);
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
     // A sync that changed nothing leaves the state it read and trusted as it is.
     const bool unchanged = bound.trust == StateTrust::Whole && !pendingWritten && done == sides.state;

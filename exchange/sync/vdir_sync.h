@@ -18,6 +18,8 @@ struct SyncSettings {
     bool allowDeletions = false;
     // The message file's modification time now, asked at the start and once it is written.
     std::function<std::int64_t()> modifiedNow;
+    // Today's local day: the vdir's repeating events show within windowAround(today).
+    CalendarDate today{};
 };
 
 struct SyncOutcome {

@@ -1,5 +1,7 @@
 // khal, another program of the vdir, over the vdir a message file syncs with: it shows the
 // messages on their days, and what it adds becomes a message.
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -56,13 +58,16 @@ TEST_F(KhalPeerTest, ShowsTheMessagesOnTheirDaysAndItsEventsBecomeMessages) {
               "2026-12-24  Pick up the cake\n2026-12-31  Party\n            bring wine\n2027-01-05  Dentist\n");
 }
 
+std::string bytesOf(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // Every file in the vdir but the sync's own folder: name -> bytes.
 std::map<std::string, std::string> filesOf(const std::string& vdir) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(vdir)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        files[entry.path().filename().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        if (entry.is_regular_file()) files[entry.path().filename().string()] = bytesOf(entry.path().string());
     }
     return files;
 }
@@ -118,6 +123,53 @@ TEST_F(KhalPeerTest, ItsEventsStayItsOwnWhateverIsDoneWithTheirDays) {
     EXPECT_EQ(afterDeletion.out.find("Bring the forms"), std::string::npos) << afterDeletion.out;
     EXPECT_NE(afterDeletion.out.find("2027-01-05 Zahnarzt\n"), std::string::npos) << afterDeletion.out;
     EXPECT_EQ(linesTwice(afterDeletion.out), std::vector<std::string>{}) << afterDeletion.out;
+}
+
+// `brindlemark list` as one line per event: its day, then its line.
+std::vector<std::string> eventLinesOf(const std::string& listing) {
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    std::string day;
+    for (std::string line; std::getline(in, line);) {
+        if (line.size() > 12 && line[0] != ' ') day = line.substr(0, 10);
+        lines.push_back(day + " " + line.substr(12));
+    }
+    std::ranges::sort(lines);
+    return lines;
+}
+
+// khal's own repeating events, a yearly one since 1990 and a weekly one, show on the days khal
+// itself lists within the window (the first day of last year to the last day of next year),
+// and khal's files stay byte for byte as khal wrote them through two syncs.
+TEST_F(KhalPeerTest, ItsRepeatingEventsShowOnTheDaysItListsWithinTheWindow) {
+    ASSERT_EQ(khal({"new", "-a", "home", "-r", "yearly", "1990-03-16", "18:00", "19:00", "Call Ann"}).status, 0);
+    ASSERT_EQ(khal({"new", "-a", "home", "-r", "weekly", "2027-01-11", "09:00", "09:30", "Standup"}).status, 0);
+    const std::map<std::string, std::string> theirs = filesOf(vdir);
+    ASSERT_EQ(theirs.size(), 2u);
+
+    const ProgramRun first = brindlemark({"sync", vdir});
+    ASSERT_EQ(first.status, 0) << first.describe();
+    EXPECT_EQ(filesOf(vdir), theirs);
+    const std::string messages = bytesOf(messageFile);
+    const ProgramRun second = brindlemark({"sync", vdir});
+    EXPECT_EQ(second.status, 0) << second.describe();
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(filesOf(vdir), theirs);
+    EXPECT_EQ(bytesOf(messageFile), messages);
+
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const int year = local.tm_year + 1900;
+    const ProgramRun listed = khal({"list", "--format", "{start-date} {start-time}-{end-time} {title}", "--day-format",
+                                    "", std::to_string(year - 1) + "-01-01", std::to_string(year + 1) + "-12-31"});
+    ASSERT_EQ(listed.status, 0) << listed.describe();
+    std::vector<std::string> khalLines;
+    std::istringstream khalListing(listed.out);
+    for (std::string line; std::getline(khalListing, line);) khalLines.push_back(line);
+    std::ranges::sort(khalLines);
+    ASSERT_GE(khalLines.size(), 3u + 52u);
+    EXPECT_EQ(eventLinesOf(brindlemark({"list"}).out), khalLines);
 }
 
 }  // namespace

@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"overrideOfALaterDayNotExpanded", kChoir, {}, "", 1, "2027-01-04  Choir\n",
                    "event 2 on 2027-01-12 \"Choir moved\": skipped: a changed later occurrence of a repeating event; "
                    "'import --expand' takes it\n"},
+        ImportCase{"overrideOutsideTheWindowNotTaken", kChoir, {"--expand", "--from", "2027-01-13", "--to", "2027-12-31"},
+                   "", 0, "2027-01-18  Choir\n", ""},
         ImportCase{"expandedWithinAWindow",
                    oneEvent({"DTSTART;VALUE=DATE:19420315", "RRULE:FREQ=YEARLY", "SUMMARY:Birthday"}),
                    {"--expand", "--from", "2027-01-01", "--to", "2028-12-31"}, "", 0,

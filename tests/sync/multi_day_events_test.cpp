@@ -62,18 +62,6 @@ protected:
         if (!dir.exists("vdir/" + own)) return {};
         return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
-    // A sync through a vdir that logs its operations; the names of the files it read.
-    std::set<std::string> syncSeeingReads() {
-        FaultyFileSystem fs{dir.path()};
-        FaultyVdir vdir{vdirPath(), fs};
-        EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
-        std::set<std::string> read;
-        const std::string kRead = "vdir read ";
-        for (const std::string& line : fs.log()) {
-            if (line.starts_with(kRead)) read.insert(line.substr(kRead.size()));
-        }
-        return read;
-    }
     Days shown;  // what each day shows of the event
 };
 
@@ -97,19 +85,40 @@ TEST_F(MultiDayEventsTest, ShowsOnEveryDayItCoversAndSettles) {
     }
 }
 
-// An event over two years from the server shows on its first year of days only, and says so,
-// so that one file cannot fill the message file.
-TEST_F(MultiDayEventsTest, ALongEventShowsOnItsFirstYearOnly) {
-    writeMessages({});
-    std::string twoYears = skiWeekend("20290312");
-    writeEventFile("long.ics", twoYears);
-    syncOnce();
-    EXPECT_EQ(notes, "brindlemark: long.ics: its event covers 731 days; shown on its first 366\n");
-    const Days shownNow = messages();
-    ASSERT_EQ(shownNow.size(), 366u);
-    EXPECT_EQ(shownNow.begin()->first, "2027-03-12");
-    EXPECT_EQ(shownNow.rbegin()->first, "2028-03-11");
-    EXPECT_EQ(vdirFile("long.ics"), twoYears);
+// A file of more days than a year from the server shows on a year of them only, and says so,
+// so that one file cannot fill the message file: an event over two years on its first year,
+// a daily series (within the window, from the first day of last year to the last of next
+// year) on the year from the first day of this year.
+TEST_F(MultiDayEventsTest, AFileOfMoreThanAYearOfDaysShowsOnAYearOfThem) {
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* note;
+        const char* first;
+        const char* last;
+    } cases[] = {
+        {"an event over two years", skiWeekend("20290312"),
+         "brindlemark: long.ics: its event covers 731 days; shown on its first 366\n", "2027-03-12", "2028-03-11"},
+        {"a daily series since 2020",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Phone//EN\r\nBEGIN:VEVENT\r\nUID:pills-1\r\n"
+         "DTSTAMP:20260101T000000Z\r\nDTSTART;VALUE=DATE:20200101\r\nRRULE:FREQ=DAILY\r\nSUMMARY:Pills\r\n"
+         "END:VEVENT\r\nEND:VCALENDAR\r\n",
+         "brindlemark: long.ics: its event covers 1095 days; shown on 366 of them from 2026-01-01\n", "2026-01-01",
+         "2027-01-01"},
+    };
+    for (const auto& file : cases) {
+        SCOPED_TRACE(file.what);
+        std::filesystem::remove_all(vdirPath());
+        writeMessages({});
+        writeEventFile("long.ics", file.bytes);
+        syncOnce();
+        EXPECT_EQ(notes, file.note);
+        const Days shownNow = messages();
+        ASSERT_EQ(shownNow.size(), 366u);
+        EXPECT_EQ(shownNow.begin()->first, file.first);
+        EXPECT_EQ(shownNow.rbegin()->first, file.last);
+        EXPECT_EQ(vdirFile("long.ics"), file.bytes);
+    }
 }
 
 // The event's program moves or shortens it: every day it left loses its lines, every day
@@ -224,7 +233,7 @@ TEST_F(MultiDayEventsTest, FullDaysReadNoUnchangedFileAgain) {
     const std::string message = messageFileBytes();
     const std::string state = vdirFile(sync::kStatePath);
     for (int sync = 0; sync < 2; ++sync) {
-        EXPECT_EQ(syncSeeingReads(), std::set<std::string>{sync::kStatePath});
+        EXPECT_EQ(syncSeeingReads(), std::multiset<std::string>{sync::kStatePath});
         EXPECT_EQ(messageFileBytes(), message);
         EXPECT_EQ(vdirFile(sync::kStatePath), state);
     }

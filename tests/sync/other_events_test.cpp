@@ -5,6 +5,7 @@
 
 #include "exchange/message_text/message_text.h"
 #include "exchange/ical/ics_events.h"
+#include "exchange/sync/sync_state.h"
 #include "exchange/sync/vdir_writes.h"
 #include "support/other_calendars.h"
 #include "sync_rig.h"
@@ -48,8 +49,22 @@ protected:
         for (const auto& [name, bytes] : fixture.files) writeEventFile(name, bytes);
         ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
         shown.clear();
-        for (const auto& [name, bytes] : fixture.files) shown += (shown.empty() ? "" : "\r\n") + linesOf(bytes);
-        ASSERT_EQ(messages(), (Days{{kDay, shown}}));
+        laterDays.clear();
+        const sync::DayWindow window = sync::windowAround(today);
+        for (const auto& [name, bytes] : fixture.files) {
+            shown += (shown.empty() ? "" : "\r\n") + linesOf(bytes);
+            const IcsEvents read = readIcsEvents(bytes, {true, window.from, window.to});
+            for (const EventDay& on : read.events.at(0).days) {
+                if (isoDateText(on.date) != kDay) laterDays[isoDateText(on.date)] = storedText(on.text).bytes;
+            }
+        }
+        ASSERT_EQ(messages(), withDay(shown));
+    }
+    // The messages: the day's `text`, and the later occurrences of a series as they came.
+    Days withDay(const std::string& text) const {
+        Days days = laterDays;
+        days[kDay] = text;
+        return days;
     }
     void expectOtherFilesAsWritten(const Fixture& fixture) {
         for (const auto& [name, bytes] : fixture.files) EXPECT_EQ(vdirFile(name), bytes) << name;
@@ -61,6 +76,7 @@ protected:
         return readIcsEvents(vdirFile(own), {}).events.at(0).text;
     }
     std::string shown;  // what the message shows of the other programs' events
+    Days laterDays;     // the series' other days in the window, which the user leaves alone
 };
 
 TEST_F(OtherEventsTest, TextBesideThemGoesIntoTheOwnEventAlone) {
@@ -73,7 +89,7 @@ TEST_F(OtherEventsTest, TextBesideThemGoesIntoTheOwnEventAlone) {
         expectOtherFilesAsWritten(fixture);
         EXPECT_EQ(ownEvent(), "Bring the forms");
         // The message stays as the user wrote it.
-        EXPECT_EQ(messages(), (Days{{kDay, shown + "\r\nBring the forms"}}));
+        EXPECT_EQ(messages(), withDay(shown + "\r\nBring the forms"));
         // Settled: the next sync writes nothing and says nothing.
         const std::string before = messageFileBytes();
         EXPECT_FALSE(syncOnce().somethingToLookAt);
@@ -95,7 +111,7 @@ TEST_F(OtherEventsTest, AnEditedLineOfTheirsGoesIntoTheOwnEventAndTheirsStays) {
                              "program's own event of the day\n");
         expectOtherFilesAsWritten(fixture);
         EXPECT_EQ(ownEvent(), shownText(firstLine) + " moved to 10:00");
-        EXPECT_EQ(messages(), (Days{{kDay, firstLine + " moved to 10:00\r\n" + shown}}));
+        EXPECT_EQ(messages(), withDay(firstLine + " moved to 10:00\r\n" + shown));
         EXPECT_FALSE(syncOnce().somethingToLookAt);
         EXPECT_EQ(notes, "");
     }
@@ -119,7 +135,7 @@ TEST_F(OtherEventsTest, DeletingTheDayDeletesOnlyTheOwnEvent) {
         EXPECT_EQ(notes, told);
         expectOtherFilesAsWritten(fixture);
         EXPECT_EQ(ownEvent(), "");
-        EXPECT_EQ(messages(), (Days{{kDay, shown}}));
+        EXPECT_EQ(messages(), withDay(shown));
     }
 }
 
@@ -142,7 +158,9 @@ TEST_F(OtherEventsTest, TheirChangesAndDeletionsReachTheMessageAndLeaveTheOwnTex
 }
 
 // Invitations as Exchange sends them, each in a zone under a Windows name that only the
-// file itself defines: both ends of the meeting are read in that zone, here Berlin's.
+// file itself defines: both ends of the meeting are read in that zone, here Berlin's. The
+// series leaves out its EXDATE (20 January in Sydney, the 19th in Berlin) and shows its
+// moved occurrence in the place of the one it replaces.
 TEST_F(OtherEventsTest, AnInvitationShowsTheTimesOfTheZoneItsFileDefines) {
     const LocalZone zone("Europe/Berlin");
     writeMessages({});
@@ -152,7 +170,9 @@ TEST_F(OtherEventsTest, AnInvitationShowsTheTimesOfTheZoneItsFileDefines) {
     EXPECT_EQ(messages(), (Days{{"2027-01-12",
                                  "10:00-11:00 Quartalszahlen @ Besprechungsraum 2\r\nHallo zusammen,\r\n\r\n"
                                  "bitte die Zahlen mitbringen.\r\n\r\n\r\n"
-                                 "23:00-00:00 Sydney sync @ Microsoft Teams Meeting"}}));
+                                 "23:00-00:00 Sydney sync @ Microsoft Teams Meeting"},
+                                {"2027-01-27", "01:00-02:00 Sydney sync (moved) @ Microsoft Teams Meeting"},
+                                {"2027-02-02", "23:00-00:00 Sydney sync @ Microsoft Teams Meeting"}}));
 }
 
 // One file holding a whole calendar of other events, as some programs export it: every event

@@ -16,7 +16,7 @@ namespace {
 class OwnFilesTest : public SyncRig {
 protected:
     // The text of the one file holding one of this program's UIDs for `day` as a one-day
-    // event, and how many such files there are.
+    // event that does not repeat, and how many such files there are.
     std::pair<std::string, int> ownEvents(const std::string& day) const {
         std::string compact = day;
         std::erase(compact, '-');
@@ -25,7 +25,7 @@ protected:
             if (!name.ends_with(".ics")) continue;
             const IcsEvents read = readIcsEvents(vdirFile(name), {});
             if (read.events.empty() || !sync::isOwnUid(parseIsoDate(day).value(), read.events[0].uid)) continue;
-            if (read.events[0].days.size() != 1) continue;
+            if (read.events[0].days.size() != 1 || read.events[0].repeats) continue;
             found = {read.events[0].text, found.second + 1};
         }
         return found;
@@ -72,33 +72,44 @@ TEST_F(OwnFilesTest, AFileUnderTheOwnNameHoldingAnotherEventIsNeverWritten) {
     }
 }
 
-// khal makes this program's event of 4 January one of 4-6 January (same file, same UID),
-// and the day is edited in the calendar meanwhile: khal's event is khal's from then on, on
-// each of its days, and the edit goes into an own event of its own.
-TEST_F(OwnFilesTest, AnOwnEventMadeLongerByAnotherProgramIsTheirsFromThen) {
-    writeMessages({{"2027-01-04", "Ski"}});
-    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
-    const std::string moved =
-        "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//EN\r\nBEGIN:VEVENT\r\nUID:20270104@brindlemark\r\n"
-        "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\nDTEND;VALUE=DATE:20270107\r\n"
-        "SUMMARY:Moved by khal\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
-    writeEventFile("20270104@brindlemark.ics", moved);
-    changeMessageOf("2027-01-04", "Ski with Ann");
+// khal makes this program's event of 4 January one of 4-6 January, or one that repeats every
+// fifth year, whose only occurrence within the window is that day (same file, same UID), and
+// the day is edited in the calendar meanwhile: khal's event is khal's from then on, on each
+// of its days, and the edit goes into an own event of its own.
+TEST_F(OwnFilesTest, AnOwnEventMadeLongerOrRepeatingByAnotherProgramIsTheirsFromThen) {
+    const struct {
+        const char* what;
+        std::string change;  // the lines khal puts in place of the event's end
+        Days shown;
+    } cases[] = {
+        {"made longer", "DTEND;VALUE=DATE:20270107\r\n",
+         {{"2027-01-04", "Ski with Ann\r\nMoved by khal"}, {"2027-01-05", "Moved by khal"}, {"2027-01-06", "Moved by khal"}}},
+        {"made repeating", "RRULE:FREQ=YEARLY;INTERVAL=5\r\n", {{"2027-01-04", "Ski with Ann\r\nMoved by khal"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(vdirPath());
+        writeMessages({{"2027-01-04", "Ski"}});
+        ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+        const std::string moved =
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//khal//EN\r\nBEGIN:VEVENT\r\nUID:20270104@brindlemark\r\n"
+            "DTSTAMP:20270101T000000Z\r\nDTSTART;VALUE=DATE:20270104\r\n" + c.change +
+            "SUMMARY:Moved by khal\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+        writeEventFile("20270104@brindlemark.ics", moved);
+        changeMessageOf("2027-01-04", "Ski with Ann");
 
-    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
-    EXPECT_EQ(notes, "brindlemark: 20270104@brindlemark.ics: was this program's event of 2027-01-04; another program "
-                     "made it one of its own, left as it is from now on\n");
-    EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
-    const Days shown{{"2027-01-04", "Ski with Ann\r\nMoved by khal"},
-                     {"2027-01-05", "Moved by khal"},
-                     {"2027-01-06", "Moved by khal"}};
-    EXPECT_EQ(messages(), shown);
-    EXPECT_EQ(ownEvents("2027-01-04"), (std::pair<std::string, int>{"Ski with Ann", 1}));
-    for (int sync = 0; sync < 2; ++sync) {
         EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
-        EXPECT_EQ(notes, "");
+        EXPECT_EQ(notes, "brindlemark: 20270104@brindlemark.ics: was this program's event of 2027-01-04; another "
+                         "program made it one of its own, left as it is from now on\n");
         EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
-        EXPECT_EQ(messages(), shown);
+        EXPECT_EQ(messages(), c.shown);
+        EXPECT_EQ(ownEvents("2027-01-04"), (std::pair<std::string, int>{"Ski with Ann", 1}));
+        for (int sync = 0; sync < 2; ++sync) {
+            EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+            EXPECT_EQ(notes, "");
+            EXPECT_EQ(vdirFile("20270104@brindlemark.ics"), moved);
+            EXPECT_EQ(messages(), c.shown);
+        }
     }
 }
 

@@ -6,6 +6,8 @@
 #include "calendar/calendar_date.h"
 #include "exchange/message_text/message_text.h"
 #include "exchange/ical/ics_events.h"
+#include "faulty_vdir.h"
+#include "support/faulty_file_system.h"
 #include "store/message_store.h"
 
 namespace bm::test {
@@ -55,9 +57,22 @@ sync::SyncOutcome SyncRig::syncWith(FileSystem& fs, sync::VdirFiles& vdir) {
     return outcome;
 }
 
+std::multiset<std::string> SyncRig::syncSeeingReads() {
+    FaultyFileSystem fs{dir.path()};
+    FaultyVdir vdir{vdirPath(), fs};
+    EXPECT_FALSE(syncWith(fs, vdir).somethingToLookAt) << notes;
+    std::multiset<std::string> read;
+    const std::string kRead = "vdir read ";
+    for (const std::string& line : fs.log()) {
+        if (line.starts_with(kRead)) read.insert(line.substr(kRead.size()));
+    }
+    return read;
+}
+
 sync::SyncSettings SyncRig::settings() const {
     sync::SyncSettings settings;
     settings.file.path = dir.file(kMessageFileName);
+    settings.today = today;
     settings.modifiedNow = [path = settings.file.path] {
         std::error_code error;
         const auto time = std::filesystem::last_write_time(path, error);

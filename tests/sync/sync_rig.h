@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,6 +37,8 @@ protected:
     // A sync through `fs` for the message file and `vdir`; the notes it wrote are in `notes`.
     sync::SyncOutcome syncWith(FileSystem& fs, sync::VdirFiles& vdir);
     sync::SyncOutcome syncOnce();
+    // A sync through a vdir that logs its operations; the names of the files it read, once a read.
+    std::multiset<std::string> syncSeeingReads();
     // The message file of the rig as a sync names it.
     sync::SyncSettings settings() const;
 
@@ -51,6 +54,7 @@ protected:
 
     TempDirectory dir;
     std::string notes;
+    CalendarDate today{2026, 12, 31};  // the day the syncs run on
 };
 
 }  // namespace bm::test

@@ -25,11 +25,15 @@ SyncState sample() {
     state.shown[day(2026, 12, 24)]["lunch.ics"] = {5, 1};
     state.shown[day(2027, 3, 13)]["ski weekend.ics"] = {};  // no room for its lines
     state.binding = MessageBinding{"/home/a user/CAL.MSG", 1767225600123456789, syncedFingerprint(state.synced)};
+    state.window = DayWindow{day(2026, 1, 1), day(2028, 12, 31)};
+    state.dayless["an ended series.ics"] = {5, 6, 7};
     return state;
 }
 
 void expectSame(const SyncState& a, const SyncState& b) {
     EXPECT_EQ(a.synced, b.synced);
+    EXPECT_EQ(a.window, b.window);
+    EXPECT_EQ(a.dayless, b.dayless);
     EXPECT_EQ(a.shown, b.shown);
     ASSERT_EQ(a.binding.has_value(), b.binding.has_value());
     if (a.binding) {
@@ -80,16 +84,20 @@ TEST(SyncStateTest, WritesTheFormItReads) {
 
     const std::string severalDays =
         "brindlemark sync state 2\n"
+        "window 2026-01-01 2028-12-31\n"
         "file 2027-03-12 700 6 5 ski weekend.ics\n"
         "also 2027-03-13 ski weekend.ics\n"
         "also 2027-03-14 ski weekend.ics\n"
         "file 2027-03-13 9 8 7 train.ics\n"
+        "dayless 1 2 3 old standup.ics\n"
         "shown 2027-03-12 0000000000000001 1 ski weekend.ics\n"
         "shown 2027-03-13 0000000000000002 1 ski weekend.ics\n"
         "shown 2027-03-14 0000000000000003 1 ski weekend.ics\n";
     const SyncState several = parseState(severalDays);
     EXPECT_EQ(several.files.at("ski weekend.ics").alsoOn, (std::vector<Day>{day(2027, 3, 13), day(2027, 3, 14)}));
     EXPECT_TRUE(several.files.at("train.ics").alsoOn.empty());
+    EXPECT_EQ(several.window, (DayWindow{day(2026, 1, 1), day(2028, 12, 31)}));
+    EXPECT_EQ(several.dayless.at("old standup.ics"), (FileStamp{1, 2, 3}));
     EXPECT_EQ(formatState(several), severalDays);
 }
 
@@ -156,6 +164,11 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         {"message without a path", "message 0000000000000001 5 \n"},
         {"message with a bad time", "message 0000000000000001 x /CAL.MSG\n"},
         {"further day of no file", "also 2026-12-24 a.ics\n"},
+        {"window that ends before it starts", "window 2028-12-31 2026-01-01\n"},
+        {"window with a day that does not exist", "window 2026-01-01 2028-02-30\n"},
+        {"window without its end", "window 2026-01-01\n"},
+        {"dayless file without a name", "dayless 1 2 3 \n"},
+        {"dayless file with a bad time", "dayless 1 x 3 a.ics\n"},
     };
     for (const auto& d : damaged) {
         SCOPED_TRACE(d.what);
@@ -165,6 +178,8 @@ TEST(SyncStateTest, DamagedLinesAreLeftOut) {
         EXPECT_TRUE(state.pending.empty());
         EXPECT_TRUE(state.shown.empty());
         EXPECT_FALSE(state.binding);
+        EXPECT_FALSE(state.window);
+        EXPECT_TRUE(state.dayless.empty());
     }
 }
 

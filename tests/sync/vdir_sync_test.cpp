@@ -296,7 +296,8 @@ TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
     writeEventFile("far.ics", otherEvent("far", "2150-01-01", "too late"));
     EXPECT_FALSE(syncOnce().somethingToLookAt);
     EXPECT_EQ(messages(), Days{});
-    EXPECT_NE(notes.find("brindlemark: no-start.ics: no event with a day of 1899-2099; left as it is"),
+    EXPECT_NE(notes.find("brindlemark: no-start.ics: no event with a day of 1899-2099, nor a repeating one within "
+                         "2025-01-01 to 2027-12-31; left as it is"),
               std::string::npos) << notes;
     EXPECT_NE(notes.find("far.ics"), std::string::npos) << notes;
     EXPECT_EQ(vdirFile("no-start.ics"), noStart);
