@@ -85,18 +85,15 @@ std::string value(const std::string& configuration, const std::string& key) {
     return std::regex_search(configuration, match, line) ? match[2].str() : std::string();
 }
 
-// A machine: a home folder with the configuration in its place, the program on its PATH.
+// A fresh home folder with nothing in it but the program on its PATH.
 class Home {
 public:
-    Home(const TempDirectory& dir, const std::string& name, const std::string& configuration)
-        : home_(dir.file(name)) {
-        std::filesystem::create_directories(home_ + "/.config/vdirsyncer");
-        std::filesystem::create_directories(home_ + "/notes");
+    Home(const TempDirectory& dir, const std::string& name) : home_(dir.file(name)) {
         std::filesystem::create_directories(home_ + "/bin");
-        std::ofstream(home_ + "/.config/vdirsyncer/config") << configuration;
         const char* binary = std::getenv("BRINDLEMARK_BINARY");
         std::filesystem::create_symlink(binary ? binary : "/usr/bin/brindlemark", home_ + "/bin/brindlemark");
     }
+    const std::string& path() const { return home_; }
     ProgramRun sh(const std::string& commands) const {
         return runProgram({"sh", "-c", commands}, "", homeEnvironment(home_));
     }
@@ -105,6 +102,16 @@ public:
 private:
     std::string home_;
 };
+
+// A machine of the sync: the folder of the message file made (as the settings' step makes it)
+// and vdirsyncer's configuration in its place.
+Home machine(const TempDirectory& dir, const std::string& name, const std::string& configuration) {
+    Home home(dir, name);
+    std::filesystem::create_directories(home.path() + "/.config/vdirsyncer");
+    std::filesystem::create_directories(home.path() + "/notes");
+    std::ofstream(home.path() + "/.config/vdirsyncer/config") << configuration;
+    return home;
+}
 
 // The port of Radicale's `hosts = HOST:PORT` line, empty when there is none.
 std::string serverPort(const std::string& serverConfiguration) {
@@ -146,7 +153,7 @@ TEST(ReadmeSetUp, TheDocumentedServerAndVdirsyncerStepsCarryMessagesBetweenTwoMa
     ASSERT_EQ(server.failure(), "");
     configuration = replaced(configuration, ":" + port + "/", ":" + std::to_string(server.port()) + "/");
 
-    const Home a(dir, "a", configuration), b(dir, "b", configuration);
+    const Home a = machine(dir, "a", configuration), b = machine(dir, "b", configuration);
     ASSERT_EQ(a.sh("brindlemark -f ~/notes/CAL.MSG add 2027-01-05 'Dentist at four'").status, 0);
     for (const Home* machine : {&a, &b}) {
         const ProgramRun discovered = machine->sh(documented.discover);
@@ -162,6 +169,31 @@ TEST(ReadmeSetUp, TheDocumentedServerAndVdirsyncerStepsCarryMessagesBetweenTwoMa
         ASSERT_EQ(looped.status, 0) << looped.describe();
     }
     EXPECT_EQ(a.listed(), "2027-01-05  Dentist at four\n2027-01-06  Call Ann\n");
+}
+
+// The Settings section's steps and example in a fresh home, then commands from another folder:
+// they work on the file the example names.
+TEST(ReadmeSetUp, TheSettingsExampleWorksInAFreshHome) {
+    const std::string text = readmeText();
+    const std::size_t section = text.find("\n## Settings\n");
+    ASSERT_NE(section, std::string::npos) << "README.md has no Settings section";
+    const std::size_t end = text.find("\n## ", section + 1);
+    ASSERT_LT(text.find("```sh\n", section), text.find("```ini\n", section)) << "no steps before the example";
+    ASSERT_LT(text.find("```ini\n", section), end) << "no example in the Settings section";
+    const std::string steps = blocks(text, section, "sh").front();
+    const std::string example = blocks(text, section, "ini").front();
+
+    TempDirectory dir;
+    const Home home(dir, "fresh");
+    const ProgramRun made = home.sh(steps);
+    ASSERT_EQ(made.status, 0) << made.describe();
+    std::ofstream(home.path() + "/.config/brindlemark/config") << example;
+    const ProgramRun read = home.sh("cd / && brindlemark config");
+    EXPECT_EQ(read.status, 0) << read.describe();
+    const ProgramRun added = home.sh("cd / && brindlemark add 2027-01-05 'Dentist at four'");
+    ASSERT_EQ(added.status, 0) << added.describe();
+    EXPECT_EQ(home.sh("cd / && brindlemark list").out, "2027-01-05  Dentist at four\n");
+    EXPECT_EQ(home.listed(), "2027-01-05  Dentist at four\n") << "the example names another file than ~/notes/CAL.MSG";
 }
 
 }  // namespace
