@@ -62,9 +62,11 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
 
 RadicaleServer::RadicaleServer(std::string folder, RadicaleSetUp setUp)
     : folder_(std::move(folder)), setUp_(std::move(setUp)) {
-    // The collection exists before the server starts: a folder with Radicale's properties.
-    if (setUp_.withCollection) writeText(collectionFolder() + "/.Radicale.props", R"({"tag": "VCALENDAR"})");
-    if (!setUp_.users.empty()) writeText(folder_ + "/users", setUp_.users);
+    if (!setUp_.command) {
+        // The collection exists before the server starts: a folder with Radicale's properties.
+        if (setUp_.withCollection) writeText(collectionFolder() + "/.Radicale.props", R"({"tag": "VCALENDAR"})");
+        if (!setUp_.users.empty()) writeText(folder_ + "/users", setUp_.users);
+    }
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (startOn(freePort())) return;
     }
@@ -82,14 +84,21 @@ std::string RadicaleServer::collectionFolder() const {
     return folder_ + "/storage/collection-root/" + kCalendarPath;
 }
 
-bool RadicaleServer::startOn(int port) {
-    port_ = port;
+std::string RadicaleServer::commandFor(int port) const {
+    if (setUp_.command) return setUp_.command(port);
     const std::string config = folder_ + "/radicale.conf";
     const std::string auth = setUp_.users.empty() ? "type = none\n"
                                                   : "type = htpasswd\nhtpasswd_filename = " + folder_ +
                                                         "/users\nhtpasswd_encryption = plain\n";
     writeText(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port) + "\n[auth]\n" + auth +
                           "[storage]\nfilesystem_folder = " + folder_ + "/storage\n[logging]\nlevel = warning\n");
+    return "exec radicale --config '" + config + "'";
+}
+
+bool RadicaleServer::startOn(int port) {
+    port_ = port;
+    const std::string command = commandFor(port);
+    std::filesystem::create_directories(folder_);
     const std::string log = folder_ + "/radicale.log";
     const pid_t parent = ::getpid();
     pid_ = ::fork();
@@ -100,7 +109,7 @@ bool RadicaleServer::startOn(int port) {
         const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
         ::dup2(out, STDOUT_FILENO);
         ::dup2(out, STDERR_FILENO);
-        ::execlp("radicale", "radicale", "--config", config.c_str(), static_cast<char*>(nullptr));
+        ::execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     // Waits for it to answer, or to end (a port taken meanwhile, or no radicale at all).

@@ -1,11 +1,11 @@
-// The bytes the terminal writer sends for the steps the README measures, per kind of terminal:
-// the first month view after the title question, an arrow move, a week move, opening the
-// message window, typing a character in it, closing it. The calendar runs headless on its
+// The bytes the terminal writer sends for the steps doc/performance.md measures, per kind of
+// terminal: the first month view after the title question, an arrow move, a week move, opening
+// the message window, typing a character in it, closing it. The calendar runs headless on its
 // fixed clock (March 1995) and each screen it shows goes through the writer as the terminal
 // backend sends it. Each step stays within a ceiling, today's figure, so a writer that sends
-// more fails and one that sends less passes (the README's figures then follow it); the small
-// steps, whose bytes are the point (two cells for an arrow, one glyph for a typed key), are
-// pinned byte for byte on every kind of terminal.
+// more fails and one that sends less passes (doc/performance.md's figures then follow it); the
+// small steps, whose bytes are the point (two cells for an arrow, one glyph for a typed key),
+// are pinned byte for byte on every kind of terminal.
 
 #include <gtest/gtest.h>
 
