@@ -89,10 +89,11 @@ bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
 }
 
 // Whether every zone in or under the component, at any depth (which the nesting bound keeps
-// small), is bounded. libical finds an event's zone by looking up through the event's
-// parents, so a zone counts wherever it stands.
+// small), is bounded. libical finds an event's zone among the zones directly under each of
+// the event's parents, whatever they are, so a zone counts wherever it stands: inside
+// another zone or one of its parts as well.
 bool zonesBounded(icalcomponent* component, WorkUnits& budget) {
-    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) return zoneBounded(component, budget);
+    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT && !zoneBounded(component, budget)) return false;
     for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
         if (!zonesBounded(inner, budget)) return false;
