@@ -3,7 +3,8 @@
 // can neither hang nor crash the program nor write on its standard error: components
 // nested at most kMaxNesting deep (counted on the raw text, before libical recurses into
 // them), lines of any length read in linear time, and time zones whose changes libical
-// expands within a budget of work (rule_walk.h) that one text shares.
+// expands within a budget of work (rule_walk.h) that one text shares, none of them named by
+// a path that leads libical out of the system's zone folder.
 
 #include <string>
 #include <string_view>
@@ -32,6 +33,9 @@ inline constexpr int kZoneLastYear = 2104;
 
 // Why a text with a zone past the budget is refused, in words.
 inline constexpr const char* kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
+
+// Why a text with a TZID naming a path out of the system's zone folder is refused, in words.
+inline constexpr const char* kZoneNameRefusal = "a time zone name (TZID) that leads out of the system's zone folder";
 
 // `zoneBudget` is what is left for the text's zones, and keeps what is left after them. A
 // text with a zone past it is refused.

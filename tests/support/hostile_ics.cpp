@@ -25,6 +25,12 @@ std::string secondlyZoneInsideAZoneIcs() {
            kSecondlyZone + kEventInTheSecondlyZone + "END:VTIMEZONE\r\nEND:X-FOLDER\r\nEND:VCALENDAR\r\n";
 }
 
+std::string zoneNamedByAPathIcs(const std::string& file) {
+    return std::string(kCalendarOpening) + "BEGIN:VEVENT\r\nUID:zone-path\r\nDTSTAMP:20260101T000000Z\r\n" +
+           "DTSTART;TZID=../../../../../../../.." + file + ":20270105T090000\r\nSUMMARY:Zone\r\nEND:VEVENT\r\n" +
+           "END:VCALENDAR\r\n";
+}
+
 namespace {
 
 std::string everyDayOfTheYear() {
@@ -90,6 +96,8 @@ std::vector<HostileIcs> hostileIcsCases() {
              }(), "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
             {"secondlyZoneInsideAPlainZone", secondlyZoneInsideAZoneIcs(),
              "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
+            {"zoneNamedByAPathToADevice", zoneNamedByAPathIcs("/dev/zero"),
+             "a time zone name (TZID) that leads out of the system's zone folder", ""},
             {"longLine8MB", longLineIcs(8u << 20), "", ""}};
 }
 
