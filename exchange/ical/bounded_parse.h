@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar_date.h"
 #include "exchange/ical/ical_handle.h"
 #include "exchange/ical/rule_walk.h"
 
@@ -28,8 +29,9 @@ inline constexpr WorkUnits kZoneBudget = WorkUnits{1} << 18;
 // What one zone may take of it: two such zones' work, so that one hostile zone leaves the
 // others of the text room.
 inline constexpr WorkUnits kMaxZoneWork = WorkUnits{1} << 16;
-// libical expands a zone up to a few years past the latest one it is asked about.
-inline constexpr int kZoneLastYear = 2104;
+// libical expands a zone up to five years past the latest one it is asked about, and is
+// asked about none after kLastCalendarYear (event_time.cpp).
+inline constexpr int kZoneLastYear = kLastCalendarYear + 5;
 
 // Why a text with a zone past the budget is refused, in words.
 inline constexpr const char* kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";

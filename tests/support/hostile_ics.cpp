@@ -18,6 +18,13 @@ std::string secondlyZoneIcs() {
     return std::string(kCalendarOpening) + kSecondlyZone + kEventInTheSecondlyZone + "END:VCALENDAR\r\n";
 }
 
+std::string lateSecondlyZoneIcs() {
+    std::string text = secondlyZoneIcs();
+    text.replace(text.find("19000101T000000"), 15, "21041231T230000");
+    text.replace(text.find("20270105T090000"), 15, "25800105T090000");
+    return text;
+}
+
 std::string secondlyZoneInsideAZoneIcs() {
     return std::string(kCalendarOpening) +
            "BEGIN:X-FOLDER\r\nBEGIN:VTIMEZONE\r\nTZID:Plain\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
@@ -96,6 +103,7 @@ std::vector<HostileIcs> hostileIcsCases() {
              }(), "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
             {"secondlyZoneInsideAPlainZone", secondlyZoneInsideAZoneIcs(),
              "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
+            {"secondlyZoneFromItsLastHour", lateSecondlyZoneIcs(), "", "1 of its dates outside 1899 to 2099 skipped"},
             {"zoneNamedByAPathToADevice", zoneNamedByAPathIcs("/dev/zero"),
              "a time zone name (TZID) that leads out of the system's zone folder", ""},
             {"longLine8MB", longLineIcs(8u << 20), "", ""}};
