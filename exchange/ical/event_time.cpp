@@ -17,20 +17,6 @@ icaltimezone* zoneOfText(icalproperty* property, const char* tzid) {
     return icalcomponent_get_timezone(top, tzid);
 }
 
-}  // namespace
-
-const icaltimezone* zoneOf(icalproperty* property, icaltimetype time) {
-    if (time.is_date) return nullptr;
-    if (time.zone != nullptr) return time.zone;
-    icalparameter* tzidParameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
-    const char* tzid = tzidParameter ? icalparameter_get_tzid(tzidParameter) : nullptr;
-    if (tzid == nullptr) return nullptr;
-    if (const icaltimezone* own = zoneOfText(property, tzid)) return own;
-    return icaltimezone_get_builtin_timezone(tzid);
-}
-
-namespace {
-
 // The time's fields as if they were UTC, by the C library, which counts any year (libical's
 // count stops before 1902).
 std::time_t asUtc(icaltimetype time) {
@@ -43,6 +29,16 @@ std::time_t asUtc(icaltimetype time) {
 }
 
 }  // namespace
+
+const icaltimezone* zoneOf(icalproperty* property, icaltimetype time) {
+    if (time.is_date) return nullptr;
+    if (time.zone != nullptr) return time.zone;
+    icalparameter* tzidParameter = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER);
+    const char* tzid = tzidParameter ? icalparameter_get_tzid(tzidParameter) : nullptr;
+    if (tzid == nullptr) return nullptr;
+    if (const icaltimezone* own = zoneOfText(property, tzid)) return own;
+    return icaltimezone_get_builtin_timezone(tzid);
+}
 
 Moment momentOf(icaltimetype time, const icaltimezone* zone) {
     if (time.is_date || zone == nullptr) return {asUtc(time), true};
