@@ -89,13 +89,44 @@ bool zoneBounded(icalcomponent* zone, WorkUnits& budget) {
 }
 
 // Whether every zone in or under the component, at any depth (which the nesting bound keeps
-// small), is bounded. libical finds an event's zone by looking up through the event's
-// parents, so a zone counts wherever it stands.
+// small), is bounded. libical finds an event's zone among the zones directly under each of
+// the event's parents, whatever they are, so a zone counts wherever it stands: inside
+// another zone or one of its parts as well.
 bool zonesBounded(icalcomponent* component, WorkUnits& budget) {
-    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT) return zoneBounded(component, budget);
+    if (icalcomponent_isa(component) == ICAL_VTIMEZONE_COMPONENT && !zoneBounded(component, budget)) return false;
     for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
          inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
         if (!zonesBounded(inner, budget)) return false;
+    }
+    return true;
+}
+
+// Whether a TZID names a path out of the system's zone folder: libical opens the folder's
+// path joined with a TZID it finds no zone for, and would read any file (or wait on a FIFO
+// for ever) that a name with a ".." part leads it to.
+bool leavesZoneFolder(std::string_view tzid) {
+    for (std::size_t at = 0; at <= tzid.size();) {
+        std::size_t end = tzid.find('/', at);
+        if (end == std::string_view::npos) end = tzid.size();
+        if (tzid.substr(at, end - at) == "..") return true;
+        at = end + 1;
+    }
+    return false;
+}
+
+// Whether every TZID of the properties in or under the component stays inside the zone folder.
+bool zoneNamesInFolder(icalcomponent* component) {
+    for (icalproperty* property = icalcomponent_get_first_property(component, ICAL_ANY_PROPERTY); property != nullptr;
+         property = icalcomponent_get_next_property(component, ICAL_ANY_PROPERTY)) {
+        for (icalparameter* tzid = icalproperty_get_first_parameter(property, ICAL_TZID_PARAMETER); tzid != nullptr;
+             tzid = icalproperty_get_next_parameter(property, ICAL_TZID_PARAMETER)) {
+            const char* name = icalparameter_get_tzid(tzid);
+            if (name != nullptr && leavesZoneFolder(name)) return false;
+        }
+    }
+    for (icalcomponent* inner = icalcomponent_get_first_component(component, ICAL_ANY_COMPONENT); inner != nullptr;
+         inner = icalcomponent_get_next_component(component, ICAL_ANY_COMPONENT)) {
+        if (!zoneNamesInFolder(inner)) return false;
     }
     return true;
 }
@@ -134,7 +165,10 @@ ParsedIcs parseIcs(std::string_view text, WorkUnits& zoneBudget) {
     icalparser_set_gen_data(parser, &pieces);
     parsed.root.reset(icalparser_parse(parser, nextPiece));
     icalparser_free(parser);
-    if (parsed.root && !zonesBounded(parsed.root.get(), zoneBudget)) {
+    if (parsed.root && !zoneNamesInFolder(parsed.root.get())) {
+        parsed.root.reset();
+        parsed.refused = kZoneNameRefusal;
+    } else if (parsed.root && !zonesBounded(parsed.root.get(), zoneBudget)) {
         parsed.root.reset();
         parsed.refused = kZoneRefusal;
     }

@@ -3,11 +3,13 @@
 // can neither hang nor crash the program nor write on its standard error: components
 // nested at most kMaxNesting deep (counted on the raw text, before libical recurses into
 // them), lines of any length read in linear time, and time zones whose changes libical
-// expands within a budget of work (rule_walk.h) that one text shares.
+// expands within a budget of work (rule_walk.h) that one text shares, none of them named by
+// a path that leads libical out of the system's zone folder.
 
 #include <string>
 #include <string_view>
 
+#include "calendar/calendar_date.h"
 #include "exchange/ical/ical_handle.h"
 #include "exchange/ical/rule_walk.h"
 
@@ -27,11 +29,15 @@ inline constexpr WorkUnits kZoneBudget = WorkUnits{1} << 18;
 // What one zone may take of it: two such zones' work, so that one hostile zone leaves the
 // others of the text room.
 inline constexpr WorkUnits kMaxZoneWork = WorkUnits{1} << 16;
-// libical expands a zone up to a few years past the latest one it is asked about.
-inline constexpr int kZoneLastYear = 2104;
+// libical expands a zone up to five years past the latest one it is asked about, and is
+// asked about none after kLastCalendarYear (event_time.cpp).
+inline constexpr int kZoneLastYear = kLastCalendarYear + 5;
 
 // Why a text with a zone past the budget is refused, in words.
 inline constexpr const char* kZoneRefusal = "time zones (VTIMEZONE) whose rules change more often than real zones' do";
+
+// Why a text with a TZID naming a path out of the system's zone folder is refused, in words.
+inline constexpr const char* kZoneNameRefusal = "a time zone name (TZID) that leads out of the system's zone folder";
 
 // `zoneBudget` is what is left for the text's zones, and keeps what is left after them. A
 // text with a zone past it is refused.

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "exchange/ical/bounded_parse.h"
+
 namespace bm {
 
 namespace {
@@ -13,6 +15,17 @@ icaltimezone* zoneOfText(icalproperty* property, const char* tzid) {
     if (top == nullptr) return nullptr;
     while (icalcomponent* parent = icalcomponent_get_parent(top)) top = parent;
     return icalcomponent_get_timezone(top, tzid);
+}
+
+// The time's fields as if they were UTC, by the C library, which counts any year (libical's
+// count stops before 1902).
+std::time_t asUtc(icaltimetype time) {
+    std::tm fields{};
+    fields.tm_year = time.year - 1900;
+    fields.tm_mon = time.month - 1;
+    fields.tm_mday = time.day;
+    if (!time.is_date) fields.tm_hour = time.hour, fields.tm_min = time.minute, fields.tm_sec = time.second;
+    return timegm(&fields);
 }
 
 }  // namespace
@@ -28,16 +41,21 @@ const icaltimezone* zoneOf(icalproperty* property, icaltimetype time) {
 }
 
 Moment momentOf(icaltimetype time, const icaltimezone* zone) {
-    if (time.is_date || zone == nullptr) {
-        // As UTC by the C library, which counts any year (libical's count stops before 1902).
-        std::tm fields{};
-        fields.tm_year = time.year - 1900;
-        fields.tm_mon = time.month - 1;
-        fields.tm_mday = time.day;
-        if (!time.is_date) fields.tm_hour = time.hour, fields.tm_min = time.minute, fields.tm_sec = time.second;
-        return {timegm(&fields), true};
-    }
-    return {icaltime_as_timet_with_zone(time, zone), false};
+    if (time.is_date || zone == nullptr) return {asUtc(time), true};
+    if (time.year <= kLastCalendarYear) return {icaltime_as_timet_with_zone(time, zone), false};
+    // libical expands a zone's changes up to the year it is asked about, and the budget holds
+    // a text's zones only to kZoneLastYear: a later time, on no day of the calendar anyway,
+    // takes the offset the zone has at the end of kLastCalendarYear.
+    icaltimetype yearEnd = icaltime_null_time();
+    yearEnd.year = kLastCalendarYear;
+    yearEnd.month = 12;
+    yearEnd.day = 31;
+    yearEnd.hour = 23;
+    yearEnd.minute = 59;
+    yearEnd.second = 59;
+    int daylight = 0;
+    const int offset = icaltimezone_get_utc_offset(const_cast<icaltimezone*>(zone), &yearEnd, &daylight);
+    return {asUtc(time) - offset, false};
 }
 
 Moment momentOf(icalproperty* property, icaltimetype time) { return momentOf(time, zoneOf(property, time)); }

@@ -23,6 +23,7 @@ struct Moment {
 // zone of that name; none for a floating time or a date.
 const icaltimezone* zoneOf(icalproperty* property, icaltimetype time);
 
+// A zoned time after kLastCalendarYear takes the offset its zone has at the end of that year.
 Moment momentOf(icaltimetype time, const icaltimezone* zone);
 // The moment of a time property, in its own zone.
 Moment momentOf(icalproperty* property, icaltimetype time);

@@ -2,11 +2,39 @@
 
 namespace bm::test {
 
+namespace {
+
+constexpr const char* kCalendarOpening = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\n";
+constexpr const char* kSecondlyZone =
+    "BEGIN:VTIMEZONE\r\nTZID:Hostile\r\nBEGIN:STANDARD\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\n"
+    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\n";
+constexpr const char* kEventInTheSecondlyZone =
+    "BEGIN:VEVENT\r\nUID:hostile-zone\r\nDTSTAMP:20260101T000000Z\r\nDTSTART;TZID=Hostile:20270105T090000\r\n"
+    "SUMMARY:Zone\r\nEND:VEVENT\r\n";
+
+}  // namespace
+
 std::string secondlyZoneIcs() {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//x//EN\r\nBEGIN:VTIMEZONE\r\nTZID:Hostile\r\n"
-           "BEGIN:STANDARD\r\nDTSTART:19000101T000000\r\nRRULE:FREQ=SECONDLY\r\nTZOFFSETFROM:+0100\r\n"
-           "TZOFFSETTO:+0000\r\nEND:STANDARD\r\nEND:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:hostile-zone\r\n"
-           "DTSTAMP:20260101T000000Z\r\nDTSTART;TZID=Hostile:20270105T090000\r\nSUMMARY:Zone\r\nEND:VEVENT\r\n"
+    return std::string(kCalendarOpening) + kSecondlyZone + kEventInTheSecondlyZone + "END:VCALENDAR\r\n";
+}
+
+std::string lateSecondlyZoneIcs() {
+    std::string text = secondlyZoneIcs();
+    text.replace(text.find("19000101T000000"), 15, "21041231T230000");
+    text.replace(text.find("20270105T090000"), 15, "25800105T090000");
+    return text;
+}
+
+std::string secondlyZoneInsideAZoneIcs() {
+    return std::string(kCalendarOpening) +
+           "BEGIN:X-FOLDER\r\nBEGIN:VTIMEZONE\r\nTZID:Plain\r\nBEGIN:STANDARD\r\nDTSTART:19700101T000000\r\n"
+           "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n" +
+           kSecondlyZone + kEventInTheSecondlyZone + "END:VTIMEZONE\r\nEND:X-FOLDER\r\nEND:VCALENDAR\r\n";
+}
+
+std::string zoneNamedByAPathIcs(const std::string& file) {
+    return std::string(kCalendarOpening) + "BEGIN:VEVENT\r\nUID:zone-path\r\nDTSTAMP:20260101T000000Z\r\n" +
+           "DTSTART;TZID=../../../../../../../.." + file + ":20270105T090000\r\nSUMMARY:Zone\r\nEND:VEVENT\r\n" +
            "END:VCALENDAR\r\n";
 }
 
@@ -73,6 +101,11 @@ std::vector<HostileIcs> hostileIcsCases() {
                  text.replace(0, std::string("BEGIN:VCALENDAR").size(), "BEGIN:VCALENDAX");
                  return text;
              }(), "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
+            {"secondlyZoneInsideAPlainZone", secondlyZoneInsideAZoneIcs(),
+             "time zones (VTIMEZONE) whose rules change more often than real zones' do", ""},
+            {"secondlyZoneFromItsLastHour", lateSecondlyZoneIcs(), "", "1 of its dates outside 1899 to 2099 skipped"},
+            {"zoneNamedByAPathToADevice", zoneNamedByAPathIcs("/dev/zero"),
+             "a time zone name (TZID) that leads out of the system's zone folder", ""},
             {"longLine8MB", longLineIcs(8u << 20), "", ""}};
 }
 

@@ -17,6 +17,14 @@ struct HostileIcs {
 
 // A VTIMEZONE whose STANDARD rule is FREQ=SECONDLY, and an event at 09:00 in that zone.
 std::string secondlyZoneIcs();
+// That zone with its rule from the last hour of 2104, within the budget up to there, and an
+// event at 09:00 in it in 2580: libical expands the zone up to the year it is asked about.
+std::string lateSecondlyZoneIcs();
+// That zone and its event inside a plain VTIMEZONE, in a component of no known name: libical
+// finds the event's zone among those directly under the plain zone.
+std::string secondlyZoneInsideAZoneIcs();
+// An event at 09:00 whose TZID is a path from the system's zone folder up to `file`.
+std::string zoneNamedByAPathIcs(const std::string& file);
 // `zones` VTIMEZONEs, each of a yearly rule on every day of the year from 1601, and an event
 // at 09:00 in the first: a zone's rule that libical expands 366 times a year.
 std::string everyDayZonesIcs(int zones);

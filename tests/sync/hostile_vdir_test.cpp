@@ -32,6 +32,15 @@ const HostileFile kHostileFiles[] = {
     {"twentyZonesOfEveryDay",
      [](const std::string& path, const std::string&) { writeBytes(path, everyDayZonesIcs(20)); },
      "time zones (VTIMEZONE) whose rules change more often than real zones' do; skipped"},
+    {"secondlyZoneInsideAPlainZone",
+     [](const std::string& path, const std::string&) { writeBytes(path, secondlyZoneInsideAZoneIcs()); },
+     "time zones (VTIMEZONE) whose rules change more often than real zones' do; skipped"},
+    {"zoneNamedByAPathToAFifo",
+     [](const std::string& path, const std::string& outside) {
+         ASSERT_EQ(::mkfifo((outside + ".fifo").c_str(), 0600), 0);
+         writeBytes(path, zoneNamedByAPathIcs(outside + ".fifo"));
+     },
+     "a time zone name (TZID) that leads out of the system's zone folder; skipped"},
     {"nested50000Deep", [](const std::string& path, const std::string&) { writeBytes(path, nestedIcs(50000)); },
      "components nested more than 16 deep; skipped"},
     {"largerThanTheLimit",

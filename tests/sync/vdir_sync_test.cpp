@@ -7,6 +7,7 @@
 #include "exchange/sync/vdir_writes.h"
 #include "faulty_vdir.h"
 #include "support/faulty_file_system.h"
+#include "support/hostile_ics.h"
 #include "sync_rig.h"
 
 namespace bm::test {
@@ -294,13 +295,18 @@ TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
     writeEventFile("notes.txt", "not a calendar");
     writeEventFile(".hidden.ics", otherEvent("hidden", "2027-01-05", "hidden"));
     writeEventFile("far.ics", otherEvent("far", "2150-01-01", "too late"));
+    // In a zone held to the budget only up to a few years past 2099.
+    writeEventFile("far-zone.ics", lateSecondlyZoneIcs());
     EXPECT_FALSE(syncOnce().somethingToLookAt);
     EXPECT_EQ(messages(), Days{});
     EXPECT_NE(notes.find("brindlemark: no-start.ics: no event with a day of 1899-2099, nor a repeating one within "
                          "2025-01-01 to 2027-12-31; left as it is"),
               std::string::npos) << notes;
     EXPECT_NE(notes.find("far.ics"), std::string::npos) << notes;
+    EXPECT_NE(notes.find("brindlemark: far-zone.ics: no event with a day of 1899-2099; left as it is"),
+              std::string::npos) << notes;
     EXPECT_EQ(vdirFile("no-start.ics"), noStart);
+    EXPECT_EQ(vdirFile("far-zone.ics"), lateSecondlyZoneIcs());
     EXPECT_EQ(vdirFile("notes.txt"), "not a calendar");
 }
 
