@@ -303,7 +303,8 @@ TEST_F(VdirSyncTest, FilesThatAreNoDayEventsAreLeftAsTheyAre) {
                          "2025-01-01 to 2027-12-31; left as it is"),
               std::string::npos) << notes;
     EXPECT_NE(notes.find("far.ics"), std::string::npos) << notes;
-    EXPECT_NE(notes.find("brindlemark: far-zone.ics: no event with a day of 1899-2099; left as it is"),
+    EXPECT_NE(notes.find("brindlemark: far-zone.ics: no event with a day of 1899-2099, nor a repeating one within "
+                         "2025-01-01 to 2027-12-31; left as it is"),
               std::string::npos) << notes;
     EXPECT_EQ(vdirFile("no-start.ics"), noStart);
     EXPECT_EQ(vdirFile("far-zone.ics"), lateSecondlyZoneIcs());
