@@ -41,7 +41,7 @@ int tellOtherText(CommandRun& run, const CalendarDate& date, const SavedOverChan
 
 // The edited text saved under the write hold: the day's new text, or its deletion when the
 // text is empty; `seen` is the day's text as the editor was given it.
-int saveEditedText(CommandRun& run, MessageStore& store, const CalendarDate& date, const DayText& text,
+int saveEditedText(CommandRun& run, MessageStore& store, const CalendarDate& date, const TextToPut& text,
                    const std::optional<std::string>& seen) {
     const std::optional<FoundMessage> now = findDayMessage(store, date);
     if (text.text.bytes.empty()) {
@@ -85,7 +85,7 @@ int runEdit(CommandRun& run, const Command& command) {
         run.err << "brindlemark: " << visibleText(edited.file) << edited.refused << "\n";
         return status::kFileError;
     }
-    const DayText text = dayTextOf(withoutFinalLineBreaks(edited.text));
+    const TextToPut text = textToPut(withoutFinalLineBreaks(edited.text));
     if (text.text.bytes == (found ? found->text : std::string())) return status::kDone;
     try {
         MessageStore store;

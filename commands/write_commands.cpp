@@ -33,29 +33,29 @@ void warn(CommandRun& run, const std::string& report) {
 
 }  // namespace
 
-DayText dayTextOf(std::string_view utf8) {
-    DayText day{storedText(utf8), 0, {}};
-    if (droppedLetters(day.text) && utf8.size() <= kMaxLatinInput && utf8.find('\0') == std::string_view::npos) {
+TextToPut textToPut(std::string_view utf8) {
+    TextToPut put{storedText(utf8), 0, {}};
+    if (droppedLetters(put.text) && utf8.size() <= kMaxLatinInput && utf8.find('\0') == std::string_view::npos) {
         HelperLatin latin = latinFromHelper(utf8);
         if (latin.failure.empty()) {
-            day.text = storedText(latin.utf8);
-            day.text.transliterated = std::move(latin.runs);
+            put.text = storedText(latin.utf8);
+            put.text.transliterated = std::move(latin.runs);
         } else {
-            day.latinFailure = std::move(latin.failure);
+            put.latinFailure = std::move(latin.failure);
         }
     }
-    day.cut = cutToTextField(day.text.bytes);
-    return day;
+    put.cut = cutToTextField(put.text.bytes);
+    return put;
 }
 
-void warnOfLosses(CommandRun& run, const DayText& text) {
+void warnOfLosses(CommandRun& run, const TextToPut& text) {
     if (!text.latinFailure.empty()) warn(run, "not written in Latin: " + visibleText(text.latinFailure));
     warn(run, transliteratedReport(text.text));
     warn(run, droppedReport(text.text));
     warn(run, cutReport(text.cut));
 }
 
-void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const DayText& text) {
+void putDayText(CommandRun& run, MessageStore& store, const CalendarDate& day, const TextToPut& text) {
     putDay(store, day, text.text.bytes);
     warnOfLosses(run, text);
 }
@@ -73,7 +73,7 @@ int runAdd(CommandRun& run, const Command& command) {
         const std::optional<FoundMessage> found = findDayMessage(store, *date);
         if (found && !found->text.empty()) utf8 = shownText(found->text) + "\n" + utf8;
     }
-    putDayText(run, store, *date, dayTextOf(utf8));
+    putDayText(run, store, *date, textToPut(utf8));
     return status::kDone;
 }
 
