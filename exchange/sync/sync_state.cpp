@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <variant>
 
 #include "platform/text/stable_hash.h"
 
@@ -90,29 +91,56 @@ Fields fields(std::string_view line, std::size_t count) {
     return out;
 }
 
-void readSynced(SyncState& state, const Fields& f) {
+std::optional<StateLine> readSynced(const Fields& f) {
     const auto day = parseIsoDate(f[1]);
     const auto hash = parseHashField(f[2]);
-    if (day && hash && *hash) state.synced.insert_or_assign(state.synced.end(), *day, **hash);
+    if (!day || !hash || !*hash) return std::nullopt;
+    return SyncedLine{*day, **hash};
 }
 
-void readFile(SyncState& state, const Fields& f, bool own) {
+std::optional<StateLine> readFile(const Fields& f, bool own) {
     const auto day = parseIsoDate(f[1]);
     const auto size = numberField<std::uint64_t>(f[2]);
     const auto modified = numberField<std::int64_t>(f[3]);
     const auto inode = numberField<std::uint64_t>(f[4]);
-    if (day && size && modified && inode && !f[5].empty()) {
-        state.files.insert_or_assign(state.files.end(), std::string(f[5]), KnownFile{*day, {*size, *modified, *inode}, own});
-    }
+    if (!day || !size || !modified || !inode || f[5].empty()) return std::nullopt;
+    return FileLine{*day, {*size, *modified, *inode}, own, f[5]};
+}
+
+std::optional<StateLine> readAlso(const Fields& f) {
+    const auto day = parseIsoDate(f[1]);
+    if (!day || f[2].empty()) return std::nullopt;
+    return AlsoLine{*day, f[2]};
+}
+
+std::optional<StateLine> readPending(const Fields& f) {
+    const auto day = parseIsoDate(f[1]);
+    const auto message = parseHashField(f[2]);
+    const auto events = parseHashField(f[3]);
+    const auto target = parseHashField(f[4]);
+    if (!day || !message || !events || !target) return std::nullopt;
+    return PendingLine{*day, PendingDay{*message, *events, *target}};
+}
+
+std::optional<StateLine> readBinding(const Fields& f) {
+    const auto fingerprint = parseHashField(f[1]);
+    const auto modified = numberField<std::int64_t>(f[2]);
+    if (!fingerprint || !*fingerprint || !modified || f[3].empty()) return std::nullopt;
+    return MessageBinding{std::string(f[3]), *modified, **fingerprint};
+}
+
+std::optional<StateLine> readShown(const Fields& f) {
+    const auto day = parseIsoDate(f[1]);
+    const auto hash = parseHashField(f[2]);
+    const auto lines = numberField<std::size_t>(f[3]);
+    // No lines: the record had no room for the event, written with a hash of zero.
+    if (!day || !hash || !*hash || !lines || (*lines == 0 && **hash != 0) || f[4].empty()) return std::nullopt;
+    return ShownLine{*day, ShownBlock{**hash, *lines}, f[4]};
 }
 
 // Further days of files, from "also" lines: file name -> the days. They are put with their
 // files once all lines are read, whatever the order of the lines.
 using FurtherDays = std::map<std::string, std::set<Day>, std::less<>>;
-
-void readAlso(FurtherDays& further, const Fields& f) {
-    if (const auto day = parseIsoDate(f[1]); day && !f[2].empty()) further[std::string(f[2])].insert(*day);
-}
 
 // Another program's event files get the days after their first one; an own file has none.
 void putFurtherDays(SyncState& state, const FurtherDays& further) {
@@ -137,52 +165,44 @@ void dropShownOffTheirFiles(SyncState& state) {
     }
 }
 
-void readPending(SyncState& state, const Fields& f) {
-    const auto day = parseIsoDate(f[1]);
-    const auto message = parseHashField(f[2]);
-    const auto events = parseHashField(f[3]);
-    const auto target = parseHashField(f[4]);
-    if (day && message && events && target) {
-        state.pending.insert_or_assign(state.pending.end(), *day, PendingDay{*message, *events, *target});
+// A line put into the state. The lines come in the order formatState writes them, so each
+// entry goes in at the end of its map; a line out of that order still lands where it belongs.
+struct PutLine {
+    SyncState& state;
+    FurtherDays& further;
+    void operator()(const MessageBinding& line) const { state.binding = line; }
+    void operator()(const SyncedLine& line) const {
+        state.synced.insert_or_assign(state.synced.end(), line.day, line.hash);
     }
-}
-
-void readBinding(SyncState& state, const Fields& f) {
-    const auto fingerprint = parseHashField(f[1]);
-    const auto modified = numberField<std::int64_t>(f[2]);
-    if (fingerprint && *fingerprint && modified && !f[3].empty()) {
-        state.binding = MessageBinding{std::string(f[3]), *modified, **fingerprint};
+    void operator()(const FileLine& line) const {
+        state.files.insert_or_assign(state.files.end(), std::string(line.name), KnownFile{line.day, line.identity, line.own});
     }
-}
-
-void readShown(SyncState& state, const Fields& f) {
-    const auto day = parseIsoDate(f[1]);
-    const auto hash = parseHashField(f[2]);
-    const auto lines = numberField<std::size_t>(f[3]);
-    // No lines: the record had no room for the event, written with a hash of zero.
-    if (day && hash && *hash && lines && (*lines > 0 || **hash == 0) && !f[4].empty()) {
-        auto& blocks = state.shown.try_emplace(state.shown.end(), *day)->second;
-        blocks.insert_or_assign(blocks.end(), std::string(f[4]), ShownBlock{**hash, *lines});
+    void operator()(const AlsoLine& line) const { further[std::string(line.name)].insert(line.day); }
+    void operator()(const ShownLine& line) const {
+        auto& blocks = state.shown.try_emplace(state.shown.end(), line.day)->second;
+        blocks.insert_or_assign(blocks.end(), std::string(line.name), line.block);
     }
-}
+    void operator()(const PendingLine& line) const {
+        state.pending.insert_or_assign(state.pending.end(), line.day, line.pending);
+    }
+};
 
-// The lines come in the order formatState writes them, so each entry goes in at the end
-// of its map; a line out of that order still lands where it belongs.
-void readLine(SyncState& state, FurtherDays& further, std::string_view line) {
+std::optional<StateLine> parseStateLine(std::string_view line) {
     const std::string_view kind = line.substr(0, line.find(' '));
     if (kind == "synced") {
-        if (const auto f = fields(line, 2); f.size() == 3) readSynced(state, f);
+        if (const auto f = fields(line, 2); f.size() == 3) return readSynced(f);
     } else if (kind == "file" || kind == "own") {
-        if (const auto f = fields(line, 5); f.size() == 6) readFile(state, f, kind == "own");
+        if (const auto f = fields(line, 5); f.size() == 6) return readFile(f, kind == "own");
     } else if (kind == "also") {
-        if (const auto f = fields(line, 2); f.size() == 3) readAlso(further, f);
+        if (const auto f = fields(line, 2); f.size() == 3) return readAlso(f);
     } else if (kind == "message") {
-        if (const auto f = fields(line, 3); f.size() == 4) readBinding(state, f);
+        if (const auto f = fields(line, 3); f.size() == 4) return readBinding(f);
     } else if (kind == "shown") {
-        if (const auto f = fields(line, 4); f.size() == 5) readShown(state, f);
+        if (const auto f = fields(line, 4); f.size() == 5) return readShown(f);
     } else if (kind == "pending") {
-        if (const auto f = fields(line, 4); f.size() == 5) readPending(state, f);
+        if (const auto f = fields(line, 4); f.size() == 5) return readPending(f);
     }
+    return std::nullopt;
 }
 
 void putSyncedLine(std::string& text, const Day& day, std::uint64_t hash) {
@@ -220,15 +240,43 @@ void putFileLines(std::string& text, const std::map<std::string, KnownFile>& fil
 }  // namespace
 
 // The hash of the synced lines as the state writes them, taken line by line.
+void SyncedFingerprint::add(const Day& day, std::uint64_t hash) {
+    line_.clear();
+    putSyncedLine(line_, day, hash);
+    value_ = stableHashOn(value_, line_);
+}
+
 std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced) {
-    std::uint64_t fingerprint = kStableHashStart;
-    std::string line;
-    for (const auto& [day, hash] : synced) {
-        line.clear();
-        putSyncedLine(line, day, hash);
-        fingerprint = stableHashOn(fingerprint, line);
+    SyncedFingerprint fingerprint;
+    for (const auto& [day, hash] : synced) fingerprint.add(day, hash);
+    return fingerprint.value();
+}
+
+void StateLineFeed::feed(std::string_view piece) {
+    while (!piece.empty()) {
+        const std::size_t end = piece.find('\n');
+        if (end == std::string_view::npos) {
+            carried_ += piece;
+            return;
+        }
+        if (carried_.empty()) {
+            line(piece.substr(0, end));
+        } else {
+            carried_ += piece.substr(0, end);
+            line(carried_);
+            carried_.clear();
+        }
+        piece.remove_prefix(end + 1);
     }
-    return fingerprint;
+}
+
+void StateLineFeed::line(std::string_view text) {
+    if (!headerRead_) {
+        headerRead_ = true;
+        form_ = text == kHeader ? StateForm::Current : text == kUnboundHeader ? StateForm::Earlier : StateForm::None;
+    } else if (form_ != StateForm::None) {
+        visit_(parseStateLine(text));
+    }
 }
 
 std::string formatState(const SyncState& state) {
@@ -271,15 +319,12 @@ std::string formatState(const SyncState& state) {
 SyncState parseState(std::string_view text) {
     SyncState state;
     FurtherDays further;
-    const bool unbound = text.starts_with(std::string(kUnboundHeader) + "\n");
-    if (!unbound && !text.starts_with(std::string(kHeader) + "\n")) return state;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        // A last line without its line end was cut short: it is left out.
-        if (end == std::string_view::npos) break;
-        readLine(state, further, text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
+    StateLineFeed lines([&](const std::optional<StateLine>& line) {
+        if (line) std::visit(PutLine{state, further}, *line);
+    });
+    lines.feed(text);
+    if (lines.form() == StateForm::None) return {};
+    const bool unbound = lines.form() == StateForm::Earlier;
     putFurtherDays(state, further);
     dropShownOffTheirFiles(state);
     if (unbound) state.binding.reset();

@@ -10,6 +10,7 @@
 #include "platform/text/visible_text.h"
 #include "exchange/sync/day_plan.h"
 #include "exchange/sync/in_order.h"
+#include "exchange/sync/nothing_to_do.h"
 #include "exchange/sync/shown_events.h"
 #include "exchange/sync/vdir_days.h"
 #include "exchange/sync/vdir_writes.h"
@@ -232,10 +233,11 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
+    std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
+    if (nothingToDo(store, vdir, listed, file)) return {};
     BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
-    std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();

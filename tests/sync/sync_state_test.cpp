@@ -59,6 +59,31 @@ TEST(SyncStateTest, ReadsBackWhatItWrote) {
     expectSame(parseState(formatState({})), {});
 }
 
+// The state read in blocks: its lines are the same wherever a block ends, also in the
+// header, and a last line cut short is left out as it is from the whole text.
+TEST(SyncStateTest, ReadInPiecesItGivesTheLinesOfTheWholeText) {
+    const std::string whole = formatState(sample()) + "synced 2026-12-25 00000000000000";
+    std::vector<std::string> expected;
+    StateLineFeed wholeFeed([&](const std::optional<StateLine>& line) {
+        expected.push_back(line ? std::to_string(line->index()) : "unreadable");
+    });
+    wholeFeed.feed(whole);
+    ASSERT_EQ(expected.size(), 14u);
+    for (std::size_t piece = 1; piece <= 64; ++piece) {
+        SCOPED_TRACE(piece);
+        std::vector<std::string> lines;
+        SyncState state;
+        StateLineFeed feed([&](const std::optional<StateLine>& line) {
+            lines.push_back(line ? std::to_string(line->index()) : "unreadable");
+            if (const auto* synced = line ? std::get_if<SyncedLine>(&*line) : nullptr) state.synced[synced->day] = synced->hash;
+        });
+        for (std::size_t at = 0; at < whole.size(); at += piece) feed.feed(std::string(whole.substr(at, piece)));
+        EXPECT_EQ(feed.form(), StateForm::Current);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(state.synced, sample().synced);
+    }
+}
+
 // States already on disk stay readable by every version, and one that nothing changed is
 // written back the same to the byte (a sync with nothing to do leaves it as it is). A file
 // on one day is written as before further days were kept; a file's further days are lines

@@ -1,4 +1,5 @@
 // Syncs between a message file and a vdir, seen from both sides as their users see them.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -90,6 +91,28 @@ TEST_F(VdirSyncTest, ASecondSyncWithoutChangesOnlyLooks) {
     for (const char* operation : {"create", "rename", "remove", "syncFile", "syncAllFiles", "syncFolder", "makeFolder"}) {
         EXPECT_EQ(count(operation), 0) << operation;
     }
+}
+
+// Nothing changed but the message file's time (an editor that saved the same bytes): the
+// state is bound to the file at its new time, and the sync after that has nothing to do.
+TEST_F(VdirSyncTest, AMessageFileTouchedSinceTheLastSyncIsBoundAtItsNewTime) {
+    startSynced();
+    const std::string file = dir.file(kMessageFileName);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(90));
+    const std::string touched = std::to_string(settings().modifiedNow());
+    const auto binding = [&] {
+        const std::string state = vdirFile(sync::kStatePath);
+        const std::size_t start = state.find("\nmessage ") + 1;
+        return state.substr(start, state.find('\n', start) - start);
+    };
+    ASSERT_EQ(binding().find(" " + touched + " "), std::string::npos);
+
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_NE(binding().find(" " + touched + " "), std::string::npos) << binding();
+    const std::string stateBefore = vdirFile(sync::kStatePath);
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(vdirFile(sync::kStatePath), stateBefore);
 }
 
 TEST_F(VdirSyncTest, AChangeOnOneSideGoesAcross) {
