@@ -1,5 +1,6 @@
 #include "store/message_days.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "store/day_changes.h"
@@ -60,6 +61,14 @@ MessageDays readMessageDays(MessageStore& store) {
 
 MessageDays readMessageDayRecords(MessageStore& store) {
     return readDays(store, [](std::string_view) { return true; }, false);
+}
+
+MessageDays readMessageDaysOf(MessageStore& store, const std::vector<CalendarDate>& days) {
+    std::vector<std::string> keys;
+    keys.reserve(days.size());
+    for (const CalendarDate& day : days) keys.push_back(dateKeyOf(day));
+    std::ranges::sort(keys);
+    return readDays(store, [&](std::string_view key) { return std::ranges::binary_search(keys, key); });
 }
 
 void forEachDayText(MessageStore& store, const std::function<void(const CalendarDate&, std::string_view)>& take) {

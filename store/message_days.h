@@ -32,6 +32,9 @@ MessageDays readMessageDays(MessageStore& store);
 // The same without the texts, for a writer that reads the few it needs when it needs them.
 MessageDays readMessageDayRecords(MessageStore& store);
 
+// The same for the days given alone.
+MessageDays readMessageDaysOf(MessageStore& store, const std::vector<CalendarDate>& days);
+
 // The text of every live record of a day, in the order of the file, held one at a time; a
 // day's first record is the one findMessage finds.
 void forEachDayText(MessageStore& store, const std::function<void(const CalendarDate&, std::string_view)>& take);

@@ -10,7 +10,7 @@
 #include "platform/text/visible_text.h"
 #include "exchange/sync/day_plan.h"
 #include "exchange/sync/in_order.h"
-#include "exchange/sync/nothing_to_do.h"
+#include "exchange/sync/changes_since.h"
 #include "exchange/sync/shown_events.h"
 #include "exchange/sync/vdir_days.h"
 #include "exchange/sync/vdir_writes.h"
@@ -216,15 +216,55 @@ std::map<Day, DayText> messageChanges(const DayPlans& plans) {
 // often a wrong or emptied file than a user's wish.
 constexpr std::size_t kFewDeletions = 5;
 
-bool refuseBulkDeletion(const DayPlans& plans, const Sides& sides, const SyncSettings& settings,
+// `synced` is the number of days the last sync left.
+bool refuseBulkDeletion(const DayPlans& plans, std::size_t synced, const SyncSettings& settings,
                         const std::string& vdirName, std::ostream& notes) {
     const std::size_t deletions = deletionsIn(plans);
-    const std::size_t synced = sides.state.synced.size();
     if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
     notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
           << visibleText(settings.file.path) << " and " << visibleText(vdirName)
           << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
     return true;
+}
+
+// A sync of a few days takes the state's entries of those days alone (`days` in order).
+SyncState stateOfDays(const SyncState& whole, const std::vector<Day>& days) {
+    const auto onTheDays = [&](const Day& day) { return std::ranges::binary_search(days, day); };
+    SyncState part;
+    part.binding = whole.binding;
+    for (const auto& [day, hash] : whole.synced) {
+        if (onTheDays(day)) part.synced.emplace_hint(part.synced.end(), day, hash);
+    }
+    for (const auto& [name, known] : whole.files) {
+        if (onTheDays(known.day)) part.files.emplace_hint(part.files.end(), name, known);
+    }
+    for (const auto& [day, blocks] : whole.shown) {
+        if (onTheDays(day)) part.shown.emplace_hint(part.shown.end(), day, blocks);
+    }
+    return part;
+}
+
+// The event files of the listing the part of the state knows.
+std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& listed, const SyncState& part) {
+    std::vector<VdirFiles::Entry> files;
+    for (const VdirFiles::Entry& entry : listed) {
+        if (part.files.contains(entry.name)) files.push_back(entry);
+    }
+    return files;
+}
+
+// The whole state after a sync of `days` alone: the one it began from, with the entries of
+// those days as the sync left them.
+SyncState wholeStateAfter(SyncState whole, const std::vector<Day>& days, SyncState done) {
+    const auto onTheDays = [&](const Day& day) { return std::ranges::binary_search(days, day); };
+    std::erase_if(whole.synced, [&](const auto& entry) { return onTheDays(entry.first); });
+    whole.synced.merge(done.synced);
+    std::erase_if(whole.files, [&](const auto& entry) { return onTheDays(entry.second.day); });
+    whole.files.merge(done.files);
+    std::erase_if(whole.shown, [&](const auto& entry) { return onTheDays(entry.first); });
+    whole.shown.merge(done.shown);
+    whole.pending.clear();
+    return whole;
 }
 
 }  // namespace
@@ -234,30 +274,50 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
-    if (nothingToDo(store, vdir, listed, file)) return {};
+    const ChangesSince since = changesSinceLastSync(store, vdir, listed, file);
+    if (since.nothing()) return {};
     BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
+    // Only some days of the message file changed: the sync takes those days alone, and the
+    // state of the others as it is.
+    const bool focused = since.known && bound.trust == StateTrust::Whole;
+    const std::size_t syncedBefore = bound.state.synced.size();
+    SyncState whole;
     Sides sides;
-    sides.state = std::move(bound.state);
-    sides.messages = readMessageDays(store);
+    if (focused) {
+        whole = std::move(bound.state);
+        sides.state = stateOfDays(whole, since.days);
+        sides.messages = readMessageDaysOf(store, since.days);
+        for (const VdirFiles::Entry& entry : listed) sides.vdirNames.push_back(entry.name);
+        listed = filesOf(listed, sides.state);
+    } else {
+        sides.state = std::move(bound.state);
+        sides.messages = readMessageDays(store);
+    }
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
     VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
     sides.events = std::move(vdirSide.days);
-    sides.vdirNames = std::move(vdirSide.names);
+    if (!focused) sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
     SyncOutcome outcome;
-    if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
+    if (refuseBulkDeletion(plans, syncedBefore, settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);
-    const bool pendingWritten = notePending(vdir, plans, sides.state);
+    const bool pendingWritten = notePending(vdir, plans, focused ? whole : sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
+    if (focused) {
+        done = wholeStateAfter(std::move(whole), since.days, std::move(done));
+        done.binding = bindingFor(file, settings.modifiedNow(), done.synced, {});
+        writeState(vdir, formatState(done));
+        return outcome;
+    }
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
     // A sync that changed nothing leaves the state it read and trusted as it is.
     const bool unchanged = bound.trust == StateTrust::Whole && !pendingWritten && done == sides.state;

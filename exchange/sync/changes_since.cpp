@@ -1,4 +1,4 @@
-#include "exchange/sync/nothing_to_do.h"
+#include "exchange/sync/changes_since.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -138,9 +138,10 @@ std::vector<OwnOfDay> ownTexts(MessageStore& store, const std::vector<ShownLine>
     return days;
 }
 
+// The state was bound to this file, and the file is no older than then.
 bool boundToThisFile(const StateWalk& walk, const MessageFileSide& file) {
     const std::optional<MessageBinding>& b = walk.binding;
-    return b && b->fingerprint == walk.fingerprint.value() && b->path == file.path && b->modifiedNs == file.modifiedNs;
+    return b && b->fingerprint == walk.fingerprint.value() && b->path == file.path && b->modifiedNs <= file.modifiedNs;
 }
 
 // Every file of another program is shown on each day it covers, and nothing else is shown;
@@ -155,42 +156,51 @@ bool filesAsShown(StateWalk& walk) {
     });
 }
 
-// The own texts are those last synced, and every day that shows other programs' events
-// still has its message and all of their lines.
-bool messagesAsSynced(const StateWalk& walk, const std::vector<OwnOfDay>& days) {
-    if (std::ranges::any_of(days, &OwnOfDay::linesGone)) return false;
-    auto withText = days | std::views::filter(&OwnOfDay::hasText);
-    if (!std::ranges::equal(withText, walk.synced, [](const OwnOfDay& d, const auto& s) {
-            return d.day == s.first && d.hash == s.second;
-        })) {
-        return false;
+// The days whose own text is not the one last synced (on either side of the comparison, in
+// day order). None when a day that shows other programs' events changed, or lost its
+// message or some of their lines: that is left to the whole sync.
+std::optional<std::vector<Day>> daysChanged(const StateWalk& walk, const std::vector<OwnOfDay>& days) {
+    if (std::ranges::any_of(days, &OwnOfDay::linesGone)) return std::nullopt;
+    std::vector<Day> changed;
+    auto synced = walk.synced.begin();
+    for (const OwnOfDay& own : days | std::views::filter(&OwnOfDay::hasText)) {
+        for (; synced != walk.synced.end() && synced->first < own.day; ++synced) changed.push_back(synced->first);
+        const bool same = synced != walk.synced.end() && synced->first == own.day && synced->second == own.hash;
+        if (!same) changed.push_back(own.day);
+        if (synced != walk.synced.end() && synced->first == own.day) ++synced;
     }
-    return std::ranges::all_of(walk.othersOn, [&](const auto& on) {
-        return std::ranges::binary_search(days, on.first, {}, &OwnOfDay::day);
+    for (; synced != walk.synced.end(); ++synced) changed.push_back(synced->first);
+    const bool othersAsShown = std::ranges::all_of(walk.othersOn, [&](const auto& on) {
+        return std::ranges::binary_search(days, on.first, {}, &OwnOfDay::day) &&
+               !std::ranges::binary_search(changed, on.first);
     });
+    if (!othersAsShown) return std::nullopt;
+    return changed;
 }
 
 }  // namespace
 
-bool nothingToDo(MessageStore& store, VdirFiles& vdir, std::vector<VdirFiles::Entry>& listed,
-                 const MessageFileSide& file) {
-    if (file.created) return false;
+ChangesSince changesSinceLastSync(MessageStore& store, VdirFiles& vdir, std::vector<VdirFiles::Entry>& listed,
+                                  const MessageFileSide& file) {
+    if (file.created) return {};
     // A state too large to read is left to the whole sync, which tells it.
     const std::optional<FileStamp> found = vdir.identity(kStatePath);
-    if (!found || found->size > kMaxStateBytes) return false;
+    if (!found || found->size > kMaxStateBytes) return {};
     const std::vector<VdirFiles::Entry*> files = eventFilesInOrder(listed);
     StateWalk walk;
     Walker walker(walk, files);
     bool settled = true;
     StateLineFeed lines([&](const std::optional<StateLine>& line) { settled = settled && walker.take(line); });
     if (!vdir.readInPieces(kStatePath, kMaxStateBytes, [&](std::string_view piece) { if (settled) lines.feed(piece); })) {
-        return false;
+        return {};
     }
     if (!settled || lines.form() != StateForm::Current || !walker.allFilesTaken() || !boundToThisFile(walk, file) ||
         !filesAsShown(walk)) {
-        return false;
+        return {};
     }
-    return messagesAsSynced(walk, ownTexts(store, walk.shown));
+    std::optional<std::vector<Day>> changed = daysChanged(walk, ownTexts(store, walk.shown));
+    if (!changed) return {};
+    return {true, walk.binding->modifiedNs != file.modifiedNs, std::move(*changed)};
 }
 
 }  // namespace bm::sync
