@@ -190,7 +190,7 @@ ChangesSince changesSinceLastSync(MessageStore& store, VdirFiles& vdir, std::vec
     StateWalk walk;
     Walker walker(walk, files);
     bool settled = true;
-    StateLineFeed lines([&](const std::optional<StateLine>& line) { settled = settled && walker.take(line); });
+    StateLineFeed lines([&](const std::optional<StateLine>& line, std::string_view) { settled = settled && walker.take(line); });
     if (!vdir.readInPieces(kStatePath, kMaxStateBytes, [&](std::string_view piece) { if (settled) lines.feed(piece); })) {
         return {};
     }
@@ -200,7 +200,7 @@ ChangesSince changesSinceLastSync(MessageStore& store, VdirFiles& vdir, std::vec
     }
     std::optional<std::vector<Day>> changed = daysChanged(walk, ownTexts(store, walk.shown));
     if (!changed) return {};
-    return {true, walk.binding->modifiedNs != file.modifiedNs, std::move(*changed)};
+    return {true, walk.binding->modifiedNs != file.modifiedNs, std::move(*changed), walk.synced.size()};
 }
 
 }  // namespace bm::sync

@@ -21,6 +21,7 @@ struct ChangesSince {
     // The days whose own text in the message file is not the one last synced; none of them
     // shows another program's event.
     std::vector<Day> days;
+    std::size_t syncedDays = 0;  // the days the last sync left
     // The whole sync would write nothing on either side nor in the state, and tell nothing.
     bool nothing() const { return known && !fileTouched && days.empty(); }
 };

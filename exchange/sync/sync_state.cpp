@@ -7,6 +7,7 @@
 #include <iterator>
 #include <optional>
 #include <set>
+#include <type_traits>
 #include <variant>
 
 #include "platform/text/stable_hash.h"
@@ -212,30 +213,59 @@ void putSyncedLine(std::string& text, const Day& day, std::uint64_t hash) {
     text += '\n';
 }
 
-void putSyncedLines(std::string& text, const std::map<Day, std::uint64_t>& synced) {
-    for (const auto& [day, hash] : synced) putSyncedLine(text, day, hash);
-}
 
-void putFileLines(std::string& text, const std::map<std::string, KnownFile>& files) {
-    for (const auto& [name, file] : files) {
-        putStart(text, file.own ? "own" : "file", file.day);
-        text += ' ';
-        putNumber(text, file.identity.size);
-        text += ' ';
-        putNumber(text, file.identity.modifiedNs);
-        text += ' ';
-        putNumber(text, file.identity.inode);
+void putFileLine(std::string& text, const std::string& name, const KnownFile& file) {
+    putStart(text, file.own ? "own" : "file", file.day);
+    text += ' ';
+    putNumber(text, file.identity.size);
+    text += ' ';
+    putNumber(text, file.identity.modifiedNs);
+    text += ' ';
+    putNumber(text, file.identity.inode);
+    text += ' ';
+    text += name;
+    text += '\n';
+    for (const Day& day : file.alsoOn) {
+        putStart(text, "also", day);
         text += ' ';
         text += name;
         text += '\n';
-        for (const Day& day : file.alsoOn) {
-            putStart(text, "also", day);
-            text += ' ';
-            text += name;
-            text += '\n';
-        }
     }
 }
+
+void putShownLine(std::string& text, const Day& day, const std::string& name, const ShownBlock& block) {
+    putStart(text, "shown", day);
+    text += ' ';
+    putHash(text, block.hash);
+    text += ' ';
+    putNumber(text, block.lines);
+    text += ' ';
+    text += name;
+    text += '\n';
+}
+
+void putBinding(std::string& text, const MessageBinding& b) {
+    text += "message ";
+    putHash(text, b.fingerprint);
+    text += ' ';
+    putNumber(text, b.modifiedNs);
+    text += ' ';
+    text += b.path;
+    text += '\n';
+}
+
+// The lines of one part of a state made from two: those of the text read, and those of the
+// entries put in, each in the order of their key.
+template <class Key>
+struct MergedPart {
+    std::vector<std::pair<Key, std::string>> putIn;  // in key order
+    std::size_t next = 0;
+    // The lines put in that come before `key`, or all of them.
+    template <class Put>
+    void flushBefore(const Key* key, Put put) {
+        for (; next < putIn.size() && (key == nullptr || putIn[next].first < *key); ++next) put(putIn[next]);
+    }
+};
 
 }  // namespace
 
@@ -275,37 +305,13 @@ void StateLineFeed::line(std::string_view text) {
         headerRead_ = true;
         form_ = text == kHeader ? StateForm::Current : text == kUnboundHeader ? StateForm::Earlier : StateForm::None;
     } else if (form_ != StateForm::None) {
-        visit_(parseStateLine(text));
+        visit_(parseStateLine(text), text);
     }
 }
 
-std::string formatState(const SyncState& state) {
-    std::string text(kHeader);
-    text += '\n';
-    if (const auto& b = state.binding) {
-        text += "message ";
-        putHash(text, b->fingerprint);
-        text += ' ';
-        putNumber(text, b->modifiedNs);
-        text += ' ';
-        text += b->path;
-        text += '\n';
-    }
-    putSyncedLines(text, state.synced);
-    putFileLines(text, state.files);
-    for (const auto& [day, blocks] : state.shown) {
-        for (const auto& [name, block] : blocks) {
-            putStart(text, "shown", day);
-            text += ' ';
-            putHash(text, block.hash);
-            text += ' ';
-            putNumber(text, block.lines);
-            text += ' ';
-            text += name;
-            text += '\n';
-        }
-    }
-    for (const auto& [day, p] : state.pending) {
+std::string pendingLines(const std::map<Day, PendingDay>& pending) {
+    std::string text;
+    for (const auto& [day, p] : pending) {
         putStart(text, "pending", day);
         for (const auto& hash : {p.message, p.events, p.target}) {
             text += ' ';
@@ -316,11 +322,93 @@ std::string formatState(const SyncState& state) {
     return text;
 }
 
-SyncState parseState(std::string_view text) {
+std::string formatState(const SyncState& state) {
+    std::string text(kHeader);
+    text += '\n';
+    if (state.binding) putBinding(text, *state.binding);
+    for (const auto& [day, hash] : state.synced) putSyncedLine(text, day, hash);
+    for (const auto& [name, file] : state.files) putFileLine(text, name, file);
+    for (const auto& [day, blocks] : state.shown) {
+        for (const auto& [name, block] : blocks) putShownLine(text, day, name, block);
+    }
+    text += pendingLines(state.pending);
+    return text;
+}
+
+std::string stateWithDays(std::string_view text, const std::vector<Day>& days, const SyncState& part,
+                          const std::string& path, std::int64_t modifiedNs) {
+    const auto onTheDays = [&](const Day& day) { return std::ranges::binary_search(days, day); };
+    MergedPart<Day> synced;
+    for (const auto& [day, hash] : part.synced) {
+        std::string line;
+        putSyncedLine(line, day, hash);
+        synced.putIn.emplace_back(day, std::move(line));
+    }
+    MergedPart<std::string> files;
+    for (const auto& [name, file] : part.files) {
+        std::string line;
+        putFileLine(line, name, file);
+        files.putIn.emplace_back(name, std::move(line));
+    }
+    MergedPart<std::pair<Day, std::string>> shown;
+    for (const auto& [day, blocks] : part.shown) {
+        for (const auto& [name, block] : blocks) {
+            std::string line;
+            putShownLine(line, day, name, block);
+            shown.putIn.emplace_back(std::pair(day, name), std::move(line));
+        }
+    }
+    std::string body;
+    body.reserve(text.size());
+    SyncedFingerprint fingerprint;
+    const auto putSynced = [&](const auto& entry) {
+        fingerprint.add(entry.first, part.synced.at(entry.first));
+        body += entry.second;
+    };
+    const auto put = [&](const auto& entry) { body += entry.second; };
+    bool droppingFile = false;  // the "also" lines of a file left out go with it
+    StateLineFeed lines([&](const std::optional<StateLine>& line, std::string_view lineText) {
+        if (!line) return;
+        if (const auto* s = std::get_if<SyncedLine>(&*line)) {
+            synced.flushBefore(&s->day, putSynced);
+            if (onTheDays(s->day)) return;
+            fingerprint.add(s->day, s->hash);
+            (body += lineText) += '\n';
+        } else if (const auto* f = std::get_if<FileLine>(&*line)) {
+            synced.flushBefore(nullptr, putSynced);
+            const std::string name(f->name);
+            files.flushBefore(&name, put);
+            droppingFile = onTheDays(f->day);
+            if (!droppingFile) (body += lineText) += '\n';
+        } else if (std::holds_alternative<AlsoLine>(*line)) {
+            if (!droppingFile) (body += lineText) += '\n';
+        } else if (const auto* w = std::get_if<ShownLine>(&*line)) {
+            synced.flushBefore(nullptr, putSynced);
+            files.flushBefore(nullptr, put);
+            const std::pair<Day, std::string> key(w->day, std::string(w->name));
+            shown.flushBefore(&key, put);
+            if (!onTheDays(w->day)) (body += lineText) += '\n';
+        }
+    });
+    lines.feed(text);
+    synced.flushBefore(nullptr, putSynced);
+    files.flushBefore(nullptr, put);
+    shown.flushBefore(nullptr, put);
+    std::string whole(kHeader);
+    whole += '\n';
+    putBinding(whole, MessageBinding{path, modifiedNs, fingerprint.value()});
+    return whole + body;
+}
+
+namespace {
+
+// The state of the lines `wanted` accepts.
+template <class Wanted>
+SyncState parseLines(std::string_view text, Wanted wanted) {
     SyncState state;
     FurtherDays further;
-    StateLineFeed lines([&](const std::optional<StateLine>& line) {
-        if (line) std::visit(PutLine{state, further}, *line);
+    StateLineFeed lines([&](const std::optional<StateLine>& line, std::string_view) {
+        if (line && wanted(*line)) std::visit(PutLine{state, further}, *line);
     });
     lines.feed(text);
     if (lines.form() == StateForm::None) return {};
@@ -330,6 +418,24 @@ SyncState parseState(std::string_view text) {
     if (unbound) state.binding.reset();
     state.earlierForm = unbound;
     return state;
+}
+
+}  // namespace
+
+SyncState parseState(std::string_view text) {
+    return parseLines(text, [](const StateLine&) { return true; });
+}
+
+SyncState parseStateOfDays(std::string_view text, const std::vector<Day>& days) {
+    return parseLines(text, [&](const StateLine& line) {
+        return std::visit([&](const auto& l) {
+            if constexpr (std::is_same_v<std::decay_t<decltype(l)>, MessageBinding>) {
+                return true;
+            } else {
+                return std::ranges::binary_search(days, l.day);
+            }
+        }, line);
+    });
 }
 
 }  // namespace bm::sync

@@ -110,12 +110,12 @@ enum class StateForm {
 };
 
 // The lines of a state fed in pieces as it is read: each whole line after the first is
-// handed on parsed (none for a line it cannot read), in the order of the text, while the
-// pieces come. The views in a line last as long as the call. A last line without its line
+// handed on parsed (none for a line it cannot read) with its text (without its line end),
+// in the order of the text, while the pieces come. The views last as long as the call. A last line without its line
 // end was cut short, and is never handed on; nothing is when the first line is no header.
 class StateLineFeed {
 public:
-    using Visit = std::function<void(const std::optional<StateLine>&)>;
+    using Visit = std::function<void(const std::optional<StateLine>&, std::string_view)>;
     explicit StateLineFeed(Visit visit) : visit_(std::move(visit)) {}
     void feed(std::string_view piece);
     StateForm form() const { return form_; }
@@ -129,8 +129,18 @@ private:
 };
 
 std::string formatState(const SyncState& state);
+// The "pending" lines of those days, which come last in a state.
+std::string pendingLines(const std::map<Day, PendingDay>& pending);
+// The text formatState writes for a state that was `text` (as formatState wrote it, with no
+// pending day) with the entries of `days` (in order) as `part` has them, bound to the file
+// at `path` as it was at `modifiedNs`: made line by line, without reading `text` into a
+// state. `part` holds entries of those days alone.
+std::string stateWithDays(std::string_view text, const std::vector<Day>& days, const SyncState& part,
+                          const std::string& path, std::int64_t modifiedNs);
 // Lines it cannot read are left out: a day it forgets is compared as never synced. A text
 // of neither form is an empty state.
 SyncState parseState(std::string_view text);
+// The same with the entries of `days` (in order) alone, and the binding.
+SyncState parseStateOfDays(std::string_view text, const std::vector<Day>& days);
 
 }  // namespace bm::sync

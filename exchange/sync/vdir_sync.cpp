@@ -14,6 +14,7 @@
 #include "exchange/sync/shown_events.h"
 #include "exchange/sync/vdir_days.h"
 #include "exchange/sync/vdir_writes.h"
+#include "exchange/sync/vdir_files.h"
 #include "store/message_days.h"
 #include "store/message_record.h"
 
@@ -73,13 +74,19 @@ void noteLinesGone(const DayPlans& plans, const Sides& sides, const std::string&
     }
 }
 
-// The state before anything is written: the last sync's, with what this one is about to do.
-// Returns whether it was written.
-bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) {
+// What this sync is about to write, day by day.
+std::map<Day, PendingDay> pendingOf(const DayPlans& plans) {
     std::map<Day, PendingDay> pending;
     for (const auto& [day, plan] : plans) {
         if (plan.writes.any()) pending.emplace_hint(pending.end(), day, pendingFor(plan.sides, plan.outcome.text));
     }
+    return pending;
+}
+
+// The state before anything is written: the last sync's, with what this one is about to do.
+// Returns whether it was written.
+bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) {
+    const std::map<Day, PendingDay> pending = pendingOf(plans);
     if (pending.empty() && last.pending.empty()) return false;
     SyncState state = last;
     for (const auto& [day, written] : pending) state.pending.insert_or_assign(day, written);
@@ -227,23 +234,6 @@ bool refuseBulkDeletion(const DayPlans& plans, std::size_t synced, const SyncSet
     return true;
 }
 
-// A sync of a few days takes the state's entries of those days alone (`days` in order).
-SyncState stateOfDays(const SyncState& whole, const std::vector<Day>& days) {
-    const auto onTheDays = [&](const Day& day) { return std::ranges::binary_search(days, day); };
-    SyncState part;
-    part.binding = whole.binding;
-    for (const auto& [day, hash] : whole.synced) {
-        if (onTheDays(day)) part.synced.emplace_hint(part.synced.end(), day, hash);
-    }
-    for (const auto& [name, known] : whole.files) {
-        if (onTheDays(known.day)) part.files.emplace_hint(part.files.end(), name, known);
-    }
-    for (const auto& [day, blocks] : whole.shown) {
-        if (onTheDays(day)) part.shown.emplace_hint(part.shown.end(), day, blocks);
-    }
-    return part;
-}
-
 // The event files of the listing the part of the state knows.
 std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& listed, const SyncState& part) {
     std::vector<VdirFiles::Entry> files;
@@ -253,18 +243,36 @@ std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& liste
     return files;
 }
 
-// The whole state after a sync of `days` alone: the one it began from, with the entries of
-// those days as the sync left them.
-SyncState wholeStateAfter(SyncState whole, const std::vector<Day>& days, SyncState done) {
-    const auto onTheDays = [&](const Day& day) { return std::ranges::binary_search(days, day); };
-    std::erase_if(whole.synced, [&](const auto& entry) { return onTheDays(entry.first); });
-    whole.synced.merge(done.synced);
-    std::erase_if(whole.files, [&](const auto& entry) { return onTheDays(entry.second.day); });
-    whole.files.merge(done.files);
-    std::erase_if(whole.shown, [&](const auto& entry) { return onTheDays(entry.first); });
-    whole.shown.merge(done.shown);
-    whole.pending.clear();
-    return whole;
+// Only some days of the message file changed, and the vdir is as the last sync left it:
+// the sync takes those days alone, and the state of every other day stays as its text is.
+SyncOutcome syncDays(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings, const ChangesSince& since,
+                     std::vector<VdirFiles::Entry> listed, std::time_t stamp, const MessageFileSide& file,
+                     const std::string& vdirName, std::ostream& notes) {
+    const std::string last = vdir.read(kStatePath, kMaxStateBytes).value_or(std::string());
+    Sides sides;
+    sides.state = parseStateOfDays(last, since.days);
+    sides.messages = readMessageDaysOf(store, since.days);
+    for (const VdirFiles::Entry& entry : listed) sides.vdirNames.push_back(entry.name);
+    VdirSide vdirSide = readVdirDays(vdir, filesOf(listed, sides.state), sides.state, notes);
+    sides.events = std::move(vdirSide.days);
+    DayPlans plans = planDays(vdir, sides, StateTrust::Whole);
+    if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return {true, true};
+    const std::map<Day, DayText> changes = messageChanges(plans);
+    checkRoomFor(store, sides.messages, changes);
+    SyncOutcome outcome;
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
+    if (noteJoined(plans, notes)) outcome.somethingToLookAt = true;
+    noteLinesGone(plans, sides, vdirName, notes);
+    // The state with what this sync is about to write: the pending lines come last.
+    if (const std::map<Day, PendingDay> pending = pendingOf(plans); !pending.empty()) {
+        writeState(vdir, last + pendingLines(pending));
+    }
+    const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
+    writeMessageDays(store, sides.messages, changes);
+    if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
+    const SyncState done = completedState(plans, sides, skipped);
+    writeState(vdir, stateWithDays(last, since.days, done, file.path, settings.modifiedNow()));
+    return outcome;
 }
 
 }  // namespace
@@ -276,48 +284,30 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     const ChangesSince since = changesSinceLastSync(store, vdir, listed, file);
     if (since.nothing()) return {};
+    if (since.known) return syncDays(store, vdir, settings, since, std::move(listed), stamp, file, vdirName, notes);
     BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
-    // Only some days of the message file changed: the sync takes those days alone, and the
-    // state of the others as it is.
-    const bool focused = since.known && bound.trust == StateTrust::Whole;
-    const std::size_t syncedBefore = bound.state.synced.size();
-    SyncState whole;
     Sides sides;
-    if (focused) {
-        whole = std::move(bound.state);
-        sides.state = stateOfDays(whole, since.days);
-        sides.messages = readMessageDaysOf(store, since.days);
-        for (const VdirFiles::Entry& entry : listed) sides.vdirNames.push_back(entry.name);
-        listed = filesOf(listed, sides.state);
-    } else {
-        sides.state = std::move(bound.state);
-        sides.messages = readMessageDays(store);
-    }
+    sides.state = std::move(bound.state);
+    sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) sides.state.files.clear();
     VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, notes);
     sides.events = std::move(vdirSide.days);
-    if (!focused) sides.vdirNames = std::move(vdirSide.names);
+    sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
-    SyncOutcome outcome;
-    if (refuseBulkDeletion(plans, syncedBefore, settings, vdirName, notes)) return {true, true};
+    if (refuseBulkDeletion(plans, sides.state.synced.size(), settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
+    SyncOutcome outcome;
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);
-    const bool pendingWritten = notePending(vdir, plans, focused ? whole : sides.state);
+    const bool pendingWritten = notePending(vdir, plans, sides.state);
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
     if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
     SyncState done = completedState(plans, sides, skipped);
-    if (focused) {
-        done = wholeStateAfter(std::move(whole), since.days, std::move(done));
-        done.binding = bindingFor(file, settings.modifiedNow(), done.synced, {});
-        writeState(vdir, formatState(done));
-        return outcome;
-    }
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
     // A sync that changed nothing leaves the state it read and trusted as it is.
     const bool unchanged = bound.trust == StateTrust::Whole && !pendingWritten && done == sides.state;
