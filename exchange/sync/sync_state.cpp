@@ -322,8 +322,22 @@ std::string pendingLines(const std::map<Day, PendingDay>& pending) {
     return text;
 }
 
+// At least the length of the text formatState writes, so that a large one is made in one
+// allocation rather than copied as it grows.
+std::size_t lengthAtMost(const SyncState& state) {
+    std::size_t length = kHeader.size() + 64 + (state.binding ? state.binding->path.size() : 0);
+    length += 35 * state.synced.size() + 70 * state.pending.size();
+    for (const auto& [name, file] : state.files) length += 80 + name.size() + file.alsoOn.size() * (17 + name.size());
+    for (const auto& [day, blocks] : state.shown) {
+        for (const auto& [name, block] : blocks) length += 56 + name.size();
+    }
+    return length;
+}
+
 std::string formatState(const SyncState& state) {
-    std::string text(kHeader);
+    std::string text;
+    text.reserve(lengthAtMost(state));
+    text += kHeader;
     text += '\n';
     if (state.binding) putBinding(text, *state.binding);
     for (const auto& [day, hash] : state.synced) putSyncedLine(text, day, hash);
