@@ -200,7 +200,7 @@ ChangesSince changesSinceLastSync(MessageStore& store, VdirFiles& vdir, std::vec
     }
     std::optional<std::vector<Day>> changed = daysChanged(walk, ownTexts(store, walk.shown));
     if (!changed) return {};
-    return {true, walk.binding->modifiedNs != file.modifiedNs, std::move(*changed), walk.synced.size()};
+    return {true, walk.binding->modifiedNs != file.modifiedNs, std::move(*changed), walk.synced.size(), *found};
 }
 
 }  // namespace bm::sync

@@ -22,6 +22,7 @@ struct ChangesSince {
     // shows another program's event.
     std::vector<Day> days;
     std::size_t syncedDays = 0;  // the days the last sync left
+    FileStamp state;             // the state file walked
     // The whole sync would write nothing on either side nor in the state, and tell nothing.
     bool nothing() const { return known && !fileTouched && days.empty(); }
 };

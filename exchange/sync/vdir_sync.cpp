@@ -1,9 +1,13 @@
-// The order of a sync: read both sides and the state once; keep conflicting texts aside;
-// note in the state what is about to be written; write the vdir, then the message file;
-// then the state of the completed sync. Stopped anywhere, the next sync finishes the job.
+// The order of a sync: tell from the state, the listing and the message file, walked as
+// streams, whether there is anything to do and on which days; read both sides and the
+// state once (those days alone when only some days of the message file changed); keep
+// conflicting texts aside; note in the state what is about to be written; write the vdir,
+// then the message file; then the state of the completed sync. Stopped anywhere, the next
+// sync finishes the job.
 #include "exchange/sync/vdir_sync.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "exchange/message_text/text_report.h"
@@ -245,10 +249,14 @@ std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& liste
 
 // Only some days of the message file changed, and the vdir is as the last sync left it:
 // the sync takes those days alone, and the state of every other day stays as its text is.
-SyncOutcome syncDays(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings, const ChangesSince& since,
-                     std::vector<VdirFiles::Entry> listed, std::time_t stamp, const MessageFileSide& file,
-                     const std::string& vdirName, std::ostream& notes) {
-    const std::string last = vdir.read(kStatePath, kMaxStateBytes).value_or(std::string());
+// None when the state is no longer the one walked: the whole sync reads it again.
+std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings,
+                                    const ChangesSince& since, const std::vector<VdirFiles::Entry>& listed,
+                                    std::time_t stamp, const MessageFileSide& file, const std::string& vdirName,
+                                    std::ostream& notes) {
+    const std::optional<std::string> read = vdir.read(kStatePath, kMaxStateBytes);
+    if (!read || read->size() != since.state.size || vdir.identity(kStatePath) != since.state) return std::nullopt;
+    const std::string& last = *read;
     Sides sides;
     sides.state = parseStateOfDays(last, since.days);
     sides.messages = readMessageDaysOf(store, since.days);
@@ -256,7 +264,7 @@ SyncOutcome syncDays(MessageStore& store, VdirFiles& vdir, const SyncSettings& s
     VdirSide vdirSide = readVdirDays(vdir, filesOf(listed, sides.state), sides.state, notes);
     sides.events = std::move(vdirSide.days);
     DayPlans plans = planDays(vdir, sides, StateTrust::Whole);
-    if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return {true, true};
+    if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return SyncOutcome{true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     checkRoomFor(store, sides.messages, changes);
     SyncOutcome outcome;
@@ -284,7 +292,9 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     const ChangesSince since = changesSinceLastSync(store, vdir, listed, file);
     if (since.nothing()) return {};
-    if (since.known) return syncDays(store, vdir, settings, since, std::move(listed), stamp, file, vdirName, notes);
+    if (since.known) {
+        if (auto outcome = syncDays(store, vdir, settings, since, listed, stamp, file, vdirName, notes)) return *outcome;
+    }
     BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
