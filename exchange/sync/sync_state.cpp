@@ -372,8 +372,16 @@ std::string stateWithDays(std::string_view text, const std::vector<Day>& days, c
             shown.putIn.emplace_back(std::pair(day, name), std::move(line));
         }
     }
-    std::string body;
-    body.reserve(text.size());
+    // The binding comes first and its fingerprint is known at the end: its place is kept.
+    std::string body(kHeader);
+    body += '\n';
+    const std::size_t fingerprintAt = body.size() + std::string_view("message ").size();
+    putBinding(body, MessageBinding{path, modifiedNs, 0});
+    std::size_t putInLength = 0;
+    for (const auto& entry : synced.putIn) putInLength += entry.second.size();
+    for (const auto& entry : files.putIn) putInLength += entry.second.size();
+    for (const auto& entry : shown.putIn) putInLength += entry.second.size();
+    body.reserve(body.size() + text.size() + putInLength);
     SyncedFingerprint fingerprint;
     const auto putSynced = [&](const auto& entry) {
         fingerprint.add(entry.first, part.synced.at(entry.first));
@@ -408,10 +416,10 @@ std::string stateWithDays(std::string_view text, const std::vector<Day>& days, c
     synced.flushBefore(nullptr, putSynced);
     files.flushBefore(nullptr, put);
     shown.flushBefore(nullptr, put);
-    std::string whole(kHeader);
-    whole += '\n';
-    putBinding(whole, MessageBinding{path, modifiedNs, fingerprint.value()});
-    return whole + body;
+    std::string hash;
+    putHash(hash, fingerprint.value());
+    body.replace(fingerprintAt, hash.size(), hash);
+    return body;
 }
 
 namespace {

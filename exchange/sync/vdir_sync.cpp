@@ -254,9 +254,9 @@ std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const 
                                     const ChangesSince& since, const std::vector<VdirFiles::Entry>& listed,
                                     std::time_t stamp, const MessageFileSide& file, const std::string& vdirName,
                                     std::ostream& notes) {
-    const std::optional<std::string> read = vdir.read(kStatePath, kMaxStateBytes);
+    std::optional<std::string> read = vdir.read(kStatePath, kMaxStateBytes);
     if (!read || read->size() != since.state.size || vdir.identity(kStatePath) != since.state) return std::nullopt;
-    const std::string& last = *read;
+    std::string& last = *read;
     Sides sides;
     sides.state = parseStateOfDays(last, since.days);
     sides.messages = readMessageDaysOf(store, since.days);
@@ -273,7 +273,10 @@ std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const 
     noteLinesGone(plans, sides, vdirName, notes);
     // The state with what this sync is about to write: the pending lines come last.
     if (const std::map<Day, PendingDay> pending = pendingOf(plans); !pending.empty()) {
-        writeState(vdir, last + pendingLines(pending));
+        const std::size_t length = last.size();
+        last += pendingLines(pending);
+        writeState(vdir, last);
+        last.resize(length);
     }
     const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
     writeMessageDays(store, sides.messages, changes);
