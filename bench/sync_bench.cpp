@@ -3,13 +3,21 @@
 // export of the same file in the same run, and beside the file system's own share of it.
 // Also a sync with nothing to do, beside its floor: a look at every file of the vdir and one
 // read of the message file. And a sync of a year of changed days beside a daily series.
+// The "AsAProcess" ones run the real `brindlemark-ical` and each floor in a process of its
+// own (this benchmark started again with the floor's name), taken in turn in the same
+// iterations, and give the ratio and the peak memory of the sync's process.
 #include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -58,7 +66,7 @@ const FullFile& fullFile() {
 int run(const std::string& messageFile, bm::Command command) {
     std::istringstream in;
     std::ostringstream out, err;
-    bm::CommandRun run{in, out, err, messageFile, {2026, 12, 31}, 1798675200};
+    bm::CommandRun run{in, out, err, messageFile, {2026, 12, 31}, 1798675200, bm::Settings{}};
     const int status = bm::runCommand(run, command);
     if (status != 0) std::abort();
     return static_cast<int>(out.str().size());
@@ -224,6 +232,137 @@ void syncOfAYearOfChangedDays(benchmark::State& state) {
 }
 BENCHMARK(syncOfAYearOfChangedDays)->ArgName("dailySeries")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A whole process: its wall time from start to exit, its peak memory and its page faults.
+struct ProcessRun {
+    double seconds = 0;
+    double peakMegabytes = 0;
+    double minorFaults = 0;
+};
+
+// The process runs under /usr/bin/time, which reports its peak memory: a process spawned
+// from this one directly would count this one's memory as its own.
+ProcessRun runProcess(const std::vector<std::string>& words) {
+    static const std::string report = fullFile().dir + "/time-report";
+    std::vector<std::string> timed = {"/usr/bin/time", "-f", "%M %R", "-o", report};
+    timed.insert(timed.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (const std::string& word : timed) argv.push_back(const_cast<char*>(word.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    ::posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    if (::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
+    int status = 0;
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    ::posix_spawn_file_actions_destroy(&actions);
+    std::ifstream in(report);
+    double kilobytes = 0, faults = 0;
+    if (!(in >> kilobytes >> faults)) std::abort();
+    return {took.count(), kilobytes / 1024.0, faults};
+}
+
+const std::string& selfPath() {
+    static const std::string path = fs::read_symlink("/proc/self/exe").string();
+    return path;
+}
+
+ProcessRun syncAsAProcess(const std::string& messageFile, const std::string& vdir) {
+    return runProcess({BRINDLEMARK_ICAL, "-f", messageFile, "sync", vdir});
+}
+
+double median(std::vector<double> values) {
+    std::ranges::sort(values);
+    return values[values.size() / 2];
+}
+
+// Each iteration runs `measured` and then `floor`; the time counted is `measured`'s.
+template <class Setup, class Measured, class Floor>
+void beside(benchmark::State& state, Setup setup, Measured measured, Floor floor) {
+    std::vector<double> times, floors, peaks, faults, floorPeaks;
+    for (auto _ : state) {
+        setup();
+        const ProcessRun run = measured();
+        const ProcessRun reference = floor();
+        state.SetIterationTime(run.seconds);
+        times.push_back(run.seconds);
+        floors.push_back(reference.seconds);
+        peaks.push_back(run.peakMegabytes);
+        faults.push_back(run.minorFaults);
+        floorPeaks.push_back(reference.peakMegabytes);
+    }
+    state.counters["ms"] = median(times) * 1e3;
+    state.counters["floor_ms"] = median(floors) * 1e3;
+    state.counters["ratio"] = median(times) / median(floors);
+    state.counters["peak_MB"] = *std::ranges::max_element(peaks);
+    state.counters["floor_peak_MB"] = *std::ranges::max_element(floorPeaks);
+    state.counters["minor_faults"] = median(faults);
+}
+
+constexpr int kProcessTurns = 9;
+
+void nothingToDoAsAProcess(benchmark::State& state) {
+    const std::string file = fullFile().dir + "/full/CAL.MSG", vdir = fullFile().dir + "/vdir";
+    run(file, {"sync", {vdir}});
+    beside(state, [] {}, [&] { return syncAsAProcess(file, vdir); },
+           [&] { return runProcess({selfPath(), "--floor-of-nothing-to-do", vdir, file}); });
+}
+BENCHMARK(nothingToDoAsAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcessTurns);
+
+// One day's message changed as `add` changes it, then synced; beside a sync with nothing to do.
+void oneEditAsAProcess(benchmark::State& state) {
+    const std::string file = fullFile().dir + "/full/CAL.MSG", vdir = fullFile().dir + "/vdir";
+    run(file, {"sync", {vdir}});
+    int edits = 0;
+    beside(state, [&] { run(file, {"add", {"1950-06-01", "Edited " + std::to_string(++edits)}}); },
+           [&] { return syncAsAProcess(file, vdir); }, [&] { return syncAsAProcess(file, vdir); });
+}
+BENCHMARK(oneEditAsAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(kProcessTurns);
+
+void intoAnEmptyVdirAsAProcess(benchmark::State& state) {
+    const std::string file = fullFile().dir + "/full/CAL.MSG", vdir = fullFile().dir + "/vdir-process",
+                      floor = fullFile().dir + "/floor-process";
+    beside(state, [&] {
+        fs::remove_all(vdir);
+        fs::remove_all(floor);
+        fs::create_directories(floor);
+    }, [&] { return syncAsAProcess(file, vdir); }, [&] { return runProcess({selfPath(), "--floor-of-a-first-sync", floor}); });
+    fs::remove_all(vdir);
+    fs::remove_all(floor);
+}
+BENCHMARK(intoAnEmptyVdirAsAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// The vdir without its state synced into an empty message file, beside an `export`.
+void backIntoAnEmptyFileAsAProcess(benchmark::State& state) {
+    const std::string file = fullFile().dir + "/full/CAL.MSG", full = fullFile().dir + "/vdir",
+                      back = fullFile().dir + "/back-process";
+    run(file, {"sync", {full}});
+    beside(state, [&] {
+        fs::remove_all(back);
+        fs::copy(full, back);
+        fs::create_directories(back + "/empty");
+    }, [&] { return syncAsAProcess(back + "/empty/CAL.MSG", back); },
+           [&] { return runProcess({BRINDLEMARK_ICAL, "-f", file, "export"}); });
+    fs::remove_all(back);
+}
+BENCHMARK(backIntoAnEmptyFileAsAProcess)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+// Started again with a floor's name, the benchmark is that floor's process.
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--floor-of-nothing-to-do") == 0) {
+        return lookAtEveryFile(argv[2], argv[3]) > 0 ? 0 : 1;
+    }
+    if (argc == 3 && std::strcmp(argv[1], "--floor-of-a-first-sync") == 0) {
+        writeEveryFileByRename(argv[2]);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

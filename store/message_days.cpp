@@ -1,5 +1,6 @@
 #include "store/message_days.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "store/day_changes.h"
@@ -10,22 +11,28 @@ namespace bm {
 
 namespace {
 
-// The days of the live records that `wanted` accepts, in one pass.
-template <class Wanted>
-MessageDays readDays(MessageStore& store, Wanted wanted, bool withTexts = true) {
-    MessageDays days;
+// Each live record whose key `wanted` accepts and names a day, in the order of the file.
+template <class Wanted, class Take>
+void forEachDayRecord(MessageStore& store, Wanted wanted, Take take) {
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
         if (!record->live()) continue;
         const std::string_view key = trimBlanks(record->rawDateKey());
         if (!wanted(key)) continue;
-        const std::optional<CalendarDate> day = parseDateKey(key);
-        if (!day) continue;
-        // Records mostly come in day order: a new day is then put at the end, found at once.
-        MessageDay& found = days.try_emplace(days.end(), *day)->second;
-        if (found.records.empty() && withTexts) found.text = record->text();
-        found.records.push_back(static_cast<std::int16_t>(reader.number()));
+        if (const std::optional<CalendarDate> day = parseDateKey(key)) take(*day, *record, reader.number());
     }
+}
+
+// The days of the live records that `wanted` accepts, in one pass.
+template <class Wanted>
+MessageDays readDays(MessageStore& store, Wanted wanted, bool withTexts = true) {
+    MessageDays days;
+    forEachDayRecord(store, wanted, [&](const CalendarDate& day, const MessageRecord& record, std::int64_t number) {
+        // Records mostly come in day order: a new day is then put at the end, found at once.
+        MessageDay& found = days.try_emplace(days.end(), day)->second;
+        if (found.records.empty() && withTexts) found.text = record.text();
+        found.records.push_back(static_cast<std::int16_t>(number));
+    });
     return days;
 }
 
@@ -54,6 +61,19 @@ MessageDays readMessageDays(MessageStore& store) {
 
 MessageDays readMessageDayRecords(MessageStore& store) {
     return readDays(store, [](std::string_view) { return true; }, false);
+}
+
+MessageDays readMessageDaysOf(MessageStore& store, const std::vector<CalendarDate>& days) {
+    std::vector<std::string> keys;
+    keys.reserve(days.size());
+    for (const CalendarDate& day : days) keys.push_back(dateKeyOf(day));
+    std::ranges::sort(keys);
+    return readDays(store, [&](std::string_view key) { return std::ranges::binary_search(keys, key); });
+}
+
+void forEachDayText(MessageStore& store, const std::function<void(const CalendarDate&, std::string_view)>& take) {
+    forEachDayRecord(store, [](std::string_view) { return true; },
+                     [&](const CalendarDate& day, const MessageRecord& record, std::int64_t) { take(day, record.text()); });
 }
 
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {

@@ -5,6 +5,7 @@
 // marks every live record of it, so no older copy comes back in its place (day_changes.h).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +31,13 @@ using DayTexts = std::map<CalendarDate, std::optional<std::string>>;
 MessageDays readMessageDays(MessageStore& store);
 // The same without the texts, for a writer that reads the few it needs when it needs them.
 MessageDays readMessageDayRecords(MessageStore& store);
+
+// The same for the days given alone.
+MessageDays readMessageDaysOf(MessageStore& store, const std::vector<CalendarDate>& days);
+
+// The text of every live record of a day, in the order of the file, held one at a time; a
+// day's first record is the one findMessage finds.
+void forEachDayText(MessageStore& store, const std::function<void(const CalendarDate&, std::string_view)>& take);
 
 // Raises "Overflow" when the days new to the file would take it past 32,767 records.
 void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -78,19 +79,28 @@ public:
     }
 
     std::optional<std::string> read(std::string_view path, std::size_t limit) override {
-        const Place place = placeOf(path);
-        if (!place.found()) return std::nullopt;
-        const FileDescriptor file(
-            ::openat(place.folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-        if (!file.isOpen() && errno == ENOENT) return std::nullopt;
-        if (!file.isOpen()) fail(errno == ELOOP ? EISDIR : errno, path);
-        struct stat info {};
-        if (::fstat(file.get(), &info) != 0) fail(errno, path);
-        if (!S_ISREG(info.st_mode)) throw RunError(err::PathFileAccessError, pathName(path));
-        if (static_cast<std::uint64_t>(info.st_size) > limit) throw RunError(err::Overflow, pathName(path));
+        const FileDescriptor file = openToRead(path, limit);
+        if (!file.isOpen()) return std::nullopt;
         std::string bytes = readAll(file.get(), limit + 1);
         if (bytes.size() > limit) throw RunError(err::Overflow, pathName(path));
         return bytes;
+    }
+
+    bool readInPieces(std::string_view path, std::size_t limit,
+                      const std::function<void(std::string_view)>& take) override {
+        const FileDescriptor file = openToRead(path, limit);
+        if (!file.isOpen()) return false;
+        std::string block(std::size_t{64} << 10, '\0');
+        std::size_t total = 0;
+        while (true) {
+            const ssize_t got = ::read(file.get(), block.data(), block.size());
+            if (got < 0 && errno == EINTR) continue;
+            if (got < 0) fail(errno, path);
+            if (got == 0) return true;
+            total += static_cast<std::size_t>(got);
+            if (total > limit) throw RunError(err::Overflow, pathName(path));
+            take(std::string_view(block.data(), static_cast<std::size_t>(got)));
+        }
     }
 
     void create(std::string_view path, std::string_view bytes) override {
@@ -146,6 +156,20 @@ public:
     }
 
 private:
+    // A regular file within `limit` opened to read; not open when it is missing.
+    FileDescriptor openToRead(std::string_view path, std::size_t limit) {
+        const Place place = placeOf(path);
+        if (!place.found()) return FileDescriptor();
+        FileDescriptor file(::openat(place.folder, place.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+        if (!file.isOpen() && errno == ENOENT) return file;
+        if (!file.isOpen()) fail(errno == ELOOP ? EISDIR : errno, path);
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) fail(errno, path);
+        if (!S_ISREG(info.st_mode)) throw RunError(err::PathFileAccessError, pathName(path));
+        if (static_cast<std::uint64_t>(info.st_size) > limit) throw RunError(err::Overflow, pathName(path));
+        return file;
+    }
+
     // The folder that holds a path's last name, and that name. A name directly in the vdir
     // is taken in the vdir's own descriptor; a deeper one in a folder opened for it.
     struct Place {

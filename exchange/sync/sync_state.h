@@ -5,14 +5,17 @@
 // an interrupted sync was doing. One line per entry, so a damaged line costs only that entry.
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "exchange/sync/day_decision.h"
 #include "exchange/sync/day_text.h"
+#include "platform/text/stable_hash.h"
 
 namespace bm::sync {
 
@@ -76,12 +79,87 @@ struct SyncState {
     bool operator==(const SyncState&) const = default;
 };
 
-// The fingerprint of the synced days a binding carries.
+// The fingerprint of the synced days a binding carries, taken day by day in day order.
+class SyncedFingerprint {
+public:
+    void add(const Day& day, std::uint64_t hash);
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = kStableHashStart;
+    std::string line_;
+};
 std::uint64_t syncedFingerprint(const std::map<Day, std::uint64_t>& synced);
 
+// The lines of a state one by one, as they are read: names are views into the text.
+struct SyncedLine {
+    Day day;
+    std::uint64_t hash = 0;
+};
+struct FileLine {
+    Day day;
+    FileStamp identity;
+    bool own = false;
+    std::string_view name;
+};
+struct AlsoLine {
+    Day day;
+    std::string_view name;
+};
+struct ShownLine {
+    Day day;
+    ShownBlock block;
+    std::string_view name;
+};
+struct PendingLine {
+    Day day;
+    PendingDay pending;
+};
+struct DaylessLine {
+    FileStamp identity;
+    std::string_view name;
+};
+using StateLine =
+    std::variant<MessageBinding, DayWindow, SyncedLine, FileLine, AlsoLine, DaylessLine, ShownLine, PendingLine>;
+
+enum class StateForm {
+    None,     // no state: a first sync
+    Earlier,  // written before states named their message file
+    Current,
+};
+
+// The lines of a state fed in pieces as it is read: each whole line after the first is
+// handed on parsed (none for a line it cannot read) with its text (without its line end),
+// in the order of the text, while the pieces come. The views last as long as the call. A last line without its line
+// end was cut short, and is never handed on; nothing is when the first line is no header.
+class StateLineFeed {
+public:
+    using Visit = std::function<void(const std::optional<StateLine>&, std::string_view)>;
+    explicit StateLineFeed(Visit visit) : visit_(std::move(visit)) {}
+    void feed(std::string_view piece);
+    StateForm form() const { return form_; }
+
+private:
+    void line(std::string_view text);
+    Visit visit_;
+    std::string carried_;  // the start of a line the last piece ended in
+    bool headerRead_ = false;
+    StateForm form_ = StateForm::None;
+};
+
 std::string formatState(const SyncState& state);
+// The "pending" lines of those days, which come last in a state.
+std::string pendingLines(const std::map<Day, PendingDay>& pending);
+// The text formatState writes for a state that was `text` (as formatState wrote it, with no
+// pending day) with the entries of `days` (in order) as `part` has them, bound to the file
+// at `path` as it was at `modifiedNs`: made line by line, without reading `text` into a
+// state. `part` holds entries of those days alone.
+std::string stateWithDays(std::string_view text, const std::vector<Day>& days, const SyncState& part,
+                          const std::string& path, std::int64_t modifiedNs);
 // Lines it cannot read are left out: a day it forgets is compared as never synced. A text
 // of neither form is an empty state.
 SyncState parseState(std::string_view text);
+// The same with the entries of `days` (in order) alone, and the binding.
+SyncState parseStateOfDays(std::string_view text, const std::vector<Day>& days);
 
 }  // namespace bm::sync

@@ -132,22 +132,6 @@ std::uint64_t leadOf(std::string_view name) {
     return lead;
 }
 
-// The event files of the listing in name order. Names are told apart by their first eight
-// bytes as one number, and compared whole only where those are the same.
-std::vector<VdirFiles::Entry*> eventFilesInOrder(std::vector<VdirFiles::Entry>& listed) {
-    std::vector<std::pair<std::uint64_t, VdirFiles::Entry*>> keyed;
-    for (VdirFiles::Entry& entry : listed) {
-        if (isEventFileName(entry.name)) keyed.emplace_back(leadOf(entry.name), &entry);
-    }
-    std::ranges::sort(keyed, [](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
-    });
-    std::vector<VdirFiles::Entry*> inOrder;
-    inOrder.reserve(keyed.size());
-    for (const auto& [lead, entry] : keyed) inOrder.push_back(entry);
-    return inOrder;
-}
-
 // An unchanged file the last sync knew, under each day it was placed on then.
 void placeKnown(Days& days, Days::iterator& hint, const VdirFiles::Entry& entry, const KnownFile& known) {
     dayAt(days, hint, known.day).files.push_back({entry.name, entry.identity, known.own});
@@ -280,6 +264,22 @@ void takeTexts(const Day& day, VdirDay& found, const Listing& listing) {
 }
 
 }  // namespace
+
+// The event files of the listing in name order. Names are told apart by their first eight
+// bytes as one number, and compared whole only where those are the same.
+std::vector<VdirFiles::Entry*> eventFilesInOrder(std::vector<VdirFiles::Entry>& listed) {
+    std::vector<std::pair<std::uint64_t, VdirFiles::Entry*>> keyed;
+    for (VdirFiles::Entry& entry : listed) {
+        if (isEventFileName(entry.name)) keyed.emplace_back(leadOf(entry.name), &entry);
+    }
+    std::ranges::sort(keyed, [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->name < b.second->name;
+    });
+    std::vector<VdirFiles::Entry*> inOrder;
+    inOrder.reserve(keyed.size());
+    for (const auto& [lead, entry] : keyed) inOrder.push_back(entry);
+    return inOrder;
+}
 
 bool holdsOwnEvent(std::string_view ics, const Day& day) {
     std::string refused;

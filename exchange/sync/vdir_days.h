@@ -58,6 +58,9 @@ std::vector<std::string> otherEventFiles(const VdirDay& found);
 // an earlier day of the sync is not read again.
 void readOtherEvents(VdirFiles& files, const Day& day, VdirDay& found);
 
+// The event files ("*.ics") of a listing, in name order.
+std::vector<VdirFiles::Entry*> eventFilesInOrder(std::vector<VdirFiles::Entry>& listed);
+
 // Every name the vdir itself holds: a name for a new own event file must be free. Listed in
 // no order; sorted by the sync once it writes an event file.
 using VdirNames = std::vector<std::string>;

@@ -3,6 +3,7 @@
 // virtual so that a test can stop a sync dead between any two of them. Every system error
 // becomes a RunError with the number of the runtime error table.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -36,6 +37,15 @@ public:
     // A regular file's bytes; none when it is missing. Anything else under the name is
     // "Path/File access error", a file larger than `limit` "Overflow".
     virtual std::optional<std::string> read(std::string_view path, std::size_t limit = kMaxVdirFileBytes) = 0;
+    // The same bytes handed to `take` in pieces, in order, as they are read, so that a large
+    // file is never held whole; false when it is missing. The same errors as `read`, which
+    // it is unless a kind of vdir reads in blocks.
+    virtual bool readInPieces(std::string_view path, std::size_t limit,
+                              const std::function<void(std::string_view)>& take) {
+        const std::optional<std::string> bytes = read(path, limit);
+        if (bytes) take(*bytes);
+        return bytes.has_value();
+    }
     // Creates the file (never through an existing name or link) and writes it, unsynced.
     virtual void create(std::string_view path, std::string_view bytes) = 0;
     // One file's data on the disk.

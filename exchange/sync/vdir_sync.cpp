@@ -1,18 +1,24 @@
-// The order of a sync: read both sides and the state once; keep conflicting texts aside;
-// note in the state what is about to be written; write the vdir, then the message file;
-// then the state of the completed sync. Stopped anywhere, the next sync finishes the job.
+// The order of a sync: tell from the state, the listing and the message file, walked as
+// streams, whether there is anything to do and on which days; read both sides and the
+// state once (those days alone when only some days of the message file changed); keep
+// conflicting texts aside; note in the state what is about to be written; write the vdir,
+// then the message file; then the state of the completed sync. Stopped anywhere, the next
+// sync finishes the job.
 #include "exchange/sync/vdir_sync.h"
 
 #include <algorithm>
+#include <optional>
 #include <set>
 
 #include "exchange/message_text/text_report.h"
 #include "platform/text/visible_text.h"
 #include "exchange/sync/day_plan.h"
 #include "exchange/sync/in_order.h"
+#include "exchange/sync/changes_since.h"
 #include "exchange/sync/shown_events.h"
 #include "exchange/sync/vdir_days.h"
 #include "exchange/sync/vdir_writes.h"
+#include "exchange/sync/vdir_files.h"
 #include "store/message_days.h"
 #include "store/message_record.h"
 
@@ -72,13 +78,19 @@ void noteLinesGone(const DayPlans& plans, const Sides& sides, const std::string&
     }
 }
 
-// The state before anything is written: the last sync's, with what this one is about to do.
-// Returns whether it was written.
-bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) {
+// What this sync is about to write, day by day.
+std::map<Day, PendingDay> pendingOf(const DayPlans& plans) {
     std::map<Day, PendingDay> pending;
     for (const auto& [day, plan] : plans) {
         if (plan.writes.any()) pending.emplace_hint(pending.end(), day, pendingFor(plan.sides, plan.outcome.text));
     }
+    return pending;
+}
+
+// The state before anything is written: the last sync's, with what this one is about to do.
+// Returns whether it was written.
+bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) {
+    const std::map<Day, PendingDay> pending = pendingOf(plans);
     if (pending.empty() && last.pending.empty()) return false;
     SyncState state = last;
     for (const auto& [day, written] : pending) state.pending.insert_or_assign(day, written);
@@ -215,15 +227,63 @@ std::map<Day, DayText> messageChanges(const DayPlans& plans) {
 // often a wrong or emptied file than a user's wish.
 constexpr std::size_t kFewDeletions = 5;
 
-bool refuseBulkDeletion(const DayPlans& plans, const Sides& sides, const SyncSettings& settings,
+// `synced` is the number of days the last sync left.
+bool refuseBulkDeletion(const DayPlans& plans, std::size_t synced, const SyncSettings& settings,
                         const std::string& vdirName, std::ostream& notes) {
     const std::size_t deletions = deletionsIn(plans);
-    const std::size_t synced = sides.state.synced.size();
     if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
     notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
           << visibleText(settings.file.path) << " and " << visibleText(vdirName)
           << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
     return true;
+}
+
+// The event files of the listing the part of the state knows.
+std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& listed, const SyncState& part) {
+    std::vector<VdirFiles::Entry> files;
+    for (const VdirFiles::Entry& entry : listed) {
+        if (part.files.contains(entry.name)) files.push_back(entry);
+    }
+    return files;
+}
+
+// Only some days of the message file changed, and the vdir is as the last sync left it:
+// the sync takes those days alone, and the state of every other day stays as its text is.
+// None when the state is no longer the one walked: the whole sync reads it again.
+std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const SyncSettings& settings,
+                                    const ChangesSince& since, const std::vector<VdirFiles::Entry>& listed,
+                                    std::time_t stamp, const MessageFileSide& file, const std::string& vdirName,
+                                    std::ostream& notes) {
+    std::optional<std::string> read = vdir.read(kStatePath, kMaxStateBytes);
+    if (!read || read->size() != since.state.size || vdir.identity(kStatePath) != since.state) return std::nullopt;
+    std::string& last = *read;
+    Sides sides;
+    sides.state = parseStateOfDays(last, since.days);
+    sides.messages = readMessageDaysOf(store, since.days);
+    for (const VdirFiles::Entry& entry : listed) sides.vdirNames.push_back(entry.name);
+    VdirSide vdirSide = readVdirDays(vdir, filesOf(listed, sides.state), sides.state, windowAround(settings.today), notes);
+    sides.events = std::move(vdirSide.days);
+    DayPlans plans = planDays(vdir, sides, StateTrust::Whole);
+    if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return SyncOutcome{true, true};
+    const std::map<Day, DayText> changes = messageChanges(plans);
+    checkRoomFor(store, sides.messages, changes);
+    SyncOutcome outcome;
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
+    if (noteJoined(plans, notes)) outcome.somethingToLookAt = true;
+    noteLinesGone(plans, sides, vdirName, notes);
+    // The state with what this sync is about to write: the pending lines come last.
+    if (const std::map<Day, PendingDay> pending = pendingOf(plans); !pending.empty()) {
+        const std::size_t length = last.size();
+        last += pendingLines(pending);
+        writeState(vdir, last);
+        last.resize(length);
+    }
+    const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
+    writeMessageDays(store, sides.messages, changes);
+    if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
+    const SyncState done = completedState(plans, sides, skipped);
+    writeState(vdir, stateWithDays(last, since.days, done, file.path, settings.modifiedNow()));
+    return outcome;
 }
 
 }  // namespace
@@ -232,26 +292,31 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
                          const std::string& vdirName, std::time_t stamp, std::ostream& notes) {
     MessageFileSide file = settings.file;
     file.modifiedNs = settings.modifiedNow();
+    std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
+    const DayWindow window = windowAround(settings.today);
+    const ChangesSince since = changesSinceLastSync(store, vdir, listed, file, window);
+    if (since.nothing()) return {};
+    if (since.known) {
+        if (auto outcome = syncDays(store, vdir, settings, since, listed, stamp, file, vdirName, notes)) return *outcome;
+    }
     BoundState bound = bindState(readStateFile(vdir), file, vdirName, notes);
     Sides sides;
     sides.state = std::move(bound.state);
-    std::vector<VdirFiles::Entry> listed = removeLeftovers(vdir);
     sides.messages = readMessageDays(store);
     // A state that cannot be trusted with deletions needs every own text to bring it back.
     if (bound.trust == StateTrust::ChangesOnly) {
         sides.state.files.clear();
         sides.state.dayless.clear();
     }
-    const DayWindow window = windowAround(settings.today);
     VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, window, notes);
     sides.events = std::move(vdirSide.days);
     sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
-    SyncOutcome outcome;
-    if (refuseBulkDeletion(plans, sides, settings, vdirName, notes)) return {true, true};
+    if (refuseBulkDeletion(plans, sides.state.synced.size(), settings, vdirName, notes)) return {true, true};
     const std::map<Day, DayText> changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
+    SyncOutcome outcome;
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
     if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
     noteLinesGone(plans, sides, vdirName, notes);

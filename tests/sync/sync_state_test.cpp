@@ -1,6 +1,8 @@
 // The state file: read back as written, and a damaged one costs only what it cannot read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,68 @@ void expectSame(const SyncState& a, const SyncState& b) {
 TEST(SyncStateTest, ReadsBackWhatItWrote) {
     expectSame(parseState(formatState(sample())), sample());
     expectSame(parseState(formatState({})), {});
+}
+
+// A state whose days are replaced line by line is the state formatState writes for the
+// whole with those days' entries replaced: a day's text changed, a day gone from both
+// sides, a day new on both (its file's name between the others'), all at once.
+TEST(SyncStateTest, DaysPutIntoAStateTextGiveTheTextOfTheWholeState) {
+    SyncState whole;
+    for (int d = 1; d <= 9; ++d) {
+        whole.synced[day(2026, 5, d)] = 0x100u + static_cast<unsigned>(d);
+        whole.files["2026050" + std::to_string(d) + "@brindlemark.ics"] = {day(2026, 5, d), {10, 20, 30u + static_cast<unsigned>(d)}, true};
+    }
+    whole.files["ski weekend.ics"] = {day(2026, 6, 1), {7, 8, 9}, false, {day(2026, 6, 2)}};
+    whole.shown[day(2026, 6, 1)]["ski weekend.ics"] = {0xabcu, 1};
+    whole.shown[day(2026, 6, 2)]["ski weekend.ics"] = {0xabcu, 1};
+    whole.binding = MessageBinding{"/a/CAL.MSG", 5, syncedFingerprint(whole.synced)};
+    const std::vector<Day> days = {day(2026, 4, 30), day(2026, 5, 1), day(2026, 5, 5), day(2026, 5, 9)};
+    SyncState part;
+    part.synced[day(2026, 4, 30)] = 0x999u;
+    part.files["20260430@brindlemark.ics"] = {day(2026, 4, 30), {1, 2, 3}, true};
+    part.synced[day(2026, 5, 5)] = 0x555u;
+    part.files["20260505@brindlemark.ics"] = {day(2026, 5, 5), {11, 21, 99}, true};
+    part.synced[day(2026, 5, 9)] = 0x109u;  // the own file of the day is gone, the text the same
+
+    SyncState expected = whole;
+    for (const Day& d : days) expected.synced.erase(d);
+    std::erase_if(expected.files, [&](const auto& entry) { return std::ranges::count(days, entry.second.day) > 0; });
+    for (const auto& entry : part.synced) expected.synced.insert(entry);
+    for (const auto& entry : part.files) expected.files.insert(entry);
+    expected.binding = MessageBinding{"/b/CAL.MSG", 77, syncedFingerprint(expected.synced)};
+    SyncState withPending = whole;
+    withPending.pending[day(2026, 5, 5)] = {1, 2, 3};
+
+    EXPECT_EQ(stateWithDays(formatState(whole), days, part, "/b/CAL.MSG", 77), formatState(expected));
+    EXPECT_EQ(stateWithDays(formatState(withPending), days, part, "/b/CAL.MSG", 77), formatState(expected));
+    EXPECT_EQ(formatState(whole) + pendingLines(withPending.pending), formatState(withPending));
+    EXPECT_EQ(parseStateOfDays(formatState(whole), {day(2026, 5, 5), day(2026, 6, 2)}).synced,
+              (std::map<Day, std::uint64_t>{{day(2026, 5, 5), 0x105u}}));
+}
+
+// The state read in blocks: its lines are the same wherever a block ends, also in the
+// header, and a last line cut short is left out as it is from the whole text.
+TEST(SyncStateTest, ReadInPiecesItGivesTheLinesOfTheWholeText) {
+    const std::string whole = formatState(sample()) + "synced 2026-12-25 00000000000000";
+    std::vector<std::string> expected;
+    StateLineFeed wholeFeed([&](const std::optional<StateLine>& line, std::string_view) {
+        expected.push_back(line ? std::to_string(line->index()) : "unreadable");
+    });
+    wholeFeed.feed(whole);
+    ASSERT_EQ(expected.size(), 16u);
+    for (std::size_t piece = 1; piece <= 64; ++piece) {
+        SCOPED_TRACE(piece);
+        std::vector<std::string> lines;
+        SyncState state;
+        StateLineFeed feed([&](const std::optional<StateLine>& line, std::string_view) {
+            lines.push_back(line ? std::to_string(line->index()) : "unreadable");
+            if (const auto* synced = line ? std::get_if<SyncedLine>(&*line) : nullptr) state.synced[synced->day] = synced->hash;
+        });
+        for (std::size_t at = 0; at < whole.size(); at += piece) feed.feed(std::string(whole.substr(at, piece)));
+        EXPECT_EQ(feed.form(), StateForm::Current);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(state.synced, sample().synced);
+    }
 }
 
 // States already on disk stay readable by every version, and one that nothing changed is

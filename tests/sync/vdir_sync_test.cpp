@@ -1,9 +1,11 @@
 // Syncs between a message file and a vdir, seen from both sides as their users see them.
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/errors/run_error.h"
 #include "exchange/ical/ics_events.h"
+#include "exchange/sync/sync_state.h"
 #include "exchange/sync/vdir_writes.h"
 #include "faulty_vdir.h"
 #include "support/faulty_file_system.h"
@@ -91,6 +93,65 @@ TEST_F(VdirSyncTest, ASecondSyncWithoutChangesOnlyLooks) {
     for (const char* operation : {"create", "rename", "remove", "syncFile", "syncAllFiles", "syncFolder", "makeFolder"}) {
         EXPECT_EQ(count(operation), 0) << operation;
     }
+}
+
+// Nothing changed but the message file's time (an editor that saved the same bytes): the
+// state is bound to the file at its new time, and the sync after that has nothing to do.
+TEST_F(VdirSyncTest, AMessageFileTouchedSinceTheLastSyncIsBoundAtItsNewTime) {
+    startSynced();
+    const std::string file = dir.file(kMessageFileName);
+    std::filesystem::last_write_time(file, std::filesystem::last_write_time(file) + std::chrono::seconds(90));
+    const std::string touched = std::to_string(settings().modifiedNow());
+    const auto binding = [&] {
+        const std::string state = vdirFile(sync::kStatePath);
+        const std::size_t start = state.find("\nmessage ") + 1;
+        return state.substr(start, state.find('\n', start) - start);
+    };
+    ASSERT_EQ(binding().find(" " + touched + " "), std::string::npos);
+
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_NE(binding().find(" " + touched + " "), std::string::npos) << binding();
+    const std::string stateBefore = vdirFile(sync::kStatePath);
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_EQ(notes, "");
+    EXPECT_EQ(vdirFile(sync::kStatePath), stateBefore);
+}
+
+// A few days changed in the message file, the vdir as the last sync left it: the sync
+// takes those days, and the state still knows every other day. Deletions are counted
+// against all the days synced (six of twenty is no bulk deletion), a day deleted in the
+// vdir afterwards is deleted in the file, and the state is written in its one form.
+TEST_F(VdirSyncTest, AFewDaysChangedInTheFileLeaveEveryOtherDaySynced) {
+    std::vector<std::pair<std::string, std::string>> records;
+    Days expected;
+    for (int day = 1; day <= 20; ++day) {
+        const std::string date = "2026-03-" + std::string(day < 10 ? "0" : "") + std::to_string(day);
+        records.emplace_back(date, "Day " + std::to_string(day));
+        expected[date] = "Day " + std::to_string(day);
+    }
+    writeMessages(records);
+    ASSERT_FALSE(syncOnce().somethingToLookAt) << notes;
+    changeMessageOf("2026-03-05", "Day five\r\nchanged");
+    expected["2026-03-05"] = "Day five\nchanged";
+    for (int day = 10; day <= 15; ++day) {
+        changeMessageOf("2026-03-" + std::to_string(day), "");
+        expected.erase("2026-03-" + std::to_string(day));
+    }
+    changeMessageOf("2026-04-01", "New day");
+    expected["2026-04-01"] = "New day";
+
+    const sync::SyncOutcome outcome = syncOnce();
+    EXPECT_FALSE(outcome.refused) << notes;
+    EXPECT_FALSE(outcome.somethingToLookAt) << notes;
+    EXPECT_EQ(events(), expected);
+    const std::string state = vdirFile(sync::kStatePath);
+    EXPECT_EQ(sync::formatState(sync::parseState(state)), state);
+
+    removeEventFile("20260301@brindlemark.ics");
+    EXPECT_FALSE(syncOnce().somethingToLookAt) << notes;
+    EXPECT_FALSE(messages().contains("2026-03-01"));
+    EXPECT_EQ(messages().at("2026-03-20"), "Day 20");
+    EXPECT_EQ(messages().at("2026-04-01"), "New day");
 }
 
 TEST_F(VdirSyncTest, AChangeOnOneSideGoesAcross) {
