@@ -12,7 +12,7 @@ DayBatches::DayBatches(MessageStore& store, const MessageDays& days)
       recordCount_(store.recordCount),
       messageCount_(store.messageCount) {}
 
-void DayBatches::write(const DayTexts& changes) {
+void DayBatches::write(const DayChanges& changes) {
     for (const auto& [day, text] : changes) {
         const auto found = days_.find(day);
         if (found == days_.end()) continue;

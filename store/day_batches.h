@@ -25,7 +25,7 @@ public:
     DayBatches& operator=(const DayBatches&) = delete;
 
     // One more batch, of days no earlier batch wrote.
-    void write(const DayTexts& changes);
+    void write(const DayChanges& changes);
     // The batches written stand.
     void finish() { finished_ = true; }
 

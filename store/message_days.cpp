@@ -41,7 +41,7 @@ MessageDays readMessageDay(MessageStore& store, const CalendarDate& day) {
     return readDays(store, [&](std::string_view found) { return found == key; });
 }
 
-std::vector<DayChange> changesOf(const MessageDays& days, const DayTexts& changes) {
+std::vector<DayChange> changesOf(const MessageDays& days, const DayChanges& changes) {
     std::vector<DayChange> out;
     out.reserve(changes.size());
     for (const auto& [day, text] : changes) {
@@ -76,11 +76,11 @@ void forEachDayText(MessageStore& store, const std::function<void(const Calendar
                      [&](const CalendarDate& day, const MessageRecord& record, std::int64_t) { take(day, record.text()); });
 }
 
-void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes) {
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayChanges& changes) {
     checkRoomForChanges(store, changesOf(days, changes));
 }
 
-void writeMessageDays(MessageStore& store, const MessageDays& days, const DayTexts& changes) {
+void writeMessageDays(MessageStore& store, const MessageDays& days, const DayChanges& changes) {
     writeDayChanges(store, changesOf(days, changes));
 }
 

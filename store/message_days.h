@@ -24,7 +24,7 @@ struct MessageDay {
 using MessageDays = std::map<CalendarDate, MessageDay>;
 
 // The new text of each day; none removes the day.
-using DayTexts = std::map<CalendarDate, std::optional<std::string>>;
+using DayChanges = std::map<CalendarDate, std::optional<std::string>>;
 
 // Every day in one pass. Records whose key names no day of 1899-2099 are no day's and
 // stay as they are.
@@ -40,11 +40,11 @@ MessageDays readMessageDaysOf(MessageStore& store, const std::vector<CalendarDat
 void forEachDayText(MessageStore& store, const std::function<void(const CalendarDate&, std::string_view)>& take);
 
 // Raises "Overflow" when the days new to the file would take it past 32,767 records.
-void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayTexts& changes);
+void checkRoomFor(const MessageStore& store, const MessageDays& days, const DayChanges& changes);
 
 // `days` as readMessageDays read them. Nothing is written when there is no room for the
 // new days; a failure leaves the file and both counters as they were.
-void writeMessageDays(MessageStore& store, const MessageDays& days, const DayTexts& changes);
+void writeMessageDays(MessageStore& store, const MessageDays& days, const DayChanges& changes);
 
 // One day: its text put, or the day removed (false when it had no message).
 void putDay(MessageStore& store, const CalendarDate& day, std::string_view text);

@@ -90,7 +90,7 @@ public:
           messages_(readMessageDayRecords(store)),
           batches_(store, messages_),
           record_(plan.earlier) {
-        DayTexts days;
+        DayChanges days;
         for (const auto& entry : plan.lastEvent) days.emplace_hint(days.end(), entry.first, std::string());
         checkRoomFor(store, messages_, days);
     }
@@ -211,7 +211,7 @@ private:
     }
 
     void write() {
-        DayTexts texts;
+        DayChanges texts;
         // A day whose message stays as it was (its events there already) is not written again.
         for (const auto& [date, pieces] : whole_) {
             bool unchanged = false;

@@ -6,7 +6,7 @@ namespace bm::sync {
 
 namespace {
 
-DayText storedEvents(const DaySides& sides) {
+SideText storedEvents(const DaySides& sides) {
     if (!sides.events) return std::nullopt;
     return storedForm(*sides.events);
 }
@@ -16,7 +16,7 @@ std::optional<std::uint64_t> eventsHash(const DaySides& sides) {
 }
 
 DayOutcome decideBothChanged(const DaySides& sides) {
-    const DayText events = storedEvents(sides);
+    const SideText events = storedEvents(sides);
     if (sides.message == events || !sides.events) return {sides.message};
     if (!sides.message) return {events};
     if (const auto joined = joinedTexts(*sides.message, *sides.events)) return {storedForm(*joined), false, true};
@@ -33,18 +33,18 @@ DayOutcome decideDay(const DaySides& sides) {
     return {sides.message};
 }
 
-DayWrites writesFor(const DaySides& sides, const DayText& text) {
+DayWrites writesFor(const DaySides& sides, const SideText& text) {
     return {sides.message != text, eventsHash(sides) != dayHash(text)};
 }
 
-PendingDay pendingFor(const DaySides& sides, const DayText& text) {
+PendingDay pendingFor(const DaySides& sides, const SideText& text) {
     return {dayHash(sides.message), eventsHash(sides), dayHash(text)};
 }
 
 DaySides resumedSides(const DaySides& sides, const PendingDay& pending) {
     const std::optional<std::uint64_t> messageHash = dayHash(sides.message);
     const std::optional<std::uint64_t> eventHash = eventsHash(sides);
-    std::optional<DayText> written;
+    std::optional<SideText> written;
     if (messageHash == pending.target) {
         written = sides.message;
     } else if (eventHash == pending.target && !sides.eventsAsSynced) {

@@ -10,8 +10,8 @@
 namespace bm::sync {
 
 struct DaySides {
-    DayText message;  // the message file's text, in stored form
-    DayText events;   // the vdir's events of the day joined one per line, in CP437, not cut
+    SideText message;  // the message file's text, in stored form
+    SideText events;   // the vdir's events of the day joined one per line, in CP437, not cut
     // The day's event files are exactly those of the last sync, unchanged, so they were not
     // read: their text is the one the last sync left (`events` is then unused).
     bool eventsAsSynced = false;
@@ -19,7 +19,7 @@ struct DaySides {
 };
 
 struct DayOutcome {
-    DayText text;                  // the day on both sides after the sync; none: deleted on both
+    SideText text;                  // the day on both sides after the sync; none: deleted on both
     bool eventsKeptAside = false;  // the vdir's text did not fit beside the message's
     bool joined = false;           // both texts changed: the vdir's appended to the message's
 };
@@ -35,7 +35,7 @@ struct DayWrites {
     bool events = false;
     bool any() const { return message || events; }
 };
-DayWrites writesFor(const DaySides& sides, const DayText& text);
+DayWrites writesFor(const DaySides& sides, const SideText& text);
 
 // What an interrupted sync had decided for a day, kept until a sync completes.
 struct PendingDay {
@@ -44,7 +44,7 @@ struct PendingDay {
     std::optional<std::uint64_t> target;   // hash of the text it was writing to both sides
     bool operator==(const PendingDay&) const = default;
 };
-PendingDay pendingFor(const DaySides& sides, const DayText& text);
+PendingDay pendingFor(const DaySides& sides, const SideText& text);
 
 // The sides to decide on after an interrupted sync: a side still as that sync found it,
 // or already holding what it wrote, counts as holding what it wrote, and what it wrote

@@ -51,12 +51,12 @@ DayOutcome decide(Lookups& look, const Day& day, const DaySides& own, StateTrust
     DayOutcome outcome = decideDay(pending == nullptr ? own : resumedSides(own, *pending));
     // A state that cannot tell a deletion from a day it never saw deletes nothing.
     if (trust == StateTrust::ChangesOnly && !outcome.text) {
-        outcome.text = own.message ? own.message : (own.events ? DayText(storedForm(*own.events)) : std::nullopt);
+        outcome.text = own.message ? own.message : (own.events ? SideText(storedForm(*own.events)) : std::nullopt);
     }
     return outcome;
 }
 
-void composeMessage(VdirFiles& vdir, const Day& day, VdirDay& found, const DayText& message, DayPlan& plan) {
+void composeMessage(VdirFiles& vdir, const Day& day, VdirDay& found, const SideText& message, DayPlan& plan) {
     readOtherEvents(vdir, day, found);
     std::vector<ShownEvent> events;
     for (const std::string& name : otherEventFiles(found)) events.push_back({name, found.others.at(name).bytes});
@@ -80,7 +80,7 @@ std::set<std::string> unchangedOthers(const VdirDay& found) {
 // blocks the last sync showed do not settle it: lines of an event were edited (what is left
 // of them as they were is known only from its text), or the own text is not the one last
 // synced, and each block it was taken apart by is checked against the event as it is.
-OwnPart ownTextOf(VdirFiles& vdir, const Day& day, VdirDay& found, const DayText& message,
+OwnPart ownTextOf(VdirFiles& vdir, const Day& day, VdirDay& found, const SideText& message,
                   const std::map<std::string, ShownBlock>& shown, const std::optional<std::uint64_t>& synced) {
     OwnPart own = ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
     const bool allRead = found.others.size() >= otherEventFiles(found).size();
@@ -93,7 +93,7 @@ DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust
     VdirDay& found = look.events[day];
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
     if (!othersKnown(found, shown)) readOtherEvents(vdir, day, found);
-    DayText message;
+    SideText message;
     if (MessageDay* m = look.messages.find(day)) message = std::move(m->text);
     std::optional<std::uint64_t> synced;
     if (const std::uint64_t* s = look.synced.find(day)) synced = *s;

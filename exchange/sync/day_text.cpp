@@ -13,7 +13,7 @@ std::string storedForm(std::string_view text) {
 
 std::uint64_t textHash(std::string_view text) { return stableHash(text); }
 
-std::optional<std::uint64_t> dayHash(const DayText& text) {
+std::optional<std::uint64_t> dayHash(const SideText& text) {
     if (!text) return std::nullopt;
     return textHash(*text);
 }

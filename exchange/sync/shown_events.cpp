@@ -57,7 +57,7 @@ void takeUneditedLines(const std::vector<std::string_view>& lines, std::vector<b
     }
 }
 
-DayText keptLines(const std::vector<std::string_view>& lines, const std::vector<bool>& taken) {
+SideText keptLines(const std::vector<std::string_view>& lines, const std::vector<bool>& taken) {
     std::vector<std::string_view> kept;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (!taken[i]) kept.push_back(lines[i]);
@@ -71,7 +71,7 @@ DayText keptLines(const std::vector<std::string_view>& lines, const std::vector<
 
 ShownBlock blockOf(std::string_view text) { return {textHash(text), linesOf(text).size()}; }
 
-OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock>& shown,
+OwnPart ownPartOf(const SideText& message, const std::map<std::string, ShownBlock>& shown,
                   const std::map<std::string, std::string>& current, const std::set<std::string>& unchanged) {
     OwnPart part;
     if (!message) {
@@ -106,7 +106,7 @@ OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock
     return part;
 }
 
-ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events) {
+ComposedDay composeDay(const SideText& own, const std::vector<ShownEvent>& events) {
     std::string text = own.value_or("");
     std::vector<std::pair<std::string, std::pair<std::size_t, std::size_t>>> spans;  // file -> where its lines are
     for (const ShownEvent& event : events) {
@@ -128,7 +128,7 @@ ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events
     return day;
 }
 
-bool looksEdited(const DayText& own, std::string_view eventLines) {
+bool looksEdited(const SideText& own, std::string_view eventLines) {
     if (!own) return false;
     for (const std::string_view line : linesOf(*own)) {
         for (const std::string_view shown : linesOf(eventLines)) {

@@ -24,7 +24,7 @@ struct ShownEvent {
 ShownBlock blockOf(std::string_view text);
 
 struct OwnPart {
-    DayText own;                        // the message without the other programs' lines
+    SideText own;                        // the message without the other programs' lines
     std::vector<std::string> notFound;  // files with a block in `shown` whose lines are gone
 };
 
@@ -34,21 +34,21 @@ struct OwnPart {
 // event shows them are taken out one by one. The block of an event in `unchanged` (read,
 // and unchanged since the last sync) counts only where it begins the event's text: a block
 // that does not is no line of that event.
-OwnPart ownPartOf(const DayText& message, const std::map<std::string, ShownBlock>& shown,
+OwnPart ownPartOf(const SideText& message, const std::map<std::string, ShownBlock>& shown,
                   const std::map<std::string, std::string>& current, const std::set<std::string>& unchanged);
 
 struct ComposedDay {
-    DayText message;                           // in stored form
+    SideText message;                           // in stored form
     std::map<std::string, ShownBlock> shown;   // what each event kept of its lines (none: zero lines)
     std::size_t cut = 0;                       // characters of other events beyond the record
 };
 
 // The own text, then each event in the order given; what passes the record's length is cut
 // from the other events' lines, never from the own text.
-ComposedDay composeDay(const DayText& own, const std::vector<ShownEvent>& events);
+ComposedDay composeDay(const SideText& own, const std::vector<ShownEvent>& events);
 
 // A line of the own text begins like one of the event's lines without being it: the user
 // edited the event's lines rather than removed them.
-bool looksEdited(const DayText& own, std::string_view eventLines);
+bool looksEdited(const SideText& own, std::string_view eventLines);
 
 }  // namespace bm::sync

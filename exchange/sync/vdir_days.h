@@ -33,7 +33,7 @@ struct VdirDay {
     std::vector<EventFile> files;  // in name order: the own event file and other programs'
     // The own event file is the one the last sync left, unchanged; it was not read.
     bool asSynced = false;
-    DayText text;                  // the own event's text, CP437 with CR LF breaks, not cut; none without it
+    SideText text;                  // the own event's text, CP437 with CR LF breaks, not cut; none without it
     std::string utf8;              // the same text as the file holds it, to keep it aside whole
     Cp437Text conversion;          // what the text lost on its way to CP437 (its bytes are in `text`)
     // The text a conflict on another machine replaced with the own event's, which the event

@@ -215,8 +215,8 @@ SyncState completedState(const DayPlans& plans, Sides& sides, const std::set<Day
     return state;
 }
 
-std::map<Day, DayText> messageChanges(const DayPlans& plans) {
-    std::map<Day, DayText> changes;
+DayChanges messageChanges(const DayPlans& plans) {
+    DayChanges changes;
     for (const auto& [day, plan] : plans) {
         if (plan.writes.message) changes[day] = plan.message;
     }
@@ -265,7 +265,7 @@ std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const 
     sides.events = std::move(vdirSide.days);
     DayPlans plans = planDays(vdir, sides, StateTrust::Whole);
     if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return SyncOutcome{true, true};
-    const std::map<Day, DayText> changes = messageChanges(plans);
+    const DayChanges changes = messageChanges(plans);
     checkRoomFor(store, sides.messages, changes);
     SyncOutcome outcome;
     outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
@@ -313,7 +313,7 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     sides.vdirNames = std::move(vdirSide.names);
     DayPlans plans = planDays(vdir, sides, bound.trust);
     if (refuseBulkDeletion(plans, sides.state.synced.size(), settings, vdirName, notes)) return {true, true};
-    const std::map<Day, DayText> changes = messageChanges(plans);
+    const DayChanges changes = messageChanges(plans);
     // A file without room for the new days is told before either side is touched.
     checkRoomFor(store, sides.messages, changes);
     SyncOutcome outcome;

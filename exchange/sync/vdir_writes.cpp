@@ -82,7 +82,7 @@ std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found
 }
 
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const VdirNames& names, const DayText& text) {
+                                                    const VdirNames& names, const SideText& text) {
     const std::string own = ownFileName(day, found, names);
     if (!mayReplace(files, day, found, names, own)) {
         if (text) files.remove(temporaryPath("", own));

@@ -41,7 +41,7 @@ std::string stageEventDay(VdirFiles& files, const Day& day, const VdirDay& found
 // name is no longer proven the day's own (another program changed or made the file since
 // the sync read the vdir).
 std::optional<std::vector<EventFile>> placeEventDay(VdirFiles& files, const Day& day, const VdirDay& found,
-                                                    const VdirNames& names, const DayText& text);
+                                                    const VdirNames& names, const SideText& text);
 
 // Keeps the vdir's text of a day whole in the conflicts folder; returns the file's path in the vdir.
 std::string keepAside(VdirFiles& files, const Day& day, const std::string& utf8);

@@ -42,9 +42,9 @@ struct ReadCase {
     std::optional<CalendarDate> date;
 };
 
-class DayTexts : public ::testing::TestWithParam<ReadCase> {};
+class DayChanges : public ::testing::TestWithParam<ReadCase> {};
 
-TEST_P(DayTexts, NameADayOnlyInTheirExactForm) {
+TEST_P(DayChanges, NameADayOnlyInTheirExactForm) {
     EXPECT_EQ(GetParam().read(GetParam().text), GetParam().date) << GetParam().text;
 }
 
@@ -53,7 +53,7 @@ constexpr auto iso = parseIsoDate;
 constexpr std::nullopt_t none = std::nullopt;
 
 INSTANTIATE_TEST_SUITE_P(
-    DateKeys, DayTexts,
+    DateKeys, DayChanges,
     ::testing::Values(ReadCase{key, "January 5, 1995", CalendarDate{1995, 1, 5}},
                       ReadCase{key, "September 30, 2099", CalendarDate{2099, 9, 30}},
                       ReadCase{key, "February 29, 2000", CalendarDate{2000, 2, 29}},
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Out of 1899-2099 too: the command line tells such a day from no day at all.
 INSTANTIATE_TEST_SUITE_P(
-    IsoDates, DayTexts,
+    IsoDates, DayChanges,
     ::testing::Values(ReadCase{iso, "1995-01-05", CalendarDate{1995, 1, 5}},
                       ReadCase{iso, "2100-01-01", CalendarDate{2100, 1, 1}},
                       ReadCase{iso, "1898-12-31", CalendarDate{1898, 12, 31}},

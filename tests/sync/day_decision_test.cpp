@@ -10,14 +10,14 @@ namespace {
 const std::string kLong300(300, 'm');
 const std::string kLong150(150, 'v');
 
-DaySides sides(DayText message, DayText events, DayText synced) {
+DaySides sides(SideText message, SideText events, SideText synced) {
     return {std::move(message), std::move(events), false, dayHash(synced)};
 }
 
 struct DayCase {
     const char* what;
-    DayText message, events, synced;
-    DayText expected;
+    SideText message, events, synced;
+    SideText expected;
     bool keptAside;
     bool writesMessage, writesEvents;
 };
@@ -80,7 +80,7 @@ TEST(DayDecisionTest, EventFilesAsLastSyncedAreNotAChange) {
 TEST(DayDecisionTest, AnInterruptedDayIsFinishedByTheNextSync) {
     for (const DayCase& c : kDayCases) {
         const DaySides start = sides(c.message, c.events, c.synced);
-        const DayText target = decideDay(start).text;
+        const SideText target = decideDay(start).text;
         const DayWrites needed = writesFor(start, target);
         if (!needed.any()) continue;
         const PendingDay pending = pendingFor(start, target);
@@ -90,7 +90,7 @@ TEST(DayDecisionTest, AnInterruptedDayIsFinishedByTheNextSync) {
                 SCOPED_TRACE(std::string(c.what) + (messageDone ? ", message written" : "") +
                              (eventsDone ? ", events written" : ""));
                 const DaySides now = sides(messageDone ? target : c.message, eventsDone ? target : c.events, c.synced);
-                const DayText resumed = decideDay(resumedSides(now, pending)).text;
+                const SideText resumed = decideDay(resumedSides(now, pending)).text;
                 EXPECT_EQ(resumed, target);
                 const DayWrites left = writesFor(now, resumed);
                 EXPECT_EQ(left.message, needed.message && !messageDone);
@@ -113,7 +113,7 @@ TEST(DayDecisionTest, EventFilesNotReadAreNeverTakenForWhatWasWritten) {
 TEST(DayDecisionTest, AChangeMadeAfterAnInterruptionStillGoesAcross) {
     // The sync joined two changes, wrote the message and stopped; then the event changed again.
     const DaySides start = sides("m", "v", "a");
-    const DayText target = decideDay(start).text;
+    const SideText target = decideDay(start).text;
     ASSERT_EQ(target, "m\r\nv");
     const PendingDay pending = pendingFor(start, target);
 

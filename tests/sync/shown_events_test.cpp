@@ -10,10 +10,10 @@ namespace {
 
 struct OwnCase {
     const char* what;
-    DayText message;
+    SideText message;
     std::map<std::string, std::string> shownBefore;  // file -> the lines the last sync showed
     std::map<std::string, std::string> current;      // file -> its text now, where read
-    DayText own;
+    SideText own;
     std::vector<std::string> notFound;
 };
 
