@@ -240,17 +240,27 @@ void putSyncedLine(std::string& text, const Day& day, std::uint64_t hash) {
     putHash(text, hash);
     text += '\n';
 }
-// A file's size, time and inode, then its name, which ends the line.
-void putIdentityAndName(std::string& text, const FileStamp& identity, const std::string& name) {
+
+// A blank, then the number.
+template <class Number>
+void putNumberField(std::string& text, Number number) {
     text += ' ';
-    putNumber(text, identity.size);
-    text += ' ';
-    putNumber(text, identity.modifiedNs);
-    text += ' ';
-    putNumber(text, identity.inode);
+    putNumber(text, number);
+}
+
+// A blank, then the name, which ends the line.
+void putNameField(std::string& text, std::string_view name) {
     text += ' ';
     text += name;
     text += '\n';
+}
+
+// A file's size, time and inode, then its name.
+void putIdentityAndName(std::string& text, const FileStamp& identity, const std::string& name) {
+    putNumberField(text, identity.size);
+    putNumberField(text, identity.modifiedNs);
+    putNumberField(text, identity.inode);
+    putNameField(text, name);
 }
 
 void putFileLine(std::string& text, const std::string& name, const KnownFile& file) {
@@ -258,9 +268,7 @@ void putFileLine(std::string& text, const std::string& name, const KnownFile& fi
     putIdentityAndName(text, file.identity, name);
     for (const Day& day : file.alsoOn) {
         putStart(text, "also", day);
-        text += ' ';
-        text += name;
-        text += '\n';
+        putNameField(text, name);
     }
 }
 
@@ -268,11 +276,8 @@ void putShownLine(std::string& text, const Day& day, const std::string& name, co
     putStart(text, "shown", day);
     text += ' ';
     putHash(text, block.hash);
-    text += ' ';
-    putNumber(text, block.lines);
-    text += ' ';
-    text += name;
-    text += '\n';
+    putNumberField(text, block.lines);
+    putNameField(text, name);
 }
 
 void putDaylessLine(std::string& text, const std::string& name, const FileStamp& identity) {
