@@ -1,0 +1,25 @@
+#pragma once
+// The calendar's own writes as the last month scan follows them, so that the message window
+// finds its day again without reading the file while nobody else wrote it.
+
+#include <cstdint>
+
+#include "store/message_store.h"
+
+namespace bm {
+
+// True when the watch proves the file unchanged since the scan (or the own write it followed).
+bool scanProven(MessageStore& store);
+
+enum class OwnWrite {
+    Rewritten,  // the day's first record, in place
+    Appended,   // a new record of the day
+    Marked,     // one record of the day got the deleted mark
+};
+
+// Under the write hold, after the calendar wrote `record` of currentDateKey's day: when the
+// scan was proven before the write, its records of the day follow the write and the proof
+// moves past the write's own change; otherwise the scan stays unproven.
+void followOwnWrite(MessageStore& store, bool provenBefore, OwnWrite write, std::int16_t record);
+
+}  // namespace bm
