@@ -84,6 +84,91 @@ TEST(OutsideChanges, TheCountFollowsTheFile) {
     EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 1 messages in file");
 }
 
+// ENTER before the watch's wake: the window reads the day as the other program left it, not
+// as the month view's last scan found it.
+struct OpenAfterCase {
+    const char* name;
+    Records before;
+    std::function<void(MessageStore&)> write;
+    const char* shown;   // in the window
+    const char* absent;  // nowhere on the screen
+};
+
+std::ostream& operator<<(std::ostream& os, const OpenAfterCase& c) { return os << c.name; }
+
+class WindowAfterOutsideChange : public ::testing::TestWithParam<OpenAfterCase> {};
+
+TEST_P(WindowAfterOutsideChange, OpensOnTheDayAsTheFileIsNow) {
+    const OpenAfterCase& c = GetParam();
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(c.before));
+    rig.backend.pushText("n");
+    rig.backend.pushCheckpoint([&] { otherProgram(rig.directory, c.write); });
+    rig.backend.pushKey('\r');
+    rig.backend.pushCheckpoint([&] {
+        ASSERT_TRUE(findText(rig.shown(), "Message Editor").has_value());
+        EXPECT_TRUE(findText(rig.shown(), c.shown).has_value()) << pageText(rig.shown());
+        EXPECT_FALSE(findText(rig.shown(), c.absent).has_value()) << pageText(rig.shown());
+    });
+    runCalendar(rig.program);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shell, WindowAfterOutsideChange,
+    ::testing::Values(
+        OpenAfterCase{"theDayAdded", {{"March 24, 1995", "Mother's birthday"}},
+                      [](MessageStore& s) { putDay(s, {1995, 3, 1}, "Plumber"); }, "Plumber", "Mother"},
+        OpenAfterCase{"theDayMovedToTheEnd", kMarch,
+                      [](MessageStore& s) {
+                          removeDay(s, {1995, 3, 1});
+                          putDay(s, {1995, 3, 1}, "Dentist at ten");
+                      },
+                      "Dentist at ten", "Mother"},
+        OpenAfterCase{"theDayRemoved", kMarch, [](MessageStore& s) { removeDay(s, {1995, 3, 1}); }, "Message Editor",
+                      "Dentist"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Saves and deletes in the window, with the preview on: afterwards the month shows what a
+// calendar started on the file shows, though the file was not read again.
+TEST(OutsideChanges, AfterTheWindowsOwnWritesTheMonthIsAsTheFile) {
+    const struct {
+        const char* name;
+        bool onTheSecond;  // the 2nd, which has no message, else the 1st
+        const char* keys;
+    } cases[] = {
+        {"savedOnADayWithout", true, "\rPlumber\x13\x1B"},
+        {"rewritten", false, "\r at ten\x13\x1B"},
+        {"deleted", false, "\r\x04\r\x1B"},
+        {"deletedThenSavedAgain", false, "\r\x04\rback\x13\x1B"},
+    };
+    for (const auto& c : cases) {
+        CalendarRig rig;
+        rig.program.view.preview = true;
+        rig.directory.write(kMessageFileName, messageFile(kMarch));
+        rig.backend.pushText("n");
+        if (c.onTheSecond) rig.backend.pushExtended(scan::Right);
+        rig.backend.pushText(c.keys);
+        Page shown{};
+        std::string after;
+        rig.backend.pushCheckpoint([&] {
+            shown = rig.shown();
+            after = rig.directory.read(kMessageFileName);
+        });
+        runCalendar(rig.program);
+        EXPECT_NE(after, messageFile(kMarch)) << c.name << ": nothing was written";
+        CalendarRig fresh;
+        fresh.program.view.preview = true;
+        fresh.directory.write(kMessageFileName, after);
+        fresh.backend.pushText("n");
+        if (c.onTheSecond) fresh.backend.pushExtended(scan::Right);
+        Page started{};
+        fresh.backend.pushCheckpoint([&] { started = fresh.shown(); });
+        runCalendar(fresh.program);
+        EXPECT_EQ(pageText(shown), pageText(started)) << c.name;
+        EXPECT_TRUE(shown == started) << c.name << ": the same glyphs in other colours";
+    }
+}
+
 TEST(OutsideChanges, AWakeWithoutAChangeDrawsNothing) {
     CalendarRig rig;
     rig.directory.write(kMessageFileName, messageFile(kMarch));
