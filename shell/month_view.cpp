@@ -172,10 +172,8 @@ void gridPass(Program& program, const ShownMonth& layout) {
 void openSelectedDay(Program& program, const ShownMonth& layout) {
     MessageStore& store = program.store;
     fillBottomBar(program.console);
-    if (!scannedMonthCurrent(store, layout.year, layout.month)) {
-        followLength(store);
-        scanShownMonth(program, layout);
-    }
+    followLength(store);
+    if (!scannedMonthCurrent(store, layout.year, layout.month)) scanShownMonth(program, layout);
     if (hasMessage(store, program.shell.selectedDay)) {
         buildSelectedDateKey(program, layout);
         keepFoundMessage(store, findScannedMessage(store));
@@ -207,10 +205,9 @@ OtherWake wakeOf(const Program& program) {
 }
 
 // What another program wrote: the count, the marks and the preview as the file is now.
-// A wake that changed nothing draws nothing, nor one that told only this calendar's own writes.
+// A wake that changed nothing draws nothing.
 void showOutsideChanges(Program& program, const ShownMonth& layout) {
     if (!program.store.watch || !program.store.watch->changed()) return;
-    if (scannedMonthCurrent(program.store, layout.year, layout.month)) return;
     followFile(program.store);
     writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
     scanShownMonth(program, layout);

@@ -84,6 +84,11 @@ bool FileWatch::changed() {
     return differs;
 }
 
+void FileWatch::ownChangesSince(std::uint64_t before) {
+    const std::uint64_t now = changesSeen();
+    if (told_ == before) told_ = now;
+}
+
 bool unchangedSince(FileWatch* watch, const std::optional<std::uint64_t>& seen) {
     return watch != nullptr && seen.has_value() && watch->changesSeen() == *seen;
 }

@@ -30,6 +30,9 @@ public:
     // last. Reads what is waiting first, so a change made before the call is counted in
     // it. Never blocks.
     std::uint64_t changesSeen();
+    // After this program's own write, which the watch counts from `before` on: when
+    // `changed` had told every change up to `before`, it tells none of the write's own.
+    void ownChangesSince(std::uint64_t before);
 
 private:
     struct Seen {

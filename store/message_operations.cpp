@@ -37,13 +37,13 @@ void saveMessage(MessageStore& store, std::string_view text) {
 }
 
 void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found, std::string_view text) {
-    const bool proven = scanProven(store);
+    const BeforeOwnWrite before = beforeOwnWrite(store);
     keepFoundMessage(store, found);
     const std::int16_t first[] = {found ? found->record : std::int16_t{0}};
     const DayChange change{store.currentDateKey, found ? std::span(first) : std::span<const std::int16_t>(), text};
     writeDayChanges(store, {&change, 1});
     if (!found) store.currentRecord = store.recordCount;
-    followOwnWrite(store, proven, found ? OwnWrite::Rewritten : OwnWrite::Appended, store.currentRecord);
+    followOwnWrite(store, before, found ? OwnWrite::Rewritten : OwnWrite::Appended, store.currentRecord);
 }
 
 // The message window's Delete removes the one record it found and showed, as its question
@@ -64,10 +64,10 @@ bool markDeleted(MessageStore& store, const FoundMessage& found) {
         if (!again) return false;
         record = again->record;
     }
-    const bool proven = scanProven(store);
+    const BeforeOwnWrite before = beforeOwnWrite(store);
     const DayChange change{store.currentDateKey, {&*record, 1}, std::nullopt};
     writeDayChanges(store, {&change, 1});
-    followOwnWrite(store, proven, OwnWrite::Marked, *record);
+    followOwnWrite(store, before, OwnWrite::Marked, *record);
     return true;
 }
 

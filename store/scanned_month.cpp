@@ -18,9 +18,10 @@ std::optional<std::size_t> scannedDayOfKey(const MessageStore& store) {
     return static_cast<std::size_t>(date->day);
 }
 
-}  // namespace
-
+// True when the watch proves the file unchanged since the scan (or the own write it followed).
 bool scanProven(MessageStore& store) { return unchangedSince(store.watch.get(), store.scanned.seenChanges); }
+
+}  // namespace
 
 bool scannedMonthCurrent(MessageStore& store, std::int16_t year, std::int16_t month) {
     return store.scanned.year == year && store.scanned.month == month && scanProven(store);
@@ -44,9 +45,18 @@ std::optional<FoundMessage> findScannedMessage(MessageStore& store) {
     return findMessage(store);
 }
 
-void followOwnWrite(MessageStore& store, bool provenBefore, OwnWrite write, std::int16_t record) {
+BeforeOwnWrite beforeOwnWrite(MessageStore& store) {
+    BeforeOwnWrite before;
+    if (!store.watch) return before;
+    before.changes = store.watch->changesSeen();
+    before.scanProven = scanProven(store);
+    return before;
+}
+
+void followOwnWrite(MessageStore& store, const BeforeOwnWrite& before, OwnWrite write, std::int16_t record) {
+    if (before.changes) store.watch->ownChangesSince(*before.changes);
     ScannedMonth& scanned = store.scanned;
-    if (!provenBefore) {
+    if (!before.scanProven) {
         scanned.seenChanges.reset();
         return;
     }

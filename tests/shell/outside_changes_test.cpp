@@ -169,6 +169,31 @@ TEST(OutsideChanges, AfterTheWindowsOwnWritesTheMonthIsAsTheFile) {
     }
 }
 
+// Another program's write before ENTER, then a save in the window: the wake after it still
+// shows the other's write, though the window's own write came after it.
+TEST(OutsideChanges, AWriteBeforeTheWindowIsShownAfterIt) {
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(kMarch));
+    rig.backend.pushText("n");
+    rig.backend.pushCheckpoint([&] {
+        otherProgram(rig.directory, [](MessageStore& s) {
+            putDay(s, {1995, 3, 10}, "Plumber");
+            putDay(s, {1995, 3, 11}, "Painter");
+        });
+    });
+    rig.backend.pushText("\r at ten\x13\x1B");
+    rig.backend.pushOtherWake();
+    Page shown{};
+    std::string after;
+    rig.backend.pushCheckpoint([&] {
+        shown = rig.shown();
+        after = rig.directory.read(kMessageFileName);
+    });
+    runCalendar(rig.program);
+    EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 4 messages in file");
+    EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
+}
+
 TEST(OutsideChanges, AWakeWithoutAChangeDrawsNothing) {
     CalendarRig rig;
     rig.directory.write(kMessageFileName, messageFile(kMarch));
