@@ -318,6 +318,9 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
     // Blocks on the input source and the file's watch: an idle month view uses no CPU (with
     // the live clock, a wake-up a second).
     for (;;) {
+        // A look-up or a save counted another's change since the last wait: shown now, as a
+        // wake would have shown it.
+        if (program.store.watch && program.store.watch->untoldChanges()) showOutsideChanges(program, layout);
         const std::optional<InputEvent> event = program.console.waitEventOr(wakeOf(program));
         if (!event) {
             showOutsideChanges(program, layout);

@@ -30,6 +30,9 @@ public:
     // last. Reads what is waiting first, so a change made before the call is counted in
     // it. Never blocks.
     std::uint64_t changesSeen();
+    // True when a change was counted that `changed` has not told yet: a count taken by
+    // changesSeen reads the change off the descriptor, which then wakes nobody for it.
+    bool untoldChanges() const { return changes_ != told_; }
     // After this program's own write, which the watch counts from `before` on: when
     // `changed` had told every change up to `before`, it tells none of the write's own.
     void ownChangesSince(std::uint64_t before);

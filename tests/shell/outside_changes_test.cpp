@@ -194,6 +194,27 @@ TEST(OutsideChanges, AWriteBeforeTheWindowIsShownAfterIt) {
     EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
 }
 
+// Another program's write while the window is open, read off the watch by the window's save:
+// the month view shows it when the window closes, with no wake of the watch to come for it.
+TEST(OutsideChanges, AWriteTheSaveReadOffTheWatchIsShownWithoutAWake) {
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(kMarch));
+    rig.backend.pushText("n\r at ten");
+    rig.backend.pushCheckpoint([&] {
+        otherProgram(rig.directory, [](MessageStore& s) { putDay(s, {1995, 3, 10}, "Plumber"); });
+    });
+    rig.backend.pushText("\x13\x1B");
+    Page shown{};
+    std::string after;
+    rig.backend.pushCheckpoint([&] {
+        shown = rig.shown();
+        after = rig.directory.read(kMessageFileName);
+    });
+    runCalendar(rig.program);
+    EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 3 messages in file");
+    EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
+}
+
 TEST(OutsideChanges, AWakeWithoutAChangeDrawsNothing) {
     CalendarRig rig;
     rig.directory.write(kMessageFileName, messageFile(kMarch));
