@@ -3,6 +3,7 @@
 // shows, and a wake that changed nothing draws nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -213,6 +214,26 @@ TEST(OutsideChanges, AWriteTheSaveReadOffTheWatchIsShownWithoutAWake) {
     runCalendar(rig.program);
     EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 3 messages in file");
     EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
+}
+
+// The window's own save wakes the watch; the month view, which drew the save itself when the
+// window closed, reads nothing of the file for it, neither then nor at the wake.
+TEST(OutsideChanges, TheWindowsOwnSaveIsNotReadAgain) {
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(kMarch));
+    rig.backend.pushText("n\r at ten\x13");
+    std::size_t saved = 0;
+    rig.backend.pushCheckpoint([&] { saved = rig.fs.log().size(); });
+    rig.backend.pushKey(27);  // ESC
+    Page closed{};
+    rig.backend.pushCheckpoint([&] { closed = rig.shown(); });
+    rig.backend.pushOtherWake();
+    rig.backend.pushCheckpoint([&] {
+        const auto& log = rig.fs.log();
+        EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(saved), log.end(), "read CAL.MSG"), 0);
+        EXPECT_TRUE(rig.shown() == closed);
+    });
+    runCalendar(rig.program);
 }
 
 TEST(OutsideChanges, AWakeWithoutAChangeDrawsNothing) {
