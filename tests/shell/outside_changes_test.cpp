@@ -85,6 +85,14 @@ TEST(OutsideChanges, TheCountFollowsTheFile) {
     EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 1 messages in file");
 }
 
+// The rig's calendar run to the end of its keys: the screen and the file as they are then.
+std::pair<Page, std::string> runToTheEnd(CalendarRig& rig) {
+    std::pair<Page, std::string> end{};
+    rig.backend.pushCheckpoint([&] { end = {rig.shown(), rig.directory.read(kMessageFileName)}; });
+    runCalendar(rig.program);
+    return end;
+}
+
 // ENTER before the watch's wake: the window reads the day as the other program left it, not
 // as the month view's last scan found it.
 struct OpenAfterCase {
@@ -149,13 +157,7 @@ TEST(OutsideChanges, AfterTheWindowsOwnWritesTheMonthIsAsTheFile) {
         rig.backend.pushText("n");
         if (c.onTheSecond) rig.backend.pushExtended(scan::Right);
         rig.backend.pushText(c.keys);
-        Page shown{};
-        std::string after;
-        rig.backend.pushCheckpoint([&] {
-            shown = rig.shown();
-            after = rig.directory.read(kMessageFileName);
-        });
-        runCalendar(rig.program);
+        const auto [shown, after] = runToTheEnd(rig);
         EXPECT_NE(after, messageFile(kMarch)) << c.name << ": nothing was written";
         CalendarRig fresh;
         fresh.program.view.preview = true;
@@ -170,51 +172,46 @@ TEST(OutsideChanges, AfterTheWindowsOwnWritesTheMonthIsAsTheFile) {
     }
 }
 
-// Another program's write before ENTER, then a save in the window: the wake after it still
-// shows the other's write, though the window's own write came after it.
-TEST(OutsideChanges, AWriteBeforeTheWindowIsShownAfterIt) {
+// Another program's write around a save in the window: the month view shows it afterwards,
+// though the window's own write came after it. Made before ENTER, a wake of the watch comes
+// for it; made while the window is open, the save reads it off the watch and no wake comes.
+struct AroundWindowCase {
+    const char* name;
+    const char* keysBefore;
+    std::vector<CalendarDate> added;
+    const char* keysAfter;
+    bool wake;
+    const char* count;
+};
+
+std::ostream& operator<<(std::ostream& os, const AroundWindowCase& c) { return os << c.name; }
+
+class WriteAroundTheWindow : public ::testing::TestWithParam<AroundWindowCase> {};
+
+TEST_P(WriteAroundTheWindow, IsShownAfterIt) {
+    const AroundWindowCase& c = GetParam();
     CalendarRig rig;
     rig.directory.write(kMessageFileName, messageFile(kMarch));
-    rig.backend.pushText("n");
+    rig.backend.pushText(c.keysBefore);
     rig.backend.pushCheckpoint([&] {
-        otherProgram(rig.directory, [](MessageStore& s) {
-            putDay(s, {1995, 3, 10}, "Plumber");
-            putDay(s, {1995, 3, 11}, "Painter");
+        otherProgram(rig.directory, [&](MessageStore& s) {
+            for (const CalendarDate& day : c.added) putDay(s, day, "Plumber");
         });
     });
-    rig.backend.pushText("\r at ten\x13\x1B");
-    rig.backend.pushOtherWake();
-    Page shown{};
-    std::string after;
-    rig.backend.pushCheckpoint([&] {
-        shown = rig.shown();
-        after = rig.directory.read(kMessageFileName);
-    });
-    runCalendar(rig.program);
-    EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 4 messages in file");
+    rig.backend.pushText(c.keysAfter);
+    if (c.wake) rig.backend.pushOtherWake();
+    const auto [shown, after] = runToTheEnd(rig);
+    EXPECT_EQ(rowText(shown, 9).substr(43, 25), c.count);
     EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
 }
 
-// Another program's write while the window is open, read off the watch by the window's save:
-// the month view shows it when the window closes, with no wake of the watch to come for it.
-TEST(OutsideChanges, AWriteTheSaveReadOffTheWatchIsShownWithoutAWake) {
-    CalendarRig rig;
-    rig.directory.write(kMessageFileName, messageFile(kMarch));
-    rig.backend.pushText("n\r at ten");
-    rig.backend.pushCheckpoint([&] {
-        otherProgram(rig.directory, [](MessageStore& s) { putDay(s, {1995, 3, 10}, "Plumber"); });
-    });
-    rig.backend.pushText("\x13\x1B");
-    Page shown{};
-    std::string after;
-    rig.backend.pushCheckpoint([&] {
-        shown = rig.shown();
-        after = rig.directory.read(kMessageFileName);
-    });
-    runCalendar(rig.program);
-    EXPECT_EQ(rowText(shown, 9).substr(43, 25), "Total: 3 messages in file");
-    EXPECT_EQ(pageText(shown), pageText(monthViewOn(after, false)));
-}
+INSTANTIATE_TEST_SUITE_P(
+    Shell, WriteAroundTheWindow,
+    ::testing::Values(AroundWindowCase{"beforeTheWindow", "n", {{1995, 3, 10}, {1995, 3, 11}}, "\r at ten\x13\x1B", true,
+                                       "Total: 4 messages in file"},
+                      AroundWindowCase{"whileTheWindowIsOpen", "n\r at ten", {{1995, 3, 10}}, "\x13\x1B", false,
+                                       "Total: 3 messages in file"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // The window's own save wakes the watch; the month view, which drew the save itself when the
 // window closed, reads nothing of the file for it, neither then nor at the wake.
