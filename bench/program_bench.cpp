@@ -13,7 +13,6 @@
 // BRINDLEMARK_BINARY names the program; by default the one built beside this benchmark.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -29,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -550,41 +550,38 @@ void peakMemoryFullFile(benchmark::State& state) {
     for (auto _ : state) report(state, peakAfterUse(file), peakAfterUse(""));
 }
 
-// Seconds to read the file from the page cache in 64 KiB blocks, the floor of one pass.
-double plainReadSeconds(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
-    std::vector<char> block(65536);
-    const auto start = Clock::now();
-    while (::read(fd, block.data(), block.size()) > 0) {
-    }
-    const double elapsed = seconds(Clock::now() - start);
-    ::close(fd);
-    return elapsed;
-}
-
-// ENTER on the marked day whose record is the file's last: two scans and a search of
-// 32,767 records before the window shows. The reference is three plain passes over the file.
-void enterOnMarkedDayOfFullFile(benchmark::State& state) {
-    MonthView view(fullFile());
-    if (!view.start()) return state.SkipWithError("no month view");
+// The median of `turns` ENTERs on the marked day selected at start, from the key to its
+// message showing; the ESC that closes the window again runs untimed. None when it did not show.
+std::optional<double> enterMedian(const std::string& file, int turns) {
+    MonthView view(file);
+    if (!view.start()) return std::nullopt;
     view.child.settle();
-    const std::string path = view.directory.file(bm::kMessageFileName);
     std::vector<double> times;
-    for (auto _ : state) {
+    for (int turn = 0; turn < turns; ++turn) {
         const auto start = Clock::now();
         view.child.send("\r");
-        if (!view.child.waitForText("the day opened")) return state.SkipWithError("the message did not show");
-        const double elapsed = seconds(Clock::now() - start);
-        state.SetIterationTime(elapsed);
-        times.push_back(elapsed);
+        if (!view.child.waitForText("the day opened")) return std::nullopt;
+        times.push_back(seconds(Clock::now() - start));
         view.child.send("\x1b");
         view.child.waitFor([](const TerminalScreen& s) { return s.text().find("Message Editor") == std::string::npos; });
         view.child.settle(100ms);
     }
-    std::sort(times.begin(), times.end());
-    double reference = 0;
-    for (int pass = 0; pass < 3; ++pass) reference += plainReadSeconds(path);
-    report(state, times[times.size() / 2], reference);
+    std::ranges::sort(times);
+    return times[times.size() / 2];
+}
+
+// ENTER on the marked day whose record is the last of 32,767, beside ENTER on the same day
+// in a file of that record alone: the window finds its day where the month view's scan saw
+// it, so the rest of the file costs nothing.
+void enterOnMarkedDayOfFullFile(benchmark::State& state) {
+    const std::string full = fullFile();
+    const std::string alone = full.substr(full.size() - bm::kRecordLength);
+    for (auto _ : state) {
+        const std::optional<double> onFull = enterMedian(full, 9);
+        const std::optional<double> onAlone = enterMedian(alone, 9);
+        if (!onFull || !onAlone) return state.SkipWithError("the message did not show");
+        report(state, *onFull, *onAlone);
+    }
 }
 
 // CPU nanoseconds the process has run, kernel time included, from /proc/<pid>/schedstat.
@@ -741,7 +738,7 @@ BENCHMARK_TEMPLATE(startToTitle, SilentChild)->Iterations(1)->Unit(benchmark::kM
 BENCHMARK(startToFirstByte)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryEmptyFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(peakMemoryFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(enterOnMarkedDayOfFullFile)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(enterOnMarkedDayOfFullFile)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(outsideAddShown)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

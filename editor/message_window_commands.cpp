@@ -85,7 +85,7 @@ void saveCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Win
 }
 
 void deleteCommand(MessageStore& store, EditorState& editor, Toolkit& toolkit, Window& window) {
-    const std::optional<FoundMessage> found = findMessage(store);
+    const std::optional<FoundMessage> found = findScannedMessage(store);
     keepFoundMessage(store, found);
     if (toolkit.messageBox("  Remove Current Message?", 1, "Delete?") != 1) return;
     if (!found) return;

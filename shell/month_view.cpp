@@ -131,6 +131,15 @@ void buildSelectedDateKey(Program& program, const ShownMonth& shown) {
     buildDateKey(program.store, {shown.year, shown.month, program.shell.selectedDay});
 }
 
+// The preview of the selected day after the message window, the rest of the month being as
+// the scan read it.
+void rereadSelectedPreview(Program& program, const ShownMonth& shown) {
+    if (!program.view.preview) return;
+    buildSelectedDateKey(program, shown);
+    const std::optional<FoundMessage> found = findScannedMessage(program.store);
+    program.shell.previewTexts[static_cast<std::size_t>(program.shell.selectedDay)] = found ? found->text : std::string();
+}
+
 // Marked by the last month scan: the day carries a message.
 bool hasMessage(const MessageStore& store, std::int16_t day) {
     return store.dayMarks[static_cast<std::size_t>(day)] == day;
@@ -157,25 +166,34 @@ void gridPass(Program& program, const ShownMonth& layout) {
 
 // The message window on the selected day; afterwards the count and the marks show what
 // was saved or deleted in it.
+// The file is read again only when the watch cannot prove that nobody but this calendar
+// wrote it since the last scan; otherwise the scan's records of the day stand, and after the
+// window only the selected day's preview is read again.
 void openSelectedDay(Program& program, const ShownMonth& layout) {
+    MessageStore& store = program.store;
     fillBottomBar(program.console);
-    followLength(program.store);
-    scanShownMonth(program, layout);
-    if (hasMessage(program.store, program.shell.selectedDay)) {
+    followLength(store);
+    if (!scannedMonthCurrent(store, layout.year, layout.month)) scanShownMonth(program, layout);
+    if (hasMessage(store, program.shell.selectedDay)) {
         buildSelectedDateKey(program, layout);
-        keepFoundMessage(program.store, findMessage(program.store));
+        keepFoundMessage(store, findScannedMessage(store));
     }
     program.toolkit.showModal(kMessageWindow);
-    writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
-    scanShownMonth(program, layout);
+    writeCountLine(program.console, store.messageCount, kCountTextAfterWindow);
+    if (scannedMonthCurrent(store, layout.year, layout.month)) {
+        rereadSelectedPreview(program, layout);
+    } else {
+        scanShownMonth(program, layout);
+    }
     gridPass(program, layout);
 }
 
 // The wait for a key also ends when another program writes the message file: at once where
 // the file is watched, else at the interval of a look at it.
 OtherWake fileWakeOf(const Program& program) {
-    if (!program.fileWatch) return {};
-    if (program.fileWatch->fd() >= 0) return {program.fileWatch->fd(), {}};
+    const FileWatch* watch = program.store.watch.get();
+    if (!watch) return {};
+    if (watch->fd() >= 0) return {watch->fd(), {}};
     return {-1, kWatchFallbackInterval};
 }
 
@@ -189,7 +207,7 @@ OtherWake wakeOf(const Program& program) {
 // What another program wrote: the count, the marks and the preview as the file is now.
 // A wake that changed nothing draws nothing.
 void showOutsideChanges(Program& program, const ShownMonth& layout) {
-    if (!program.fileWatch || !program.fileWatch->changed()) return;
+    if (!program.store.watch || !program.store.watch->changed()) return;
     followFile(program.store);
     writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
     scanShownMonth(program, layout);
@@ -300,6 +318,9 @@ MonthViewEnd showMonth(Program& program, std::int16_t year, std::int16_t month) 
     // Blocks on the input source and the file's watch: an idle month view uses no CPU (with
     // the live clock, a wake-up a second).
     for (;;) {
+        // A look-up or a save counted another's change since the last wait: shown now, as a
+        // wake would have shown it.
+        if (program.store.watch && program.store.watch->untoldChanges()) showOutsideChanges(program, layout);
         const std::optional<InputEvent> event = program.console.waitEventOr(wakeOf(program));
         if (!event) {
             showOutsideChanges(program, layout);

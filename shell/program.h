@@ -45,7 +45,6 @@ struct Program {
     EditorState editor{};
     ShellState shell{};
     ViewSettings view{};
-    std::unique_ptr<FileWatch> fileWatch{};  // the message file, while other programs write it
 };
 
 }  // namespace bm

@@ -28,7 +28,7 @@ void startUp(Program& program) {
         if (program.shell.instructionsAnswer == 'Y') showInstructions(program.console);
     }
     const StartUpFindings found = openMessageFile(program.store, program.fs);
-    program.fileWatch = program.fs.watch(program.store.names.message);
+    program.store.watch = program.fs.watch(program.store.names.message);
     if (found.backupNameTaken) tellBackupNameTaken(program, found);
     program.console.setPages(0, 0);
 }

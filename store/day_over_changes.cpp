@@ -55,7 +55,7 @@ std::string keepAside(MessageStore& store, std::string_view cp437) {
 
 SavedOverChanges saveOverChanges(MessageStore& store, std::string_view text, const std::optional<std::string>& seen) {
     const WriteHold hold(store);
-    const std::optional<FoundMessage> now = findMessage(store);
+    const std::optional<FoundMessage> now = findScannedMessage(store);
     const bool changed = now && (!seen || now->text != *seen) && now->text != text;
     SavedOverChanges saved;
     saved.written = std::string(text);

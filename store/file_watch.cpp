@@ -66,12 +66,31 @@ bool FileWatch::readEvents() {
     return about;
 }
 
-bool FileWatch::changed() {
-    if (inotify_.isOpen()) return readEvents();
+std::uint64_t FileWatch::changesSeen() {
+    if (inotify_.isOpen()) {
+        if (readEvents()) ++changes_;
+        return changes_;
+    }
     const Seen now = look();
-    const bool differs = now != seen_;
+    if (now != seen_) ++changes_;
     seen_ = now;
+    return changes_;
+}
+
+bool FileWatch::changed() {
+    const std::uint64_t now = changesSeen();
+    const bool differs = now != told_;
+    told_ = now;
     return differs;
+}
+
+void FileWatch::ownChangesSince(std::uint64_t before) {
+    const std::uint64_t now = changesSeen();
+    if (told_ == before) told_ = now;
+}
+
+bool unchangedSince(FileWatch* watch, const std::optional<std::uint64_t>& seen) {
+    return watch != nullptr && seen.has_value() && watch->changesSeen() == *seen;
 }
 
 }  // namespace bm

@@ -6,6 +6,7 @@
 #include "store/message_file.h"
 #include "store/message_store.h"
 #include "store/record_reader.h"
+#include "store/scanned_month.h"
 
 namespace bm {
 
@@ -32,15 +33,17 @@ void keepFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // whatever other programs wrote since the window opened.
 void saveMessage(MessageStore& store, std::string_view text) {
     const WriteHold hold(store);
-    saveFoundMessage(store, findMessage(store), text);
+    saveFoundMessage(store, findScannedMessage(store), text);
 }
 
 void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& found, std::string_view text) {
+    const BeforeOwnWrite before = beforeOwnWrite(store);
     keepFoundMessage(store, found);
     const std::int16_t first[] = {found ? found->record : std::int16_t{0}};
     const DayChange change{store.currentDateKey, found ? std::span(first) : std::span<const std::int16_t>(), text};
     writeDayChanges(store, {&change, 1});
     if (!found) store.currentRecord = store.recordCount;
+    followOwnWrite(store, before, found ? OwnWrite::Rewritten : OwnWrite::Appended, store.currentRecord);
 }
 
 // The message window's Delete removes the one record it found and showed, as its question
@@ -57,12 +60,14 @@ bool markDeleted(MessageStore& store, const FoundMessage& found) {
         if (now.live() && trimBlanks(now.rawDateKey()) == store.currentDateKey) record = found.record;
     }
     if (!record) {
-        const std::optional<FoundMessage> again = findMessage(store);
+        const std::optional<FoundMessage> again = findScannedMessage(store);
         if (!again) return false;
         record = again->record;
     }
+    const BeforeOwnWrite before = beforeOwnWrite(store);
     const DayChange change{store.currentDateKey, {&*record, 1}, std::nullopt};
     writeDayChanges(store, {&change, 1});
+    followOwnWrite(store, before, OwnWrite::Marked, *record);
     return true;
 }
 

@@ -40,6 +40,20 @@ struct MessageFilePlace {
 };
 MessageFilePlace placeOfMessageFile(std::string_view path = kMessageFileName);
 
+// Where the records of the last scanned month lie, for the message window to find its day
+// without reading the file again. Trusted only while `seenChanges` proves the file unchanged
+// since the scan read it, or since the calendar's own last write followed it.
+struct ScannedMonth {
+    std::int16_t year = 0;
+    std::int16_t month = 0;
+    // Per day (1-31), the records whose key is the day's date key, in file order: the first
+    // is the one findMessage finds.
+    std::array<std::vector<std::int16_t>, 32> records{};
+    // Per day (0-32), how many records give the day its mark.
+    std::array<std::int16_t, 33> marking{};
+    std::optional<std::uint64_t> seenChanges;  // the watch's count when the scan began
+};
+
 struct MessageStore {
     MessageFileNames names;
     std::unique_ptr<RecordFile> file;     // the message file, open for the whole run
@@ -51,6 +65,8 @@ struct MessageStore {
     std::int16_t currentRecord = 0;
     std::string messageText;
     std::array<std::int16_t, 33> dayMarks{};
+    ScannedMonth scanned{};
+    std::unique_ptr<FileWatch> watch{};  // a calendar's watch of the file, while other programs write it
 };
 
 // What start-up found, for the user to be told.
@@ -113,8 +129,15 @@ void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // another program changed that one since, and lowers messageCount; false when the day
 // has no message any more.
 bool markDeleted(MessageStore& store, const FoundMessage& found);
-// Fills dayMarks with the days of the month (1-12) of the year that carry a message.
+// Fills dayMarks with the days of the month (1-12) of the year that carry a message, and
+// `scanned` with where their records lie; with a watch, the count of changes it saw before
+// the pass, when the pass covered the whole file.
 void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month);
+// True while `scanned` is of the month and the watch proves the file unchanged since.
+bool scannedMonthCurrent(MessageStore& store, std::int16_t year, std::int16_t month);
+// What findMessage finds, from `scanned` when it is current and currentDateKey is a day of
+// its month (one record read, and checked), otherwise by findMessage itself.
+std::optional<FoundMessage> findScannedMessage(MessageStore& store);
 // The message of every day of the month (index 1-31), each as findMessage finds it: the
 // text of the first record whose key is the day's date key; "" for a day without one. One
 // pass over the file, where looking each day up would take one per day.

@@ -38,15 +38,36 @@ std::optional<int> dayInMonth(std::string_view key, const MonthParts& parts) {
     return day;
 }
 
+// The watch's count before the pass: a proof for what the pass reads only when its records
+// are the whole file (the count taken first, so a record appended after it breaks the proof).
+std::optional<std::uint64_t> changesBeforePass(MessageStore& store) {
+    if (!store.watch) return std::nullopt;
+    const std::uint64_t seen = store.watch->changesSeen();
+    if (recordsInLength(messageFile(store).length()) != store.recordCount) return std::nullopt;
+    return seen;
+}
+
 }  // namespace
 
 void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
     store.dayMarks.fill(0);
+    ScannedMonth& scanned = store.scanned;
+    scanned = ScannedMonth{};
+    scanned.year = year;
+    scanned.month = month;
+    scanned.seenChanges = changesBeforePass(store);
+    std::array<std::string, 32> keys{};
+    const int days = daysInMonth(year, month);
+    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
     const MonthParts parts(year, month);
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
-        if (const auto day = dayInMonth(trimBlanks(record->rawDateKey()), parts)) {
-            store.dayMarks[static_cast<std::size_t>(*day)] = static_cast<std::int16_t>(*day);
+        const std::string_view key = trimBlanks(record->rawDateKey());
+        if (const auto day = dayInMonth(key, parts)) {
+            const auto at = static_cast<std::size_t>(*day);
+            store.dayMarks[at] = static_cast<std::int16_t>(*day);
+            ++scanned.marking[at];
+            if (at < keys.size() && key == keys[at]) scanned.records[at].push_back(static_cast<std::int16_t>(reader.number()));
         }
     }
 }

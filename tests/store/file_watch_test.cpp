@@ -51,6 +51,25 @@ TEST_P(FileWatchTest, TellsEachChangeOnce) {
     }
 }
 
+// This program's own write is not told; another's that came before it still is.
+TEST_P(FileWatchTest, TellsNothingOfOwnWritesAndStillTellsAnothersBeforeThem) {
+    const bool inotify = GetParam();
+    dir.write("CAL.MSG", std::string(420, 'a'));
+    stamp(1000);
+    FileWatch watch(dir.path(), "CAL.MSG", inotify);
+    for (const bool anotherFirst : {false, true, false}) {
+        if (anotherFirst) {
+            dir.write("CAL.MSG", std::string(840, 'b'));
+            stamp(2000);
+        }
+        const std::uint64_t before = watch.changesSeen();
+        dir.write("CAL.MSG", std::string(anotherFirst ? 1260 : 420, 'c'));
+        stamp(anotherFirst ? 3000 : 4000);
+        watch.ownChangesSince(before);
+        EXPECT_EQ(watch.changed(), anotherFirst);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, FileWatchTest, ::testing::Bool(),
                          [](const auto& info) { return std::string(info.param ? "inotify" : "fallback"); });
 
