@@ -142,8 +142,9 @@ std::vector<OwnOfDay> ownTexts(MessageStore& store, const std::vector<ShownLine>
     });
     // Of a day with several records the first counts, as it does for every reader.
     std::ranges::stable_sort(days, {}, &OwnOfDay::day);
-    const auto repeated = std::ranges::unique(days, {}, &OwnOfDay::day);
-    days.erase(repeated.begin(), repeated.end());
+    // The classic unique: clang's fuzzing build cannot take libstdc++ 12's ranges one here.
+    const auto sameDay = [](const OwnOfDay& a, const OwnOfDay& b) { return a.day == b.day; };
+    days.erase(std::unique(days.begin(), days.end(), sameDay), days.end());
     return days;
 }
 
@@ -172,7 +173,8 @@ std::optional<std::vector<Day>> daysChanged(const StateWalk& walk, const std::ve
     if (std::ranges::any_of(days, &OwnOfDay::linesGone)) return std::nullopt;
     std::vector<Day> changed;
     auto synced = walk.synced.begin();
-    for (const OwnOfDay& own : days | std::views::filter(&OwnOfDay::hasText)) {
+    for (const OwnOfDay& own : days) {
+        if (!own.hasText) continue;
         for (; synced != walk.synced.end() && synced->first < own.day; ++synced) changed.push_back(synced->first);
         const bool same = synced != walk.synced.end() && synced->first == own.day && synced->second == own.hash;
         if (!same) changed.push_back(own.day);
