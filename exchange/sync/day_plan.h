@@ -4,6 +4,7 @@
 // the message the day gets (the own text and every other program's event) and the own event.
 
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,9 +39,21 @@ struct DayPlan {
 // Every day's plan, in day order. The sync walks them several times, never looks one up.
 using DayPlans = std::vector<std::pair<Day, DayPlan>>;
 
-// Reads the text of other programs' events where a day needs it. The message texts of
-// `sides` move into the plans; the message side keeps its records.
-DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
+// Planning takes data alone and reads no file. A day's plan may need the text of the day's
+// other programs' events where what the last sync showed of them does not settle it; those
+// texts are read between the two steps, for the days the first one names alone.
+struct DraftPlans {
+    // Every day of either side or the state, in order; none where the texts are needed.
+    std::vector<std::pair<Day, std::optional<DayPlan>>> days;
+    std::vector<Day> othersToRead;  // the days without a plan, in order
+};
+
+// Every day's plan that the texts read so far settle.
+DraftPlans draftPlans(const Sides& sides, StateTrust trust);
+
+// The plans of `draft`, the days of `othersToRead` planned again now that `sides` holds the
+// texts of all their other programs' events.
+DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust);
 
 // The days whose own text this plan deletes on one side or the other.
 std::size_t deletionsIn(const DayPlans& plans);

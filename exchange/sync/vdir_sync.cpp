@@ -78,6 +78,14 @@ void noteLinesGone(const DayPlans& plans, const Sides& sides, const std::string&
     }
 }
 
+// The plans, with the texts of other programs' events read for the days that need them, and
+// those days alone.
+DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust) {
+    DraftPlans draft = draftPlans(sides, trust);
+    for (const Day& day : draft.othersToRead) readOtherEvents(vdir, day, sides.events.at(day));
+    return finishPlans(std::move(draft), sides, trust);
+}
+
 // What this sync is about to write, day by day.
 std::map<Day, PendingDay> pendingOf(const DayPlans& plans) {
     std::map<Day, PendingDay> pending;
@@ -163,9 +171,9 @@ bool noteWhatWasLost(const DayPlans& plans, const Sides& sides, std::ostream& no
     bool lost = false;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.message) continue;
+        static const VdirDay kNoEvents;
         const auto found = sides.events.find(day);
-        if (found == sides.events.end()) continue;
-        for (const std::string& report : lossesOf(plan, found->second)) {
+        for (const std::string& report : lossesOf(plan, found == sides.events.end() ? kNoEvents : found->second)) {
             notes << "brindlemark: " << isoDateText(day) << ": " << report << "\n";
             lost = true;
         }
