@@ -170,11 +170,4 @@ DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust) {
     return plans;
 }
 
-std::size_t deletionsIn(const DayPlans& plans) {
-    return static_cast<std::size_t>(std::ranges::count_if(plans, [](const auto& entry) {
-        const DayPlan& plan = entry.second;
-        return !plan.outcome.text && (plan.sides.message || plan.sides.events || plan.sides.eventsAsSynced);
-    }));
-}
-
 }  // namespace bm::sync

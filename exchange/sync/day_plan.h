@@ -55,7 +55,4 @@ DraftPlans draftPlans(const Sides& sides, StateTrust trust);
 // texts of all their other programs' events.
 DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust);
 
-// The days whose own text this plan deletes on one side or the other.
-std::size_t deletionsIn(const DayPlans& plans);
-
 }  // namespace bm::sync

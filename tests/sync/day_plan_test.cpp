@@ -92,20 +92,5 @@ TEST(DayPlanTest, OwnTextEditedBesideAnotherEventGoesToTheOwnEventAlone) {
     EXPECT_TRUE(plan.linesGone.empty());
 }
 
-// A day the last sync left and both sides dropped counts as a deletion; a state that cannot
-// tell a deletion from a day it never saw keeps the text instead.
-TEST(DayPlanTest, DeletionsCountedOnlyWhereTheStateIsTrusted) {
-    Sides sides;
-    sides.state.synced[kDay] = *dayHash(SideText("Lunch"));
-    sides.events[kDay].text = "Lunch";
-    const DayPlans whole = finishPlans(draftPlans(sides, StateTrust::Whole), sides, StateTrust::Whole);
-    EXPECT_EQ(deletionsIn(whole), 1u);
-    EXPECT_FALSE(whole[0].second.outcome.text);
-    const DayPlans changesOnly =
-        finishPlans(draftPlans(sides, StateTrust::ChangesOnly), sides, StateTrust::ChangesOnly);
-    EXPECT_EQ(deletionsIn(changesOnly), 0u);
-    EXPECT_EQ(changesOnly[0].second.outcome.text, "Lunch");
-}
-
 }  // namespace
 }  // namespace bm::sync
