@@ -148,26 +148,25 @@ std::vector<Day> daysOf(const Sides& sides) {
 DraftPlans draftPlans(const Sides& sides, StateTrust trust) {
     const std::vector<Day> days = daysOf(sides);
     DraftPlans draft;
-    draft.days.reserve(days.size());
+    draft.plans.reserve(days.size());
     Lookups look(sides);
     for (const Day& day : days) {
         std::optional<DayPlan> plan = planDay(look, day, trust);
         if (!plan) draft.othersToRead.push_back(day);
-        draft.days.emplace_back(day, std::move(plan));
+        draft.plans.emplace_back(day, plan ? std::move(*plan) : DayPlan{});
     }
     return draft;
 }
 
 DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust) {
-    DayPlans plans;
-    plans.reserve(draft.days.size());
     Lookups look(sides);
-    for (auto& [day, plan] : draft.days) {
-        // A day of `othersToRead` has its texts read now, so it gets its plan.
-        if (!plan) plan = planDay(look, day, trust);
-        plans.emplace_back(day, std::move(plan).value());
+    auto at = draft.plans.begin();
+    for (const Day& day : draft.othersToRead) {
+        at = std::ranges::lower_bound(at, draft.plans.end(), day, {}, &DayPlans::value_type::first);
+        // The day's texts are read now, so it gets its plan.
+        at->second = planDay(look, day, trust).value();
     }
-    return plans;
+    return std::move(draft.plans);
 }
 
 }  // namespace bm::sync

@@ -4,7 +4,6 @@
 // the message the day gets (the own text and every other program's event) and the own event.
 
 #include <map>
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,12 +42,12 @@ using DayPlans = std::vector<std::pair<Day, DayPlan>>;
 // other programs' events where what the last sync showed of them does not settle it; those
 // texts are read between the two steps, for the days the first one names alone.
 struct DraftPlans {
-    // Every day of either side or the state, in order; none where the texts are needed.
-    std::vector<std::pair<Day, std::optional<DayPlan>>> days;
-    std::vector<Day> othersToRead;  // the days without a plan, in order
+    DayPlans plans;                 // every day of either side or the state, in order
+    std::vector<Day> othersToRead;  // the days whose plan waits for those texts, in order
 };
 
-// Every day's plan that the texts read so far settle.
+// Every day's plan that the texts read so far settle; a day of `othersToRead` has an empty
+// plan until finishPlans.
 DraftPlans draftPlans(const Sides& sides, StateTrust trust);
 
 // The plans of `draft`, the days of `othersToRead` planned again now that `sides` holds the

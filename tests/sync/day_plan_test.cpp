@@ -60,10 +60,8 @@ TEST(DayPlanTest, DraftNamesExactlyTheDaysWhoseOtherEventsMustBeRead) {
         SCOPED_TRACE(c.what);
         Sides sides = sidesOf(c);
         DraftPlans draft = draftPlans(sides, StateTrust::Whole);
-        ASSERT_EQ(draft.days.size(), 2u);
+        ASSERT_EQ(draft.plans.size(), 2u);
         EXPECT_EQ(draft.othersToRead, c.readFirst ? std::vector<Day>{kDay} : std::vector<Day>{});
-        EXPECT_EQ(draft.days[0].second.has_value(), !c.readFirst);
-        EXPECT_TRUE(draft.days[1].second.has_value());
         if (c.readFirst) readParty(sides, c.partyChanged);
         const DayPlans plans = finishPlans(std::move(draft), sides, StateTrust::Whole);
         ASSERT_EQ(plans.size(), 2u);
