@@ -70,7 +70,7 @@ void composeMessage(const VdirDay& found, const SideText& message, DayPlan& plan
     for (const std::string& name : otherEventFiles(found)) events.push_back({name, found.others.at(name).bytes});
     ComposedDay composed = composeDay(plan.outcome.text, events);
     plan.writes.message = composed.message != message;
-    plan.message = std::move(composed.message);
+    if (plan.writes.message) plan.message = std::move(composed.message);
     plan.shown = std::move(composed.shown);
     plan.cut = composed.cut;
 }
@@ -118,7 +118,6 @@ std::optional<DayPlan> planDay(Lookups& look, const Day& day, StateTrust trust) 
     std::ranges::copy_if(own->notFound, std::back_inserter(plan.linesGone),
                          [&](const std::string& name) { return std::ranges::count(others, name) > 0; });
     if (known && plan.linesGone.empty() && plan.sides.message == plan.outcome.text) {
-        plan.message = std::move(message);
         plan.shown = shown;
     } else if (allOthersRead(found)) {
         composeMessage(found, message, plan);

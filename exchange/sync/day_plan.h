@@ -26,7 +26,7 @@ struct DayPlan {
     DaySides sides;                            // the own texts
     DayOutcome outcome;                        // the own text after the sync
     DayWrites writes;                          // `message`: the message file; `events`: the own event file
-    SideText message;                           // the day's message after the sync
+    SideText message;                          // the day's new message, where `writes.message`
     std::map<std::string, ShownBlock> shown;   // what other programs' events show in it
     std::vector<std::string> linesGone;        // other programs' event files whose lines the user took out
     std::size_t cut = 0;                       // characters of other programs' events beyond the record

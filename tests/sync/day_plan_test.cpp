@@ -67,11 +67,12 @@ TEST(DayPlanTest, DraftNamesExactlyTheDaysWhoseOtherEventsMustBeRead) {
         ASSERT_EQ(plans.size(), 2u);
         const DayPlan& plan = plans[0].second;
         EXPECT_EQ(plans[0].first, kDay);
-        EXPECT_EQ(plan.message, c.after);
+        // The message is written where it changes, and only there.
         EXPECT_EQ(plan.writes.message, c.after != c.message);
+        EXPECT_EQ(plan.writes.message ? plan.message : c.message, c.after);
         EXPECT_EQ(plan.shown.count("party.ics"), 1u);
         const DayPlan& dentist = plans[1].second;
-        EXPECT_EQ(dentist.message, "Dentist");
+        EXPECT_EQ(dentist.outcome.text, "Dentist");
         EXPECT_TRUE(dentist.writes.events);
         EXPECT_FALSE(dentist.writes.message);
     }
