@@ -116,15 +116,12 @@ struct PlacedEvents {
     std::set<Day> skipped;
 };
 
-// All new event files are written first and synced, then put in place.
-PlacedEvents writeEvents(VdirFiles& vdir, const DayPlans& plans, const Sides& sides, std::time_t stamp) {
+// All new event files are written first and synced, then put in place. `names` are the
+// vdir's (Sides::vdirNames), which nothing after needs.
+PlacedEvents writeEvents(VdirFiles& vdir, const DayPlans& plans, const Sides& sides, VdirNames names, std::time_t stamp) {
     const bool writesEvents = std::ranges::any_of(plans, [](const auto& entry) { return entry.second.writes.events; });
     // The names are sorted only for a sync that writes an own event file, to look them up.
-    VdirNames names;
-    if (writesEvents) {
-        names = sides.vdirNames;
-        std::ranges::sort(names);
-    }
+    if (writesEvents) std::ranges::sort(names);
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events || !plan.outcome.text) continue;
@@ -280,10 +277,11 @@ SyncOutcome keepAsideAndTell(VdirFiles& vdir, const DayPlans& plans, const Sides
     return outcome;
 }
 
-// Writes the vdir, then the message file; returns the state of the completed sync.
-SyncState writeSides(MessageStore& store, VdirFiles& vdir, const SyncPlan& plan, const Sides& sides, std::time_t stamp,
+// Writes the vdir, then the message file; returns the state of the completed sync. The
+// vdir's names move in from `sides`: writing the event files is the last to look them up.
+SyncState writeSides(MessageStore& store, VdirFiles& vdir, const SyncPlan& plan, Sides& sides, std::time_t stamp,
                      SyncOutcome& outcome, std::ostream& notes) {
-    const PlacedEvents placed = writeEvents(vdir, plan.days, sides, stamp);
+    const PlacedEvents placed = writeEvents(vdir, plan.days, sides, std::move(sides.vdirNames), stamp);
     writeMessageDays(store, sides.messages, plan.changes);
     if (noteWhatWasLost(plan.days, sides, notes)) outcome.somethingToLookAt = true;
     return completedState(plan.days, sides, placed);
