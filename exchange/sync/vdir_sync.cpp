@@ -1,9 +1,12 @@
 // The order of a sync: tell from the state, the listing and the message file, walked as
 // streams, whether there is anything to do and on which days; read both sides and the
-// state once (those days alone when only some days of the message file changed); keep
-// conflicting texts aside; note in the state what is about to be written; write the vdir,
-// then the message file; then the state of the completed sync. Stopped anywhere, the next
-// sync finishes the job.
+// state once (those days alone when only some days of the message file changed); plan
+// every day from what was read (day_plan.h reads no file: the texts of other programs'
+// events its draft asks for are read here, for those days alone), with the deletion guard
+// over the plans; keep conflicting texts aside; note in the state what is about to be
+// written; write the vdir, then the message file; then the state of the completed sync.
+// Stopped anywhere, the next sync finishes the job. Both ways in, the whole sync and the
+// sync of a few days, go through the same steps.
 #include "exchange/sync/vdir_sync.h"
 
 #include <algorithm>
@@ -103,6 +106,7 @@ bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) 
 // sync per file.
 constexpr std::size_t kFilesSyncedOneByOne = 64;
 
+// The day's vdir side; empty for a day without event files.
 const VdirDay& eventsOf(const Sides& sides, const Day& day) {
     static const VdirDay kNoEvents;
     const auto found = sides.events.find(day);
@@ -193,6 +197,8 @@ void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Si
     }
 }
 
+// The state of the completed sync: each day's own text and shown blocks, and its files as
+// the writes left them.
 SyncState completedState(const DayPlans& plans, const Sides& sides, const PlacedEvents& placed) {
     SyncState state;
     InOrder events(sides.events);
