@@ -16,11 +16,11 @@ namespace {
 
 // What planning a day looks up on either side, the days asked for in order.
 struct Lookups {
-    explicit Lookups(Sides& sides)
+    explicit Lookups(const Sides& sides)
         : events(sides.events), messages(sides.messages), synced(sides.state.synced),
           shown(sides.state.shown), pending(sides.state.pending) {}
-    InOrder<std::map<Day, VdirDay>> events;
-    InOrder<MessageDays> messages;  // each text is taken by its day's plan
+    InOrder<const std::map<Day, VdirDay>> events;
+    InOrder<const MessageDays> messages;
     InOrder<const std::map<Day, std::uint64_t>> synced;
     InOrder<const std::map<Day, std::map<std::string, ShownBlock>>> shown;
     InOrder<const std::map<Day, PendingDay>> pending;
@@ -32,11 +32,19 @@ const std::map<std::string, ShownBlock>& shownBefore(Lookups& look, const Day& d
     return found == nullptr ? kNone : *found;
 }
 
+const VdirDay& eventsOf(Lookups& look, const Day& day) {
+    static const VdirDay kNone;
+    const VdirDay* found = look.events.find(day);
+    return found == nullptr ? kNone : *found;
+}
+
 std::map<std::string, std::string> otherTexts(const VdirDay& found) {
     std::map<std::string, std::string> texts;
     for (const auto& [name, text] : found.others) texts[name] = text.bytes;
     return texts;
 }
+
+bool allOthersRead(const VdirDay& found) { return found.others.size() >= otherEventFiles(found).size(); }
 
 // No other program's event of the day appeared, changed or went since the last sync, and
 // that sync showed each of them, so what the message shows of them is known unread.
@@ -56,13 +64,13 @@ DayOutcome decide(Lookups& look, const Day& day, const DaySides& own, StateTrust
     return outcome;
 }
 
-void composeMessage(VdirFiles& vdir, const Day& day, VdirDay& found, const SideText& message, DayPlan& plan) {
-    readOtherEvents(vdir, day, found);
+// The texts of all the day's other events are read.
+void composeMessage(const VdirDay& found, const SideText& message, DayPlan& plan) {
     std::vector<ShownEvent> events;
     for (const std::string& name : otherEventFiles(found)) events.push_back({name, found.others.at(name).bytes});
     ComposedDay composed = composeDay(plan.outcome.text, events);
     plan.writes.message = composed.message != message;
-    plan.message = std::move(composed.message);
+    if (plan.writes.message) plan.message = std::move(composed.message);
     plan.shown = std::move(composed.shown);
     plan.cut = composed.cut;
 }
@@ -76,42 +84,45 @@ std::set<std::string> unchangedOthers(const VdirDay& found) {
     return unchanged;
 }
 
-// The message without the lines of the day's other events. Their texts are read where the
-// blocks the last sync showed do not settle it: lines of an event were edited (what is left
-// of them as they were is known only from its text), or the own text is not the one last
-// synced, and each block it was taken apart by is checked against the event as it is.
-OwnPart ownTextOf(VdirFiles& vdir, const Day& day, VdirDay& found, const SideText& message,
-                  const std::map<std::string, ShownBlock>& shown, const std::optional<std::uint64_t>& synced) {
+// The message without the lines of the day's other events, or none when their texts are
+// needed unread: the blocks the last sync showed do not settle it where lines of an event
+// were edited (what is left of them as they were is known only from its text), or the own
+// text is not the one last synced, and each block it was taken apart by is checked against
+// the event as it is.
+std::optional<OwnPart> ownTextOf(const VdirDay& found, const SideText& message,
+                                 const std::map<std::string, ShownBlock>& shown, const std::optional<std::uint64_t>& synced) {
     OwnPart own = ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
-    const bool allRead = found.others.size() >= otherEventFiles(found).size();
-    if (allRead || (own.notFound.empty() && dayHash(own.own) == synced)) return own;
-    readOtherEvents(vdir, day, found);
-    return ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
+    if (allOthersRead(found) || (own.notFound.empty() && dayHash(own.own) == synced)) return own;
+    return std::nullopt;
 }
 
-DayPlan planDay(VdirFiles& vdir, Lookups& look, const Day& day, StateTrust trust) {
-    VdirDay& found = look.events[day];
+// The day's plan, or none when it needs texts of the day's other events not read yet.
+std::optional<DayPlan> planDay(Lookups& look, const Day& day, StateTrust trust) {
+    const VdirDay& found = eventsOf(look, day);
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
-    if (!othersKnown(found, shown)) readOtherEvents(vdir, day, found);
+    const bool known = othersKnown(found, shown);
+    if (!known && !allOthersRead(found)) return std::nullopt;
     SideText message;
-    if (MessageDay* m = look.messages.find(day)) message = std::move(m->text);
+    if (const MessageDay* m = look.messages.find(day)) message = m->text;
     std::optional<std::uint64_t> synced;
     if (const std::uint64_t* s = look.synced.find(day)) synced = *s;
-    OwnPart own = ownTextOf(vdir, day, found, message, shown, synced);
+    std::optional<OwnPart> own = ownTextOf(found, message, shown, synced);
+    if (!own) return std::nullopt;
     DayPlan plan;
-    plan.sides = {std::move(own.own), found.text, found.asSynced, synced};
+    plan.sides = {std::move(own->own), found.text, found.asSynced, synced};
     plan.outcome = decide(look, day, plan.sides, trust);
     plan.replacedElsewhere = found.replaced && plan.sides.message && plan.outcome.text != plan.sides.message &&
                              storedForm(storedText(*found.replaced).bytes) == *plan.sides.message;
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
     const std::vector<std::string> others = otherEventFiles(found);
-    std::ranges::copy_if(own.notFound, std::back_inserter(plan.linesGone),
+    std::ranges::copy_if(own->notFound, std::back_inserter(plan.linesGone),
                          [&](const std::string& name) { return std::ranges::count(others, name) > 0; });
-    if (othersKnown(found, shown) && plan.linesGone.empty() && plan.sides.message == plan.outcome.text) {
-        plan.message = std::move(message);
+    if (known && plan.linesGone.empty() && plan.sides.message == plan.outcome.text) {
         plan.shown = shown;
+    } else if (allOthersRead(found)) {
+        composeMessage(found, message, plan);
     } else {
-        composeMessage(vdir, day, found, message, plan);
+        return std::nullopt;
     }
     return plan;
 }
@@ -133,20 +144,28 @@ std::vector<Day> daysOf(const Sides& sides) {
 
 }  // namespace
 
-DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust) {
+DraftPlans draftPlans(const Sides& sides, StateTrust trust) {
     const std::vector<Day> days = daysOf(sides);
-    DayPlans plans;
-    plans.reserve(days.size());
+    DraftPlans draft;
+    draft.plans.reserve(days.size());
     Lookups look(sides);
-    for (const Day& day : days) plans.emplace_back(day, planDay(vdir, look, day, trust));
-    return plans;
+    for (const Day& day : days) {
+        std::optional<DayPlan> plan = planDay(look, day, trust);
+        if (!plan) draft.othersToRead.push_back(day);
+        draft.plans.emplace_back(day, plan ? std::move(*plan) : DayPlan{});
+    }
+    return draft;
 }
 
-std::size_t deletionsIn(const DayPlans& plans) {
-    return static_cast<std::size_t>(std::ranges::count_if(plans, [](const auto& entry) {
-        const DayPlan& plan = entry.second;
-        return !plan.outcome.text && (plan.sides.message || plan.sides.events || plan.sides.eventsAsSynced);
-    }));
+DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust) {
+    Lookups look(sides);
+    auto at = draft.plans.begin();
+    for (const Day& day : draft.othersToRead) {
+        at = std::ranges::lower_bound(at, draft.plans.end(), day, {}, &DayPlans::value_type::first);
+        // The day's texts are read now, so it gets its plan.
+        at->second = planDay(look, day, trust).value();
+    }
+    return std::move(draft.plans);
 }
 
 }  // namespace bm::sync

@@ -26,7 +26,7 @@ struct DayPlan {
     DaySides sides;                            // the own texts
     DayOutcome outcome;                        // the own text after the sync
     DayWrites writes;                          // `message`: the message file; `events`: the own event file
-    SideText message;                           // the day's message after the sync
+    SideText message;                          // the day's new message, where `writes.message`
     std::map<std::string, ShownBlock> shown;   // what other programs' events show in it
     std::vector<std::string> linesGone;        // other programs' event files whose lines the user took out
     std::size_t cut = 0;                       // characters of other programs' events beyond the record
@@ -38,11 +38,20 @@ struct DayPlan {
 // Every day's plan, in day order. The sync walks them several times, never looks one up.
 using DayPlans = std::vector<std::pair<Day, DayPlan>>;
 
-// Reads the text of other programs' events where a day needs it. The message texts of
-// `sides` move into the plans; the message side keeps its records.
-DayPlans planDays(VdirFiles& vdir, Sides& sides, StateTrust trust);
+// Planning takes data alone and reads no file. A day's plan may need the text of the day's
+// other programs' events where what the last sync showed of them does not settle it; those
+// texts are read between the two steps, for the days the first one names alone.
+struct DraftPlans {
+    DayPlans plans;                 // every day of either side or the state, in order
+    std::vector<Day> othersToRead;  // the days whose plan waits for those texts, in order
+};
 
-// The days whose own text this plan deletes on one side or the other.
-std::size_t deletionsIn(const DayPlans& plans);
+// Every day's plan that the texts read so far settle; a day of `othersToRead` has an empty
+// plan until finishPlans.
+DraftPlans draftPlans(const Sides& sides, StateTrust trust);
+
+// The plans of `draft`, the days of `othersToRead` planned again now that `sides` holds the
+// texts of all their other programs' events.
+DayPlans finishPlans(DraftPlans draft, const Sides& sides, StateTrust trust);
 
 }  // namespace bm::sync

@@ -1,9 +1,12 @@
 // The order of a sync: tell from the state, the listing and the message file, walked as
 // streams, whether there is anything to do and on which days; read both sides and the
-// state once (those days alone when only some days of the message file changed); keep
-// conflicting texts aside; note in the state what is about to be written; write the vdir,
-// then the message file; then the state of the completed sync. Stopped anywhere, the next
-// sync finishes the job.
+// state once (those days alone when only some days of the message file changed); plan
+// every day from what was read (day_plan.h reads no file: the texts of other programs'
+// events its draft asks for are read here, for those days alone), with the deletion guard
+// over the plans; keep conflicting texts aside; note in the state what is about to be
+// written; write the vdir, then the message file; then the state of the completed sync.
+// Stopped anywhere, the next sync finishes the job. Both ways in, the whole sync and the
+// sync of a few days, go through the same steps.
 #include "exchange/sync/vdir_sync.h"
 
 #include <algorithm>
@@ -13,6 +16,7 @@
 #include "exchange/message_text/text_report.h"
 #include "platform/text/visible_text.h"
 #include "exchange/sync/day_plan.h"
+#include "exchange/sync/deletion_guard.h"
 #include "exchange/sync/in_order.h"
 #include "exchange/sync/changes_since.h"
 #include "exchange/sync/shown_events.h"
@@ -102,41 +106,51 @@ bool notePending(VdirFiles& vdir, const DayPlans& plans, const SyncState& last) 
 // sync per file.
 constexpr std::size_t kFilesSyncedOneByOne = 64;
 
-// All new event files are written first and synced, then put in place. Returns the days
+// The day's vdir side; empty for a day without event files.
+const VdirDay& eventsOf(const Sides& sides, const Day& day) {
+    static const VdirDay kNoEvents;
+    const auto found = sides.events.find(day);
+    return found == sides.events.end() ? kNoEvents : found->second;
+}
+
+// What writing the event files did: each written day's files afterwards, and the days
 // another program changed meanwhile, left to the next sync.
-std::set<Day> writeEvents(VdirFiles& vdir, DayPlans& plans, Sides& sides, std::time_t stamp) {
-    // The names are looked up only for the days whose own event file is written.
-    if (std::ranges::any_of(plans, [](const auto& entry) { return entry.second.writes.events; })) {
-        std::ranges::sort(sides.vdirNames);
-    }
+struct PlacedEvents {
+    std::map<Day, std::vector<EventFile>> files;
+    std::set<Day> skipped;
+};
+
+// All new event files are written first and synced, then put in place. `names` are the
+// vdir's (Sides::vdirNames), which nothing after needs.
+PlacedEvents writeEvents(VdirFiles& vdir, const DayPlans& plans, const Sides& sides, VdirNames names, std::time_t stamp) {
+    const bool writesEvents = std::ranges::any_of(plans, [](const auto& entry) { return entry.second.writes.events; });
+    // The names are sorted only for a sync that writes an own event file, to look them up.
+    if (writesEvents) std::ranges::sort(names);
     std::vector<std::string> staged;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events || !plan.outcome.text) continue;
-        const VdirDay& found = sides.events[day];
+        const VdirDay& found = eventsOf(sides, day);
         // The vdir's text a conflict kept aside goes with the event, to the machine it came from.
         std::optional<std::string> replaced;
         if (plan.outcome.eventsKeptAside) replaced = found.utf8;
-        staged.push_back(stageEventDay(vdir, day, found, sides.vdirNames, *plan.outcome.text, replaced, stamp));
+        staged.push_back(stageEventDay(vdir, day, found, names, *plan.outcome.text, replaced, stamp));
     }
     if (staged.size() > kFilesSyncedOneByOne) {
         vdir.syncAllFiles();
     } else {
         for (const std::string& path : staged) vdir.syncFile(path);
     }
-    std::set<Day> skipped;
-    bool placed = false;
+    PlacedEvents placed;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.events) continue;
-        placed = true;
-        VdirDay& found = sides.events[day];
-        if (auto after = placeEventDay(vdir, day, found, sides.vdirNames, plan.outcome.text)) {
-            found.files = std::move(*after);
+        if (auto after = placeEventDay(vdir, day, eventsOf(sides, day), names, plan.outcome.text)) {
+            placed.files.emplace_hint(placed.files.end(), day, std::move(*after));
         } else {
-            skipped.insert(day);
+            placed.skipped.insert(day);
         }
     }
-    if (placed) vdir.syncFolder("");
-    return skipped;
+    if (writesEvents) vdir.syncFolder("");
+    return placed;
 }
 
 // What the texts that came from the vdir lost on their way into the day's message.
@@ -163,9 +177,7 @@ bool noteWhatWasLost(const DayPlans& plans, const Sides& sides, std::ostream& no
     bool lost = false;
     for (const auto& [day, plan] : plans) {
         if (!plan.writes.message) continue;
-        const auto found = sides.events.find(day);
-        if (found == sides.events.end()) continue;
-        for (const std::string& report : lossesOf(plan, found->second)) {
+        for (const std::string& report : lossesOf(plan, eventsOf(sides, day))) {
             notes << "brindlemark: " << isoDateText(day) << ": " << report << "\n";
             lost = true;
         }
@@ -185,32 +197,38 @@ void keepSkipped(SyncState& state, const Day& day, const DayPlan& plan, const Si
     }
 }
 
-// The event files' names move from `sides` into the state.
-SyncState completedState(const DayPlans& plans, Sides& sides, const std::set<Day>& skipped) {
+// The state of the completed sync: each day's own text and shown blocks, and its files as
+// the writes left them.
+SyncState completedState(const DayPlans& plans, const Sides& sides, const PlacedEvents& placed) {
     SyncState state;
     InOrder events(sides.events);
+    InOrder written(placed.files);
     for (const auto& [day, plan] : plans) {
-        if (skipped.contains(day)) {
+        if (placed.skipped.contains(day)) {
             keepSkipped(state, day, plan, sides);
             continue;
         }
         // Days come in order, and so do this program's own file names: each goes in at the end.
         if (const auto hash = dayHash(plan.outcome.text)) state.synced.insert_or_assign(state.synced.end(), day, *hash);
         if (!plan.shown.empty()) state.shown.insert_or_assign(state.shown.end(), day, plan.shown);
-        if (VdirDay* found = events.find(day)) {
-            for (EventFile& file : found->files) {
-                // A file read on a day it gives no text (a state line placed it there) is not on it.
+        const VdirDay* found = events.find(day);
+        const std::vector<EventFile>* files = written.find(day);
+        if (files == nullptr && found != nullptr) files = &found->files;
+        if (files == nullptr) continue;
+        for (const EventFile& file : *files) {
+            // A file read on a day it gives no text (a state line placed it there) is not on it.
+            if (found != nullptr) {
                 const auto read = found->others.find(file.name);
                 if (read != found->others.end() && read->second.bytes.empty()) continue;
-                // A file placed on an earlier day already is another program's event covering several.
-                const auto at = state.files.try_emplace(state.files.end(), std::move(file.name), KnownFile{day, file.identity, file.own});
-                if (at->second.day != day) at->second.alsoOn.push_back(day);
             }
+            // A file placed on an earlier day already is another program's event covering several.
+            const auto at = state.files.try_emplace(state.files.end(), file.name, KnownFile{day, file.identity, file.own});
+            if (at->second.day != day) at->second.alsoOn.push_back(day);
         }
     }
     // A file on a skipped day is read again by the next sync, on every day it covers.
-    for (const Day& day : skipped) {
-        for (const EventFile& file : sides.events.at(day).files) state.files.erase(file.name);
+    for (const Day& day : placed.skipped) {
+        for (const EventFile& file : eventsOf(sides, day).files) state.files.erase(file.name);
     }
     return state;
 }
@@ -223,21 +241,6 @@ DayChanges messageChanges(const DayPlans& plans) {
     return changes;
 }
 
-// More than half of the days last synced, and more than a few, deleted at once is more
-// often a wrong or emptied file than a user's wish.
-constexpr std::size_t kFewDeletions = 5;
-
-// `synced` is the number of days the last sync left.
-bool refuseBulkDeletion(const DayPlans& plans, std::size_t synced, const SyncSettings& settings,
-                        const std::string& vdirName, std::ostream& notes) {
-    const std::size_t deletions = deletionsIn(plans);
-    if (settings.allowDeletions || deletions <= kFewDeletions || 2 * deletions <= synced) return false;
-    notes << "brindlemark: this sync would delete " << deletions << " of the " << synced << " days last synced between "
-          << visibleText(settings.file.path) << " and " << visibleText(vdirName)
-          << "; nothing was changed. If they were deleted on purpose, sync again with --allow-deletions\n";
-    return true;
-}
-
 // The event files of the listing the part of the state knows.
 std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& listed, const SyncState& part) {
     std::vector<VdirFiles::Entry> files;
@@ -245,6 +248,49 @@ std::vector<VdirFiles::Entry> filesOf(const std::vector<VdirFiles::Entry>& liste
         if (part.files.contains(entry.name)) files.push_back(entry);
     }
     return files;
+}
+
+// What the sync decided: each day's plan and the message file's new days; none written
+// when the plans delete too much.
+struct SyncPlan {
+    DayPlans days;
+    DayChanges changes;
+    bool refused = false;
+};
+
+// The plans, with the texts of other programs' events read for the days that need them,
+// and those days alone; then the deletion guard over them. `synced` is the number of days
+// the last sync left.
+SyncPlan planSync(VdirFiles& vdir, Sides& sides, StateTrust trust, std::size_t synced, const SyncSettings& settings,
+                  const std::string& vdirName, std::ostream& notes) {
+    DraftPlans draft = draftPlans(sides, trust);
+    for (const Day& day : draft.othersToRead) readOtherEvents(vdir, day, sides.events.at(day));
+    SyncPlan plan;
+    plan.days = finishPlans(std::move(draft), sides, trust);
+    plan.refused = refuseBulkDeletion(plan.days, synced, {settings.allowDeletions, settings.file.path, vdirName}, notes);
+    if (!plan.refused) plan.changes = messageChanges(plan.days);
+    return plan;
+}
+
+// Before the state notes what is about to be written: the conflicts kept aside and what
+// the user is told of the plans.
+SyncOutcome keepAsideAndTell(VdirFiles& vdir, const DayPlans& plans, const Sides& sides, const std::string& vdirName,
+                             std::ostream& notes) {
+    SyncOutcome outcome;
+    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes);
+    if (noteJoined(plans, notes)) outcome.somethingToLookAt = true;
+    noteLinesGone(plans, sides, vdirName, notes);
+    return outcome;
+}
+
+// Writes the vdir, then the message file; returns the state of the completed sync. The
+// vdir's names move in from `sides`: writing the event files is the last to look them up.
+SyncState writeSides(MessageStore& store, VdirFiles& vdir, const SyncPlan& plan, Sides& sides, std::time_t stamp,
+                     SyncOutcome& outcome, std::ostream& notes) {
+    const PlacedEvents placed = writeEvents(vdir, plan.days, sides, std::move(sides.vdirNames), stamp);
+    writeMessageDays(store, sides.messages, plan.changes);
+    if (noteWhatWasLost(plan.days, sides, notes)) outcome.somethingToLookAt = true;
+    return completedState(plan.days, sides, placed);
 }
 
 // Only some days of the message file changed, and the vdir is as the last sync left it:
@@ -263,25 +309,19 @@ std::optional<SyncOutcome> syncDays(MessageStore& store, VdirFiles& vdir, const 
     for (const VdirFiles::Entry& entry : listed) sides.vdirNames.push_back(entry.name);
     VdirSide vdirSide = readVdirDays(vdir, filesOf(listed, sides.state), sides.state, windowAround(settings.today), notes);
     sides.events = std::move(vdirSide.days);
-    DayPlans plans = planDays(vdir, sides, StateTrust::Whole);
-    if (refuseBulkDeletion(plans, since.syncedDays, settings, vdirName, notes)) return SyncOutcome{true, true};
-    const DayChanges changes = messageChanges(plans);
-    checkRoomFor(store, sides.messages, changes);
-    SyncOutcome outcome;
-    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
-    if (noteJoined(plans, notes)) outcome.somethingToLookAt = true;
-    noteLinesGone(plans, sides, vdirName, notes);
+    const SyncPlan plan = planSync(vdir, sides, StateTrust::Whole, since.syncedDays, settings, vdirName, notes);
+    if (plan.refused) return SyncOutcome{true, true};
+    checkRoomFor(store, sides.messages, plan.changes);
+    SyncOutcome outcome = keepAsideAndTell(vdir, plan.days, sides, vdirName, notes);
+    if (vdirSide.filesSkipped) outcome.somethingToLookAt = true;
     // The state with what this sync is about to write: the pending lines come last.
-    if (const std::map<Day, PendingDay> pending = pendingOf(plans); !pending.empty()) {
+    if (const std::map<Day, PendingDay> pending = pendingOf(plan.days); !pending.empty()) {
         const std::size_t length = last.size();
         last += pendingLines(pending);
         writeState(vdir, last);
         last.resize(length);
     }
-    const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
-    writeMessageDays(store, sides.messages, changes);
-    if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
-    const SyncState done = completedState(plans, sides, skipped);
+    const SyncState done = writeSides(store, vdir, plan, sides, stamp, outcome, notes);
     writeState(vdir, stateWithDays(last, since.days, done, file.path, settings.modifiedNow()));
     return outcome;
 }
@@ -311,20 +351,14 @@ SyncOutcome syncWithVdir(MessageStore& store, VdirFiles& vdir, const SyncSetting
     VdirSide vdirSide = readVdirDays(vdir, std::move(listed), sides.state, window, notes);
     sides.events = std::move(vdirSide.days);
     sides.vdirNames = std::move(vdirSide.names);
-    DayPlans plans = planDays(vdir, sides, bound.trust);
-    if (refuseBulkDeletion(plans, sides.state.synced.size(), settings, vdirName, notes)) return {true, true};
-    const DayChanges changes = messageChanges(plans);
+    const SyncPlan plan = planSync(vdir, sides, bound.trust, sides.state.synced.size(), settings, vdirName, notes);
+    if (plan.refused) return {true, true};
     // A file without room for the new days is told before either side is touched.
-    checkRoomFor(store, sides.messages, changes);
-    SyncOutcome outcome;
-    outcome.somethingToLookAt = keepConflictsAside(vdir, plans, sides, vdirName, notes) || vdirSide.filesSkipped;
-    if (noteJoined(plans, notes) || bound.told) outcome.somethingToLookAt = true;
-    noteLinesGone(plans, sides, vdirName, notes);
-    const bool pendingWritten = notePending(vdir, plans, sides.state);
-    const std::set<Day> skipped = writeEvents(vdir, plans, sides, stamp);
-    writeMessageDays(store, sides.messages, changes);
-    if (noteWhatWasLost(plans, sides, notes)) outcome.somethingToLookAt = true;
-    SyncState done = completedState(plans, sides, skipped);
+    checkRoomFor(store, sides.messages, plan.changes);
+    SyncOutcome outcome = keepAsideAndTell(vdir, plan.days, sides, vdirName, notes);
+    if (vdirSide.filesSkipped || bound.told) outcome.somethingToLookAt = true;
+    const bool pendingWritten = notePending(vdir, plan.days, sides.state);
+    SyncState done = writeSides(store, vdir, plan, sides, stamp, outcome, notes);
     done.window = window;
     done.dayless = std::move(vdirSide.dayless);
     done.binding = bindingFor(file, settings.modifiedNow(), done.synced, sides.state);
