@@ -108,19 +108,27 @@ INSTANTIATE_TEST_SUITE_P(Shells, InstalledCompletions,
                                            CompletingShell{"fish", fishStart}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The Debian package built from the tree into `directory`; empty when cpack failed.
+std::string builtPackage(const TempDirectory& directory) {
+    const Ran built = runIn(directory, "cpack -G DEB --config '" + kBuild + "/CPackConfig.cmake' -B '" +
+                                           directory.file("package") + "'");
+    EXPECT_EQ(built.status, 0) << built.out << built.err;
+    const std::string deb = directory.file("package/brindlemark_1.0_amd64.deb");
+    EXPECT_TRUE(std::filesystem::exists(deb)) << built.out;
+    return built.status == 0 && std::filesystem::exists(deb) ? deb : std::string();
+}
+
 TEST(DebianPackage, UnpackedItRunsWithItsHelperBesideIt) {
     if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev is not installed";
     TempDirectory directory;
-    const Ran built = runIn(directory, "cpack -G DEB --config '" + kBuild + "/CPackConfig.cmake' -B '" +
-                                           directory.file("package") + "'");
-    ASSERT_EQ(built.status, 0) << built.out << built.err;
-    const std::string deb = directory.file("package/brindlemark_1.0_amd64.deb");
-    ASSERT_TRUE(std::filesystem::exists(deb)) << built.out;
+    const std::string deb = builtPackage(directory);
+    ASSERT_FALSE(deb.empty());
 
     const Ran depends = runIn(directory, "dpkg-deb -f '" + deb + "' Depends");
     EXPECT_NE(depends.out.find("libc6"), std::string::npos) << depends.out;
     const Ran contents = runIn(directory, "dpkg-deb -c '" + deb + "' | awk '{print $6}'");
     for (const char* file : {"./usr/bin/brindlemark", "./usr/libexec/brindlemark/brindlemark-ical",
+                             "./usr/libexec/brindlemark/brindlemark-latin",
                              "./usr/share/man/man1/brindlemark.1.gz", "./usr/share/doc/brindlemark/copyright",
                              "./usr/share/bash-completion/completions/brindlemark",
                              "./usr/share/zsh/vendor-completions/_brindlemark",
@@ -145,8 +153,14 @@ TEST(DebianPackage, UnpackedItRunsWithItsHelperBesideIt) {
     // The helper it ran is the package's own: without it, export fails.
     std::filesystem::rename(directory.file("root/usr/libexec"), directory.file("libexec-moved"));
     EXPECT_NE(runIn(directory, binary + " export").status, 0);
+}
 
+TEST(DebianPackage, HasNoErrorLintianFinds) {
+    if (!onPath("dpkg-deb") || !onPath("dpkg-shlibdeps")) GTEST_SKIP() << "dpkg-dev is not installed";
     if (!onPath("lintian")) GTEST_SKIP() << "lintian is not installed: the package was not checked by it";
+    TempDirectory directory;
+    const std::string deb = builtPackage(directory);
+    ASSERT_FALSE(deb.empty());
     const Ran checked = runIn(directory, "lintian --fail-on error '" + deb + "'");
     EXPECT_EQ(checked.status, 0) << checked.out << checked.err;
 }
