@@ -4,8 +4,9 @@
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/brindlemark)
 install(FILES debian/copyright DESTINATION ${doc_dir})
 # Debian keeps a package's changelog compressed, and without a time in it so that two
-# builds give the same bytes.
-set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.Debian.gz)
+# builds give the same bytes; a package made from its own tree (a version without a Debian
+# revision) names it changelog.gz.
+set(changelog ${CMAKE_CURRENT_BINARY_DIR}/changelog.gz)
 add_custom_command(OUTPUT ${changelog}
   COMMAND gzip -9nc ${CMAKE_CURRENT_SOURCE_DIR}/debian/changelog > ${changelog}
   DEPENDS debian/changelog)
