@@ -3,6 +3,7 @@
 // edit puts its text as add does.
 #include <iterator>
 #include <istream>
+#include <optional>
 #include <ostream>
 
 #include "commands/commands.h"
@@ -68,8 +69,12 @@ int runAdd(CommandRun& run, const Command& command) {
     if (command.append && utf8.empty()) return status::kDone;
     MessageStore store;
     const auto directory = openForWriting(store, run.messageFile, run.err);
+    // With --append the day is read and written under one write hold, so no other writer's
+    // text of the day comes between the read and the write.
+    std::optional<DirectoryLock> hold;
     if (command.append) {
-        // The new line goes after the day's message, read under the write hold that the write keeps.
+        hold.emplace(*directory);
+        followLength(store);
         const std::optional<FoundMessage> found = findDayMessage(store, *date);
         if (found && !found->text.empty()) utf8 = shownText(found->text) + "\n" + utf8;
     }
