@@ -44,13 +44,11 @@ std::map<std::string, std::string> otherTexts(const VdirDay& found) {
     return texts;
 }
 
-bool allOthersRead(const VdirDay& found) { return found.others.size() >= otherEventFiles(found).size(); }
-
 // No other program's event of the day appeared, changed or went since the last sync, and
 // that sync showed each of them, so what the message shows of them is known unread.
-bool othersKnown(const VdirDay& found, const std::map<std::string, ShownBlock>& shown) {
+bool othersKnown(const VdirDay& found, const std::vector<std::string>& others,
+                 const std::map<std::string, ShownBlock>& shown) {
     if (found.othersChanged) return false;
-    const std::vector<std::string> others = otherEventFiles(found);
     return std::ranges::all_of(others, [&](const std::string& name) { return shown.contains(name); });
 }
 
@@ -64,10 +62,11 @@ DayOutcome decide(Lookups& look, const Day& day, const DaySides& own, StateTrust
     return outcome;
 }
 
-// The texts of all the day's other events are read.
-void composeMessage(const VdirDay& found, const SideText& message, DayPlan& plan) {
+// The texts of all the day's other events, `others`, are read.
+void composeMessage(const VdirDay& found, const std::vector<std::string>& others, const SideText& message,
+                    DayPlan& plan) {
     std::vector<ShownEvent> events;
-    for (const std::string& name : otherEventFiles(found)) events.push_back({name, found.others.at(name).bytes});
+    for (const std::string& name : others) events.push_back({name, found.others.at(name).bytes});
     ComposedDay composed = composeDay(plan.outcome.text, events);
     plan.writes.message = composed.message != message;
     if (plan.writes.message) plan.message = std::move(composed.message);
@@ -88,11 +87,11 @@ std::set<std::string> unchangedOthers(const VdirDay& found) {
 // needed unread: the blocks the last sync showed do not settle it where lines of an event
 // were edited (what is left of them as they were is known only from its text), or the own
 // text is not the one last synced, and each block it was taken apart by is checked against
-// the event as it is.
-std::optional<OwnPart> ownTextOf(const VdirDay& found, const SideText& message,
+// the event as it is. `allRead`: the texts of all the day's other events are read.
+std::optional<OwnPart> ownTextOf(const VdirDay& found, bool allRead, const SideText& message,
                                  const std::map<std::string, ShownBlock>& shown, const std::optional<std::uint64_t>& synced) {
     OwnPart own = ownPartOf(message, shown, otherTexts(found), unchangedOthers(found));
-    if (allOthersRead(found) || (own.notFound.empty() && dayHash(own.own) == synced)) return own;
+    if (allRead || (own.notFound.empty() && dayHash(own.own) == synced)) return own;
     return std::nullopt;
 }
 
@@ -100,13 +99,15 @@ std::optional<OwnPart> ownTextOf(const VdirDay& found, const SideText& message,
 std::optional<DayPlan> planDay(Lookups& look, const Day& day, StateTrust trust) {
     const VdirDay& found = eventsOf(look, day);
     const std::map<std::string, ShownBlock>& shown = shownBefore(look, day);
-    const bool known = othersKnown(found, shown);
-    if (!known && !allOthersRead(found)) return std::nullopt;
+    const std::vector<std::string> others = otherEventFiles(found);
+    const bool allRead = found.others.size() >= others.size();
+    const bool known = othersKnown(found, others, shown);
+    if (!known && !allRead) return std::nullopt;
     SideText message;
     if (const MessageDay* m = look.messages.find(day)) message = m->text;
     std::optional<std::uint64_t> synced;
     if (const std::uint64_t* s = look.synced.find(day)) synced = *s;
-    std::optional<OwnPart> own = ownTextOf(found, message, shown, synced);
+    std::optional<OwnPart> own = ownTextOf(found, allRead, message, shown, synced);
     if (!own) return std::nullopt;
     DayPlan plan;
     plan.sides = {std::move(own->own), found.text, found.asSynced, synced};
@@ -114,13 +115,12 @@ std::optional<DayPlan> planDay(Lookups& look, const Day& day, StateTrust trust) 
     plan.replacedElsewhere = found.replaced && plan.sides.message && plan.outcome.text != plan.sides.message &&
                              storedForm(storedText(*found.replaced).bytes) == *plan.sides.message;
     plan.writes.events = writesFor(plan.sides, plan.outcome.text).events;
-    const std::vector<std::string> others = otherEventFiles(found);
     std::ranges::copy_if(own->notFound, std::back_inserter(plan.linesGone),
                          [&](const std::string& name) { return std::ranges::count(others, name) > 0; });
     if (known && plan.linesGone.empty() && plan.sides.message == plan.outcome.text) {
         plan.shown = shown;
-    } else if (allOthersRead(found)) {
-        composeMessage(found, message, plan);
+    } else if (allRead) {
+        composeMessage(found, others, message, plan);
     } else {
         return std::nullopt;
     }

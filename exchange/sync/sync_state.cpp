@@ -295,11 +295,8 @@ void putWindowLine(std::string& text, const DayWindow& window) {
 void putBinding(std::string& text, const MessageBinding& b) {
     text += "message ";
     putHash(text, b.fingerprint);
-    text += ' ';
-    putNumber(text, b.modifiedNs);
-    text += ' ';
-    text += b.path;
-    text += '\n';
+    putNumberField(text, b.modifiedNs);
+    putNameField(text, b.path);
 }
 
 // The lines of one part of a state made from two: those of the text read, and those of the
