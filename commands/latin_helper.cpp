@@ -8,26 +8,16 @@
 
 #include <cerrno>
 #include <chrono>
-#include <climits>
 #include <cstring>
 #include <utility>
 
+#include "commands/program_place.h"
 #include "exchange/message_text/latin_reply.h"
 #include "platform/system/file_descriptor.h"
 
 namespace bm {
 
 namespace {
-
-// The helper's place relative to this program's folder.
-std::optional<std::string> helperPath() {
-    char self[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return std::nullopt;
-    std::string path(self, static_cast<std::size_t>(length));
-    path.resize(path.rfind('/') + 1);
-    return path + BRINDLEMARK_LATIN_PROGRAM;
-}
 
 struct Pipe {
     FileDescriptor read, write;
@@ -102,7 +92,7 @@ HelperLatin runHelper(const std::string& path, std::string_view input) {
 }  // namespace
 
 HelperLatin latinFromHelper(std::string_view utf8) {
-    const std::optional<std::string> path = helperPath();
+    const std::optional<std::string> path = besideThisProgram(BRINDLEMARK_LATIN_PROGRAM);
     if (!path) return {{}, {}, "this program's own path is unknown"};
     // A helper killed by a closed pipe must not take this program with it.
     struct sigaction ignore {}, old{};

@@ -37,9 +37,13 @@ IcsFileLines::IcsFileLines(const std::string& path, std::size_t limit)
 }
 
 IcsFileLines::IcsFileLines(std::istream& in, std::size_t limit) : limit_(limit), held_(std::string()) {
-    held_->resize(limit + 1);
-    in.read(held_->data(), static_cast<std::streamsize>(held_->size()));
-    held_->resize(static_cast<std::size_t>(in.gcount()));
+    // In blocks, so that a small input takes no more memory than it needs.
+    while (in && held_->size() <= limit) {
+        const std::size_t had = held_->size();
+        held_->resize(had + std::min(kBlock, limit + 1 - had));
+        in.read(held_->data() + had, static_cast<std::streamsize>(held_->size() - had));
+        held_->resize(had + static_cast<std::size_t>(in.gcount()));
+    }
     tooLarge_ = held_->size() > limit;
     heldLines_.emplace(*held_);
 }

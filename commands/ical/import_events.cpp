@@ -52,10 +52,6 @@ std::optional<LineBlock> earlierBlock(const ImportRecord& record, UidKey uid, co
     return block->second;
 }
 
-std::string counted(std::size_t count, std::string_view one, std::string_view many) {
-    return std::to_string(count) + " " + std::string(count == 1 ? one : many);
-}
-
 std::vector<std::string> conversionReports(const IcsEvent& event, const Cp437Text& text) {
     std::vector<std::string> reports;
     if (!event.hasStart) reports.push_back("skipped: it has no start (DTSTART)");

@@ -18,26 +18,14 @@ namespace bm {
 
 namespace {
 
-std::optional<CalendarDate> isoDate(std::string_view word) {
-    int year = 0, month = 0, day = 0;
-    if (word.size() != 10 || word[4] != '-' || word[7] != '-') return std::nullopt;
-    const auto number = [&](std::size_t at, std::size_t size, int& into) {
-        const char* end = word.data() + at + size;
-        return std::from_chars(word.data() + at, end, into).ptr == end;
-    };
-    if (!number(0, 4, year) || !number(5, 2, month) || !number(8, 2, day)) return std::nullopt;
-    const CalendarDate date{year, month, day};
-    if (!isCalendarDate(date)) return std::nullopt;
-    return date;
-}
-
 // "2027-03-05 2 9c1f0e7a44d2b3c1 5f0c2a9d13e4b877" into the record; false when it does not read.
 bool readLine(std::string_view line, ImportRecord& record) {
     const std::size_t countEnd = line.find(' ', 11);
     if (line.size() < 12 || line[10] != ' ' || countEnd == std::string_view::npos) return false;
     const std::size_t hashEnd = line.find(' ', countEnd + 1);
     if (hashEnd == std::string_view::npos || hashEnd + 1 >= line.size()) return false;
-    const std::optional<CalendarDate> date = isoDate(line.substr(0, 10));
+    std::optional<CalendarDate> date = parseIsoDate(line.substr(0, 10));
+    if (date && !isCalendarDate(*date)) date.reset();
     LineBlock block;
     UidKey uid = 0;
     const auto number = [&](std::size_t from, std::size_t to, auto& into, int base) {

@@ -6,26 +6,25 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "commands/commands.h"
+#include "commands/program_place.h"
 #include "store/system_error.h"
 
 namespace bm {
 
 namespace {
 
-// The program with the iCalendar commands: its place relative to this program's folder.
+// The program with the iCalendar commands, installed beside this one.
 std::string icalProgram() {
-    char self[PATH_MAX];
-    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) throwSystemError(errno, "/proc/self/exe");
-    std::string path(self, static_cast<std::size_t>(length));
-    path.resize(path.rfind('/') + 1);
-    return path + BRINDLEMARK_ICAL_PROGRAM;
+    std::optional<std::string> path = besideThisProgram(BRINDLEMARK_ICAL_PROGRAM);
+    if (!path) throwSystemError(errno, "/proc/self/exe");
+    return std::move(*path);
 }
 
 // The command line that names the same command on the same message file: the words after

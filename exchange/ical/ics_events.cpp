@@ -287,8 +287,6 @@ void noteItem(icalcomponent* component, ItemsSeen& found) {
 
 namespace {
 
-// Why the component lands on no day, when it does not: a to-do, a cancelled event, or an
-// override of a later occurrence that is not expanded.
 // The TZID of the component's times that names a zone left out, when one does.
 std::optional<std::string> refusedZoneOf(icalcomponent* component, const std::set<std::string>& refusedZones) {
     if (refusedZones.empty()) return std::nullopt;
@@ -301,6 +299,8 @@ std::optional<std::string> refusedZoneOf(icalcomponent* component, const std::se
     return std::nullopt;
 }
 
+// Why the component lands on no day, when it does not: a zone left out, a to-do, a cancelled
+// event, or an override of a later occurrence that is not expanded.
 std::optional<std::string> skipped(icalcomponent* component, const Expansion& expansion, const ItemsSeen& found) {
     if (const std::optional<std::string> zone = refusedZoneOf(component, found.refusedZones)) {
         return "skipped: its time zone (" + visibleText(*zone) + ") changes more often than real zones do";

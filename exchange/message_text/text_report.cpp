@@ -7,13 +7,9 @@
 
 namespace bm {
 
-namespace {
-
 std::string counted(std::size_t count, std::string_view one, std::string_view many) {
     return concat({std::to_string(count), " ", count == 1 ? one : many});
 }
-
-}  // namespace
 
 std::string droppedReport(const Cp437Text& text) {
     if (text.dropped.empty()) return {};

@@ -380,6 +380,10 @@ TEST(ImportFile, StandardInputAndAFolder) {
     const Outcome empty = harness.run({"import", "-"}, "");
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.err, "brindlemark: standard input holds no events\n");
+    const Outcome large = harness.run({"import", "-"}, longLineIcs(kMaxImportFileBytes));
+    EXPECT_EQ(large.status, 3);
+    EXPECT_EQ(large.err, "brindlemark: standard input: larger than 64 MiB; nothing imported\n");
+    EXPECT_EQ(harness.run({"list"}).out, "2027-01-05  Piped\n");
     ASSERT_EQ(::mkdir(harness.dir.file("folder").c_str(), 0755), 0);
     const Outcome folder = harness.run({"import", harness.dir.file("folder")});
     EXPECT_EQ(folder.status, 3);
