@@ -1,6 +1,8 @@
 #include "commands/ical/import_record.h"
 
 #include <fcntl.h>
+
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,10 +97,11 @@ ImportRecord readImportRecord(const std::string& path) {
 }
 
 void writeImportRecord(const std::string& path, const ImportRecord& record) {
-    const std::string fresh = path + ".new";
-    ::unlink(fresh.c_str());  // one an interrupted import left
-    FileDescriptor file(::open(fresh.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!file.isOpen()) throwSystemError(errno, fresh);
+    // A name of its own, made exclusively: nothing under another name is removed or written
+    // through, whatever stands beside the record.
+    std::string fresh = path + ".new-XXXXXX";
+    FileDescriptor file(::mkostemp(fresh.data(), O_CLOEXEC));
+    if (!file.isOpen()) throwSystemError(errno, path + ".new");
     const std::string text = formatImportRecord(record);
     const auto fail = [&](int cause) {
         ::unlink(fresh.c_str());

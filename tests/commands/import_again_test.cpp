@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -176,7 +177,9 @@ TEST_F(ImportAgain, TheRecordIsNoLinkAndAFailureToWriteItIsNamed) {
     EXPECT_EQ(failed.err, "brindlemark: 1 event was already there and not added again\nError: Path/File access error: " +
                               record + "\n");
     EXPECT_EQ(listed(), "2027-03-05  10:00-11:00 Dentist\n            Choir\n");
-    EXPECT_FALSE(harness.dir.exists("CAL.MSG.imported.new"));
+    for (const auto& entry : std::filesystem::directory_iterator(harness.dir.path())) {
+        EXPECT_FALSE(entry.path().filename().string().starts_with("CAL.MSG.imported.new")) << entry.path();
+    }
 }
 
 // One event a day from 2020 on, as another calendar's export of years might be.
