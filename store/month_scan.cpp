@@ -47,9 +47,9 @@ std::optional<std::uint64_t> changesBeforePass(MessageStore& store) {
     return seen;
 }
 
-}  // namespace
-
-void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
+// scanMonth's pass; returns how many records of the whole file carry the deleted mark.
+std::int16_t scanMonthCountingDeleted(MessageStore& store, std::int16_t year, std::int16_t month) {
+    std::int16_t deleted = 0;
     store.dayMarks.fill(0);
     ScannedMonth& scanned = store.scanned;
     scanned = ScannedMonth{};
@@ -62,6 +62,7 @@ void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
     const MonthParts parts(year, month);
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
+        if (!record->live()) ++deleted;
         const std::string_view key = trimBlanks(record->rawDateKey());
         if (const auto day = dayInMonth(key, parts)) {
             const auto at = static_cast<std::size_t>(*day);
@@ -70,6 +71,17 @@ void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
             if (at < keys.size() && key == keys[at]) scanned.records[at].push_back(static_cast<std::int16_t>(reader.number()));
         }
     }
+    return deleted;
+}
+
+}  // namespace
+
+void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) { scanMonthCountingDeleted(store, year, month); }
+
+void followFileScanningMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
+    followLength(store);
+    const std::int16_t deleted = scanMonthCountingDeleted(store, year, month);
+    store.messageCount = static_cast<std::int16_t>(store.recordCount - deleted);
 }
 
 std::array<std::string, 32> monthTexts(MessageStore& store, std::int16_t year, std::int16_t month) {
