@@ -38,6 +38,14 @@ std::optional<int> dayInMonth(std::string_view key, const MonthParts& parts) {
     return day;
 }
 
+// The date key of each day of the month (index 1-31), as the calendar writes its keys.
+std::array<std::string, 32> monthDateKeys(std::int16_t year, std::int16_t month) {
+    std::array<std::string, 32> keys{};
+    const int days = daysInMonth(year, month);
+    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
+    return keys;
+}
+
 // The watch's count before the pass: a proof for what the pass reads only when its records
 // are the whole file (the count taken first, so a record appended after it breaks the proof).
 std::optional<std::uint64_t> changesBeforePass(MessageStore& store) {
@@ -56,9 +64,7 @@ std::int16_t scanMonthCountingDeleted(MessageStore& store, std::int16_t year, st
     scanned.year = year;
     scanned.month = month;
     scanned.seenChanges = changesBeforePass(store);
-    std::array<std::string, 32> keys{};
-    const int days = daysInMonth(year, month);
-    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
+    const std::array<std::string, 32> keys = monthDateKeys(year, month);
     const MonthParts parts(year, month);
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
@@ -86,10 +92,9 @@ void followFileScanningMonth(MessageStore& store, std::int16_t year, std::int16_
 
 std::array<std::string, 32> monthTexts(MessageStore& store, std::int16_t year, std::int16_t month) {
     std::array<std::string, 32> texts{};
-    std::array<std::string, 32> keys{};
+    const std::array<std::string, 32> keys = monthDateKeys(year, month);
     std::array<bool, 32> found{};
     const int days = daysInMonth(year, month);
-    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
         const std::string_view key = trimBlanks(record->rawDateKey());
