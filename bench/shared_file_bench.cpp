@@ -90,8 +90,7 @@ void changeSeenByTheCalendar(benchmark::State& state) {
             const auto written = Clock::now();
             pollfd ready{watch->fd(), POLLIN, 0};
             if (::poll(&ready, 1, 5000) != 1 || !watch->changed()) return state.SkipWithError("the watch did not wake");
-            bm::followFile(calendar);
-            bm::scanMonth(calendar, 2099, static_cast<std::int16_t>(1 + n % 12));
+            bm::followFileScanningMonth(calendar, 2099, static_cast<std::int16_t>(1 + n % 12));
             seen.push_back(milliseconds(Clock::now() - written));
         }
         report(state, seen, "shown_after");

@@ -6,8 +6,7 @@
 #include "exchange/message_text/message_text.h"
 #include "platform/text/cp437_text.h"
 #include "shell/bottom_bar.h"
-#include "store/message_file.h"
-#include "store/record_reader.h"
+#include "store/message_days.h"
 
 namespace bm {
 
@@ -45,15 +44,12 @@ std::optional<CalendarDate> findDay(MessageStore& store, const TextPattern& patt
                                     bool forward) {
     std::set<CalendarDate> seen;  // a day's first record is its message; later ones are passed over
     std::optional<CalendarDate> nearest;
-    RecordReader reader(messageFile(store), store.recordCount);
-    while (const MessageRecord* record = reader.next()) {
-        if (!record->live()) continue;
-        const std::optional<CalendarDate> day = parseDateKey(trimBlanks(record->rawDateKey()));
-        if (!day || !seen.insert(*day).second) continue;
-        if (forward ? *day <= from : *day >= from) continue;
-        if (nearest && (forward ? *day >= *nearest : *day <= *nearest)) continue;
-        if (pattern.matches(shownText(record->text()))) nearest = day;
-    }
+    forEachDayText(store, [&](const CalendarDate& day, std::string_view text) {
+        if (!seen.insert(day).second) return;
+        if (forward ? day <= from : day >= from) return;
+        if (nearest && (forward ? day >= *nearest : day <= *nearest)) return;
+        if (pattern.matches(shownText(text))) nearest = day;
+    });
     return nearest;
 }
 

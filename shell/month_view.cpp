@@ -120,11 +120,16 @@ struct ShownMonth : MonthLayout {
     std::int16_t month;
 };
 
+// The preview's texts of the shown month, when the preview is on.
+void readPreviewTexts(Program& program, const ShownMonth& shown) {
+    if (program.view.preview) program.shell.previewTexts = monthTexts(program.store, shown.year, shown.month);
+}
+
 // The marks of the month's days, and their messages for the preview: read at the start of
 // the view and after the message window, so a move reads nothing.
 void scanShownMonth(Program& program, const ShownMonth& shown) {
     scanMonth(program.store, shown.year, shown.month);
-    if (program.view.preview) program.shell.previewTexts = monthTexts(program.store, shown.year, shown.month);
+    readPreviewTexts(program, shown);
 }
 
 void buildSelectedDateKey(Program& program, const ShownMonth& shown) {
@@ -208,9 +213,9 @@ OtherWake wakeOf(const Program& program) {
 // A wake that changed nothing draws nothing.
 void showOutsideChanges(Program& program, const ShownMonth& layout) {
     if (!program.store.watch || !program.store.watch->changed()) return;
-    followFile(program.store);
+    followFileScanningMonth(program.store, layout.year, layout.month);
+    readPreviewTexts(program, layout);
     writeCountLine(program.console, program.store.messageCount, kCountTextAfterWindow);
-    scanShownMonth(program, layout);
     gridPass(program, layout);
 }
 

@@ -13,6 +13,15 @@ inline RecordFile& messageFile(MessageStore& store) {
     return *store.file;
 }
 
+// Record `number` as the file holds it now, when it is still a live record of
+// currentDateKey's day (another program may have written since it was found).
+inline std::optional<MessageRecord> liveRecordOfCurrentDay(MessageStore& store, std::int16_t number) {
+    if (number > store.recordCount) return std::nullopt;
+    MessageRecord record = messageFile(store).readRecord(number);
+    if (!record.live() || trimBlanks(record.rawDateKey()) != store.currentDateKey) return std::nullopt;
+    return record;
+}
+
 // The write hold over the store's file for a scope: the directory lock (held already when
 // a hold encloses this one), then recordCount as the file is now, so that what is read
 // and written under it sees every other writer's records.

@@ -54,20 +54,16 @@ void saveFoundMessage(MessageStore& store, const std::optional<FoundMessage>& fo
 // while it is still a live one of the day, else the day's first live record is, if any.
 bool markDeleted(MessageStore& store, const FoundMessage& found) {
     const WriteHold hold(store);
-    std::optional<std::int16_t> record;
-    if (found.record <= store.recordCount) {
-        const MessageRecord now = messageFile(store).readRecord(found.record);
-        if (now.live() && trimBlanks(now.rawDateKey()) == store.currentDateKey) record = found.record;
-    }
-    if (!record) {
+    std::int16_t record = found.record;
+    if (!liveRecordOfCurrentDay(store, record)) {
         const std::optional<FoundMessage> again = findScannedMessage(store);
         if (!again) return false;
         record = again->record;
     }
     const BeforeOwnWrite before = beforeOwnWrite(store);
-    const DayChange change{store.currentDateKey, {&*record, 1}, std::nullopt};
+    const DayChange change{store.currentDateKey, {&record, 1}, std::nullopt};
     writeDayChanges(store, {&change, 1});
-    followOwnWrite(store, before, OwnWrite::Marked, *record);
+    followOwnWrite(store, before, OwnWrite::Marked, record);
     return true;
 }
 

@@ -133,6 +133,8 @@ bool markDeleted(MessageStore& store, const FoundMessage& found);
 // `scanned` with where their records lie; with a watch, the count of changes it saw before
 // the pass, when the pass covered the whole file.
 void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month);
+// followFile and scanMonth in the one pass over the file.
+void followFileScanningMonth(MessageStore& store, std::int16_t year, std::int16_t month);
 // True while `scanned` is of the month and the watch proves the file unchanged since.
 bool scannedMonthCurrent(MessageStore& store, std::int16_t year, std::int16_t month);
 // What findMessage finds, from `scanned` when it is current and currentDateKey is a day of

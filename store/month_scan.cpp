@@ -38,6 +38,14 @@ std::optional<int> dayInMonth(std::string_view key, const MonthParts& parts) {
     return day;
 }
 
+// The date key of each day of the month (index 1-31), as the calendar writes its keys.
+std::array<std::string, 32> monthDateKeys(std::int16_t year, std::int16_t month) {
+    std::array<std::string, 32> keys{};
+    const int days = daysInMonth(year, month);
+    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
+    return keys;
+}
+
 // The watch's count before the pass: a proof for what the pass reads only when its records
 // are the whole file (the count taken first, so a record appended after it breaks the proof).
 std::optional<std::uint64_t> changesBeforePass(MessageStore& store) {
@@ -47,21 +55,20 @@ std::optional<std::uint64_t> changesBeforePass(MessageStore& store) {
     return seen;
 }
 
-}  // namespace
-
-void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
+// scanMonth's pass; returns how many records of the whole file carry the deleted mark.
+std::int16_t scanMonthCountingDeleted(MessageStore& store, std::int16_t year, std::int16_t month) {
+    std::int16_t deleted = 0;
     store.dayMarks.fill(0);
     ScannedMonth& scanned = store.scanned;
     scanned = ScannedMonth{};
     scanned.year = year;
     scanned.month = month;
     scanned.seenChanges = changesBeforePass(store);
-    std::array<std::string, 32> keys{};
-    const int days = daysInMonth(year, month);
-    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
+    const std::array<std::string, 32> keys = monthDateKeys(year, month);
     const MonthParts parts(year, month);
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
+        if (!record->live()) ++deleted;
         const std::string_view key = trimBlanks(record->rawDateKey());
         if (const auto day = dayInMonth(key, parts)) {
             const auto at = static_cast<std::size_t>(*day);
@@ -70,14 +77,24 @@ void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
             if (at < keys.size() && key == keys[at]) scanned.records[at].push_back(static_cast<std::int16_t>(reader.number()));
         }
     }
+    return deleted;
+}
+
+}  // namespace
+
+void scanMonth(MessageStore& store, std::int16_t year, std::int16_t month) { scanMonthCountingDeleted(store, year, month); }
+
+void followFileScanningMonth(MessageStore& store, std::int16_t year, std::int16_t month) {
+    followLength(store);
+    const std::int16_t deleted = scanMonthCountingDeleted(store, year, month);
+    store.messageCount = static_cast<std::int16_t>(store.recordCount - deleted);
 }
 
 std::array<std::string, 32> monthTexts(MessageStore& store, std::int16_t year, std::int16_t month) {
     std::array<std::string, 32> texts{};
-    std::array<std::string, 32> keys{};
+    const std::array<std::string, 32> keys = monthDateKeys(year, month);
     std::array<bool, 32> found{};
     const int days = daysInMonth(year, month);
-    for (int day = 1; day <= days; ++day) keys[static_cast<std::size_t>(day)] = dateKeyOf({year, month, day});
     RecordReader reader(messageFile(store), store.recordCount);
     while (const MessageRecord* record = reader.next()) {
         const std::string_view key = trimBlanks(record->rawDateKey());

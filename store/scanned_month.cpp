@@ -33,11 +33,8 @@ std::optional<FoundMessage> findScannedMessage(MessageStore& store) {
         const std::vector<std::int16_t>& records = store.scanned.records[*day];
         if (records.empty()) return std::nullopt;
         const std::int16_t first = records.front();
-        if (first <= store.recordCount) {
-            const MessageRecord record = messageFile(store).readRecord(first);
-            if (record.live() && trimBlanks(record.rawDateKey()) == store.currentDateKey) {
-                return FoundMessage{first, record.text()};
-            }
+        if (const std::optional<MessageRecord> record = liveRecordOfCurrentDay(store, first)) {
+            return FoundMessage{first, record->text()};
         }
         // The file is not what the scan read after all: nothing of the scan is trusted again.
         store.scanned.seenChanges.reset();

@@ -213,6 +213,26 @@ INSTANTIATE_TEST_SUITE_P(
                                        "Total: 3 messages in file"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The wake after another program's write reads the file once for the count and the marks
+// both (the preview off, which reads the month's texts besides).
+TEST(OutsideChanges, AWakeReadsTheFileOnce) {
+    CalendarRig rig;
+    rig.directory.write(kMessageFileName, messageFile(kMarch));
+    rig.backend.pushText("n");
+    std::size_t before = 0;
+    rig.backend.pushCheckpoint([&] {
+        otherProgram(rig.directory, [](MessageStore& s) { removeDay(s, {1995, 3, 1}); });
+        before = rig.fs.log().size();
+    });
+    rig.backend.pushOtherWake();
+    rig.backend.pushCheckpoint([&] {
+        const auto& log = rig.fs.log();
+        EXPECT_EQ(std::count(log.begin() + static_cast<std::ptrdiff_t>(before), log.end(), "read CAL.MSG"), 1);
+        EXPECT_EQ(rowText(rig.shown(), 9).substr(43, 25), "Total: 1 messages in file");
+    });
+    runCalendar(rig.program);
+}
+
 // The window's own save wakes the watch; the month view, which drew the save itself when the
 // window closed, reads nothing of the file for it, neither then nor at the wake.
 TEST(OutsideChanges, TheWindowsOwnSaveIsNotReadAgain) {
